@@ -5,15 +5,15 @@ import Orvane.CharacterCards
 // The card editor as the library pushes it; its demo opens the export sheet.
 OrvaneNavigator {
     id: root
-    property characterCardEditorSeed seed
+    property string opening: ""
     initialPage: Component {
         CharacterCardEditorPage {
-            seed: root.seed
+            opening: root.opening
         }
     }
     CharacterCardEditorHandle {
         id: handle
-        key: root.seed
+        key: root.opening
     }
     function openDemo(name: string): void {
         if (handle.controller && name === "export")

@@ -66,8 +66,9 @@ void prepareCharacterCards(test::PageHarness &page)
                    paintedCover(QColor(0x8E, 0xC5, 0xFC), QColor(0x1E, 0x3C, 0x72), QColor(0xFF, 0xFF, 0xFF), "PNG"));
     cards.addCard(me, QStringLiteral("cc_shot_blank"), QStringLiteral("   "),
                   {{"systemPrompt", "没有名字的角色卡。\n仍然可以编辑和导出。"}});
-    cards.addCard(me, QStringLiteral("cc_shot_prompt"), QStringLiteral("周报整理员"),
-                  {{"systemPrompt", "## 系统指令\n把一周的提交、会议纪要和任务进度整理成周报，\n先写结论，再列风险。"}});
+    cards.addCard(
+        me, QStringLiteral("cc_shot_prompt"), QStringLiteral("周报整理员"),
+        {{"systemPrompt", "## 系统指令\n把一周的提交、会议纪要和任务进度整理成周报，\n先写结论，再列风险。"}});
     cards.addCard(me, QStringLiteral("cc_shot_sea"), QStringLiteral("海边的讲故事人"),
                   {{"roleTag", "故事"}, {"description", "用海浪的节奏讲睡前故事"}, {"coverImageId", "cov_shot_sea"}});
     cards.addCard(me, QStringLiteral("cc_shot_dawn"), QStringLiteral("晨间计划教练"),
@@ -86,7 +87,9 @@ QVariantMap characterCardEditorSeed(test::PageHarness &page)
     const std::string text = boost::json::serialize(*wire);
     simdjson::dom::element root = parser.parse(text);
     const CharacterCard card = CharacterCard::fromJson(root.get_object());
-    return {{QStringLiteral("seed"), QVariant::fromValue(CharacterCardEditorSeed::edit(card))}};
+    const QString opening =
+        page.container().read(characterCardEditorSeedsProvider)->put(CharacterCardEditorSeed::edit(card));
+    return {{QStringLiteral("opening"), opening}};
 }
 
 } // namespace orvane::screenshots

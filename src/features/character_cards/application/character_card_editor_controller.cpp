@@ -79,8 +79,11 @@ QString characterCardMarkdownExample()
 
 CharacterCardEditorController::CharacterCardEditorController() = default;
 
-quint64 CharacterCardEditorController::build(Ref &, CharacterCardEditorSeed seed)
+quint64 CharacterCardEditorController::build(Ref &ref, QString opening)
 {
+    std::shared_ptr<CharacterCardEditorSeeds> seeds = ref.read(characterCardEditorSeedsProvider);
+    const CharacterCardEditorSeed seed = seeds->seedFor(opening);
+    ref.onDispose([seeds, opening] { seeds->drop(opening); });
     m_initial = seed.initial;
     const auto &initial = seed.initial;
     const auto &parsed = seed.fromImport;

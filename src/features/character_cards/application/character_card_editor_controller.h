@@ -28,7 +28,7 @@ namespace orvane::charactercards {
 // The sixteen lines of the Markdown example the editor offers.
 QString characterCardMarkdownExample();
 
-class CharacterCardEditorController : public ORVANE_NOTIFIER(quint64, orvane::charactercards::CharacterCardEditorSeed) {
+class CharacterCardEditorController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through CharacterCardEditorHandle")
@@ -63,7 +63,8 @@ public:
     Q_ENUM(ExportPicture)
 
     CharacterCardEditorController();
-    quint64 build(Ref &ref, CharacterCardEditorSeed seed) override;
+    // The opening names the seed the library left (none: a new, empty card).
+    quint64 build(Ref &ref, QString opening) override;
 
     bool editing() const { return m_initial.has_value(); }
     QString title() const;
@@ -165,8 +166,8 @@ private:
     quint64 m_revision = 0;
 };
 
-inline const NotifierFamily<CharacterCardEditorController, CharacterCardEditorSeed> characterCardEditorProvider{
-    "characterCardEditor", AutoDispose::Yes};
+inline const NotifierFamily<CharacterCardEditorController, QString> characterCardEditorProvider{"characterCardEditor",
+                                                                                                AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(CharacterCardEditorHandle, orvane::charactercards::CharacterCardEditorController,
                        characterCardEditorProvider)
 

@@ -113,8 +113,8 @@ QCoro::Task<std::optional<ParsedCharacterCardImport>> pickAndParseCharacterFile(
 {
     if (!media)
         co_return std::nullopt;
-    auto picking = media->pickFiles(1, {QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("txt"),
-                                        QStringLiteral("png")});
+    auto picking = media->pickFiles(
+        1, {QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("txt"), QStringLiteral("png")});
     const QList<PickedMedia> picked = co_await picking;
     if (picked.isEmpty())
         co_return std::nullopt;

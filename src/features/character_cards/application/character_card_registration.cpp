@@ -22,6 +22,7 @@ void registerCharacterCardProviders(ProviderRegistry &registry)
     addOnce(registry, characterCardLibraryProvider);
     addOnce(registry, characterCardCoverAccessProvider);
     addOnce(registry, characterCardsPageProvider);
+    addOnce(registry, characterCardEditorSeedsProvider);
     addOnce(registry, characterCardEditorProvider);
 }
 

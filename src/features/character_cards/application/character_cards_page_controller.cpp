@@ -121,27 +121,34 @@ QString CharacterCardsPageController::ownCardsLabel() const
     return QStringLiteral("我的角色卡（%1）").arg(m_cards.rows().size());
 }
 
-CharacterCardEditorSeed CharacterCardsPageController::newCardSeed() const
+void CharacterCardsPageController::requestEditor(CharacterCardEditorSeed seed)
 {
-    return CharacterCardEditorSeed::create();
+    if (!mounted())
+        return;
+    const QString routeName = seed.routeName();
+    const QString opening = ref().read(characterCardEditorSeedsProvider)->put(std::move(seed));
+    emit editorRequested(opening, routeName);
 }
 
-CharacterCardEditorSeed CharacterCardsPageController::cardSeed(const QString &cardId) const
+void CharacterCardsPageController::openNewCard()
+{
+    requestEditor({});
+}
+
+void CharacterCardsPageController::openCard(const QString &cardId)
 {
     for (const CharacterCard &card : m_library.items) {
         if (card.id == cardId)
-            return CharacterCardEditorSeed::edit(card);
+            return requestEditor(CharacterCardEditorSeed::edit(card));
     }
-    return CharacterCardEditorSeed::create();
 }
 
-CharacterCardEditorSeed CharacterCardsPageController::templateSeed(const QString &templateId) const
+void CharacterCardsPageController::openTemplate(const QString &templateId)
 {
     for (const CharacterCardTemplate &item : m_library.templates) {
         if (item.templateId == templateId)
-            return CharacterCardEditorSeed::ofTemplate(item);
+            return requestEditor(CharacterCardEditorSeed::ofTemplate(item));
     }
-    return CharacterCardEditorSeed::create();
 }
 
 void CharacterCardsPageController::reloadLibrary()
@@ -206,8 +213,8 @@ QCoro::Task<> CharacterCardsPageController::runImport()
     if (!self)
         co_return;
     m_importing = false;
-    if (parsed && mounted())
-        emit editorRequested(CharacterCardEditorSeed::ofImport(std::move(*parsed)));
+    if (parsed)
+        requestEditor(CharacterCardEditorSeed::ofImport(std::move(*parsed)));
 }
 
 bool CharacterCardsPageController::saveTemplate(const QString &templateId)

@@ -113,10 +113,10 @@ public:
 
     Q_INVOKABLE int columnsFor(double width) const { return characterCardGridColumns(width); }
 
-    // What the editor opens with: "新建", a tile, a template row.
-    Q_INVOKABLE orvane::charactercards::CharacterCardEditorSeed newCardSeed() const;
-    Q_INVOKABLE orvane::charactercards::CharacterCardEditorSeed cardSeed(const QString &cardId) const;
-    Q_INVOKABLE orvane::charactercards::CharacterCardEditorSeed templateSeed(const QString &templateId) const;
+    // The editor, through editorRequested: "新建", a tile, a template row.
+    Q_INVOKABLE void openNewCard();
+    Q_INVOKABLE void openCard(const QString &cardId);
+    Q_INVOKABLE void openTemplate(const QString &templateId);
 
     // Pull-to-refresh and the error view's retry.
     Q_INVOKABLE void refresh();
@@ -133,12 +133,14 @@ public:
 signals:
     void libraryChanged();
     void refreshingChanged();
-    void editorRequested(const orvane::charactercards::CharacterCardEditorSeed &seed);
+    // Push the editor of this opening under the route name.
+    void editorRequested(const QString &opening, const QString &routeName);
     // A light haptic tap (a template saved, a card deleted).
     void lightTap();
 
 private:
     void follow(const AsyncValue<CharacterCardLibrary> &value);
+    void requestEditor(CharacterCardEditorSeed seed);
     void reloadLibrary();
     QCoro::Task<> runRefresh();
     QCoro::Task<> runImport();

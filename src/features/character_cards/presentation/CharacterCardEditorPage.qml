@@ -4,16 +4,17 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.CharacterCards
 
-// The editor of one card, opened with a seed (the card, a template, a file
-// read for review, or nothing for a new card). Closes with true after a save.
+// The editor of one card, opened under the key of the seed the library left
+// (the card, a template, a file read for review; none: a new card). Closes
+// with true after a save.
 Item {
     id: root
     objectName: "CharacterCardEditorPage"
-    property characterCardEditorSeed seed
+    property string opening: ""
 
     CharacterCardEditorHandle {
         id: handle
-        key: root.seed
+        key: root.opening
     }
     KitPageHost {
         anchors.fill: parent

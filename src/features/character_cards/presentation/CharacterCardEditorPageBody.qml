@@ -30,7 +30,7 @@ Item {
     }
     Component.onCompleted: root.showFields()
 
-    CharacterCardModals { id: modals }
+    CharacterCardEditorModals { id: modals }
     OrvaneBottomSheet {
         id: exportSheet
         content: modals.exportSheet
@@ -119,7 +119,6 @@ Item {
                             source: root.controller.pendingCoverSource
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
-                            retainWhileLoading: true
                         }
                         CharacterCardCoverImage {
                             visible: root.controller.coverKind === CharacterCardEditorController.Stored

@@ -13,19 +13,22 @@ Item {
     id: root
     required property CharacterCardsPageController controller
 
-    function openEditor(seed: characterCardEditorSeed): void {
+    function openEditor(opening: string, routeName: string): void {
         if (!OrvaneModals.navigatorOf(root))
             return
-        editorRoute.name = seed.routeName
-        editorSeed.value = seed
+        editorRoute.name = routeName
+        editorOpening.value = opening
         editorRoute.push(root)
     }
-    CharacterCardModals { id: modals }
+    Component {
+        id: editorPage
+        CharacterCardEditorPage {}
+    }
     OrvanePush {
         id: editorRoute
-        pageComponent: modals.editorPage
+        pageComponent: editorPage
         name: "character-card-create"
-        ModalProperty { id: editorSeed; name: "seed" }
+        ModalProperty { id: editorOpening; name: "opening" }
         onDecided: (result) => root.controller.editorClosed(result === true)
     }
     OrvaneConfirm {
@@ -42,7 +45,7 @@ Item {
     }
     Connections {
         target: root.controller
-        function onEditorRequested(seed: characterCardEditorSeed) { root.openEditor(seed) }
+        function onEditorRequested(opening: string, routeName: string) { root.openEditor(opening, routeName) }
         function onLightTap() { KitRules.haptic("light") }
     }
 
@@ -113,7 +116,7 @@ Item {
                         icon: "plus"
                         buttonHeight: 40
                         Accessible.name: "新建"
-                        onClicked: root.openEditor(root.controller.newCardSeed())
+                        onClicked: root.controller.openNewCard()
                     }
                 }
             }
@@ -168,7 +171,7 @@ Item {
                             objectName: "character-card-row-" + cardTile.row.cardId
                             width: grid.cellWidth
                             height: grid.cellWidth * 1.5
-                            onClicked: root.openEditor(root.controller.cardSeed(cardTile.row.cardId))
+                            onClicked: root.controller.openCard(cardTile.row.cardId)
                             onDeleteRequested: root.confirmDelete(cardTile.row)
                         }
                     }
@@ -208,7 +211,7 @@ Item {
                             chevron: false
                             tappable: true
                             Accessible.name: templateRow.row.title
-                            onClicked: root.openEditor(root.controller.templateSeed(templateRow.row.templateId))
+                            onClicked: root.controller.openTemplate(templateRow.row.templateId)
                             leading: Component {
                                 UserAvatar {
                                     name: templateRow.row.name

@@ -6,13 +6,14 @@
 // serves it.
 
 #include "core/media/fake_picker_fixture.h"
-#include "core/offline/offline_state.h"
 #include "core/media/native/native_file_export_channel.h"
 #include "core/media/native/native_media_channel.h"
+#include "core/offline/offline_state.h"
 #include "core/platform/platform_channels.h"
 #include "features/character_cards/api/character_card_registration.h"
 #include "features/character_cards/api/character_card_repository.h"
 #include "features/character_cards/application/character_card_editor_controller.h"
+#include "features/character_cards/application/character_card_editor_seed.h"
 #include "support/fake_service/fake_character_cards.h"
 #include "support/page/page_harness.h"
 
@@ -108,8 +109,9 @@ protected:
     // The editor of one opening, built and watched.
     charactercards::CharacterCardEditorController *openEditor(const charactercards::CharacterCardEditorSeed &seed)
     {
-        editorWatch = page.container().watch(charactercards::characterCardEditorProvider(seed));
-        return page.container().notifier(charactercards::characterCardEditorProvider(seed));
+        const QString opening = page.container().read(charactercards::characterCardEditorSeedsProvider)->put(seed);
+        editorWatch = page.container().watch(charactercards::characterCardEditorProvider(opening));
+        return page.container().notifier(charactercards::characterCardEditorProvider(opening));
     }
     bool waitSaved(charactercards::CharacterCardEditorController *editor)
     {

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(EditorExportTest, AJpegCoverIsExportedAsAPngCardUnderTheCleanedNameThroughTheSaveDialogFallback)
 {
-    auto *editor = openEditor(CharacterCardEditorSeed::create());
+    auto *editor = openEditor(CharacterCardEditorSeed{});
     editor->setName(QStringLiteral(" a/b:c? "));
     editor->setRoleTag(QStringLiteral("审核官"));
     editor->setSystemPrompt(QStringLiteral("逐条核对。"));
@@ -64,7 +64,7 @@ TEST_F(EditorExportTest, TheDefaultFaceIsA512By768PngAndThePanelsAnswersGiveThei
 {
     struct Case {
         const char *label;
-        bool panel;               // the system save panel is there
+        bool panel;                // the system save panel is there
         std::optional<QString> at; // where the dialog saves (none: cancelled)
         QString notice;
     };
@@ -80,7 +80,7 @@ TEST_F(EditorExportTest, TheDefaultFaceIsA512By768PngAndThePanelsAnswersGiveThei
         QFile::remove(target);
         servePanel(c.panel);
         (c.panel ? panel : picker)->savePath = c.at;
-        auto *editor = openEditor(CharacterCardEditorSeed::create());
+        auto *editor = openEditor(CharacterCardEditorSeed{});
         editor->setName(QStringLiteral("林知远"));
         editor->setDescription(QStringLiteral("资深架构师"));
         editor->exportCard(Picture::Default);
@@ -104,7 +104,7 @@ TEST_F(EditorExportTest, TheCurrentCoverIsOfferedOnlyWhenThereIsAPictureNotMarke
     cards().addCard(ownerId, QStringLiteral("c-1"), QStringLiteral("有卡面"), {{"coverImageId", "cov-1"}});
     const CharacterCard stored = cardOf(*cards().card(QStringLiteral("c-1")));
 
-    auto *fresh = openEditor(CharacterCardEditorSeed::create());
+    auto *fresh = openEditor(CharacterCardEditorSeed{});
     EXPECT_FALSE(fresh->canExportCurrentCover());
     fresh->setPendingCover(encodedImage({4, 6}, "PNG"), QStringLiteral("image/png"));
     EXPECT_TRUE(fresh->canExportCurrentCover());

@@ -41,7 +41,7 @@ TEST_F(EditorImportTest, AnImportFillsOnlyEmptyBasicsReplacesThePromptAndNamesWh
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.notice.toStdString());
-        auto *editor = openEditor(CharacterCardEditorSeed::create());
+        auto *editor = openEditor(CharacterCardEditorSeed{});
         editor->setName(QStringLiteral("我起的名字"));
         editor->setRoleTag(QStringLiteral("   "));
         editor->setDescription(QStringLiteral("我的简介"));
@@ -73,7 +73,7 @@ TEST_F(EditorImportTest, AnEditorOpenedFromATruncatedImageCardStartsWithItsPictu
 
 TEST_F(EditorImportTest, TheMarkdownExampleFillsEmptyBasicsAndThePromptAndLeavesTheLinesAlone)
 {
-    auto *editor = openEditor(CharacterCardEditorSeed::create());
+    auto *editor = openEditor(CharacterCardEditorSeed{});
     editor->setRoleTag(QStringLiteral("我的标签"));
     editor->removeCover();
     editor->applyImport(parsedFile(false, false)); // a notice to keep

@@ -61,7 +61,7 @@ TEST_F(EditorSaveTest, TheNameIsCheckedTrimmedAndCountedInUtf16UnitsBeforeAnythi
 
 TEST_F(EditorSaveTest, AFailedCoverUploadKeepsTheCardAndTheNextSaveUpdatesItAndUploadsAgain)
 {
-    auto *editor = openEditor(CharacterCardEditorSeed::create());
+    auto *editor = openEditor(CharacterCardEditorSeed{});
     editor->setName(QStringLiteral("审核官"));
     editor->setSystemPrompt(QStringLiteral("  逐条核对。  "));
     const QByteArray cover = encodedImage({40, 60}, "PNG");
@@ -71,7 +71,8 @@ TEST_F(EditorSaveTest, AFailedCoverUploadKeepsTheCardAndTheNextSaveUpdatesItAndU
 
     editor->save();
     ASSERT_TRUE(waitSaved(editor));
-    EXPECT_TRUE(editor->error().startsWith(QStringLiteral("角色卡已保存，卡面上传失败："))) << editor->error().toStdString();
+    EXPECT_TRUE(editor->error().startsWith(QStringLiteral("角色卡已保存，卡面上传失败：")))
+        << editor->error().toStdString();
     EXPECT_TRUE(closed.isEmpty());
     ASSERT_EQ(cards().cardsOf(ownerId).size(), 1);
     const QString id = QString::fromStdString(std::string(cards().cardsOf(ownerId).first().at("id").as_string()));
@@ -96,9 +97,7 @@ TEST_F(EditorSaveTest, RemoveThenSaveDropsTheStoredCoverButANewPictureAfterRemov
     cards().putCover(QStringLiteral("cov-old"), oldCover);
     cards().addCard(ownerId, QStringLiteral("c-1"), QStringLiteral("旧卡"), {{"coverImageId", "cov-old"}});
     cards().addCard(ownerId, QStringLiteral("c-2"), QStringLiteral("另一张"), {{"coverImageId", "cov-old"}});
-    auto card = [&](const char *id) {
-        return cardOf(*cards().card(QString::fromLatin1(id)));
-    };
+    auto card = [&](const char *id) { return cardOf(*cards().card(QString::fromLatin1(id))); };
 
     // "移除", then save: the stored cover goes.
     auto *editor = openEditor(CharacterCardEditorSeed::edit(card("c-1")));

@@ -52,7 +52,7 @@ protected:
     QQuickItem *loadLibrary()
     {
         QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/character-cards-test/CardsInNavigator.qml")));
-        EXPECT_TRUE(root) << page.loadErrors().toStdString();
+        EXPECT_TRUE(root) << "load: " << page.loadErrors().toStdString();
         EXPECT_TRUE(page.waitOnScreen(QStringLiteral("character-card-row-c-1")));
         return root;
     }
@@ -125,11 +125,13 @@ TEST_F(LibraryPageTest, ADeleteAsksFirstAndTheTileGoesAfterTheReload)
     page.click(page.findOnScreen(QStringLiteral("delete-character-card-c-1")));
     ASSERT_TRUE(page.waitUntil([&] { return named(QStringLiteral("取消")) != nullptr; }));
     page.click(named(QStringLiteral("取消")));
+    ASSERT_TRUE(page.waitUntil([&] { return named(QStringLiteral("取消")) == nullptr; }));
     runFor(300);
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/character-cards/{id}"), "DELETE"), 0);
 
     page.click(page.findOnScreen(QStringLiteral("delete-character-card-c-1")));
-    ASSERT_TRUE(page.waitUntil([&] { return named(QStringLiteral("删除")) != nullptr; }));
+    ASSERT_TRUE(page.waitUntil([&] { return named(QStringLiteral("删除")) != nullptr; }))
+        << (named(QStringLiteral("取消")) ? "the question is open" : "no question");
     page.click(named(QStringLiteral("删除")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("character-cards-empty-row")));
     EXPECT_TRUE(cards().cardsOf(ownerId).isEmpty());
