@@ -20,13 +20,15 @@ VurireSheet {
     }
 
     body: Component {
-        Item {
+        Column {
             width: sheet.width
-            height: group.implicitHeight + 16
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 4
+            bottomPadding: 16
             GroupedSection {
                 id: group
-                x: 16
-                width: parent.width - 32
+                width: sheet.width - 32
                 GroupedRow {
                     objectName: "export-card-existing-row"
                     visible: sheet.offerCurrent
