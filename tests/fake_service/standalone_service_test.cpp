@@ -121,6 +121,19 @@ TEST(StandaloneService, PrintsItsBaseUrlAndAPasswordForThisRun)
     EXPECT_FALSE(given.awaitLine(QStringLiteral("^(demo account: .*)$")).isEmpty());
     EXPECT_EQ(given.login(kDemo, QStringLiteral("chosen-pass-1")), 200);
     EXPECT_FALSE(given.output.contains("chosen-pass-1"));
+
+    // The demo persona cards, the first with a cover anyone may fetch.
+    const auto [listed, library] = given.get("/character-cards", given.demoToken(QStringLiteral("chosen-pass-1")));
+    ASSERT_EQ(listed, 200);
+    const boost::json::value cards = boost::json::parse(library.toStdString()).at("data");
+    EXPECT_EQ(cards.at("templates").as_array().size(), 3u);
+    ASSERT_EQ(cards.at("items").as_array().size(), 2u);
+    const boost::json::string &cover = cards.at("items").at(0).at("coverImageId").as_string();
+    const auto [fetched, png] =
+        given.get(QStringLiteral("/character-card-covers/") + QString::fromUtf8(cover.data(), qsizetype(cover.size())),
+                  QString());
+    EXPECT_EQ(fetched, 200);
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
 }
 
 TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswords)

@@ -126,7 +126,7 @@ QUrl resolveUploadUrl(const std::shared_ptr<const AppConfig> &config, const QStr
     }
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        throw invalidResponseFrom(JsonFormatException(QStringLiteral("upload.url is not an http(s) URL")));
+        throw invalidResponseFrom(JsonFormatException(QStringLiteral("字段 upload.url 应为 http 或 https 链接")));
     return url;
 }
 
