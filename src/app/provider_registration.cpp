@@ -68,6 +68,7 @@ void registerClientProviders(ProviderRegistry &registry)
     bots::registerBotProviders(registry);
     bots::botHostActiveConversation() = &chat::activeConversationId();
     notifications::registerNotificationProviders(registry);
+    charactercards::registerCharacterCardProviders(registry);
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);

@@ -63,9 +63,10 @@
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
+#include "character_cards/card_picker_shots.h"
+#include "character_cards/character_card_shots.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
-#include "character_cards/character_card_shots.h"
 #include "local_hosts/local_host_shots.h"
 
 #include <QDir>
@@ -1547,6 +1548,10 @@ const std::vector<Page> &pages()
          prepareCharacterCards,
          characterCardEditorSeed},
         // ---- end of 角色卡库 ----
+        // ---- the character card library picker of the bot editors ----
+        {QStringLiteral("character-card-picker"), QStringLiteral("qrc:/screenshots/CharacterCardPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("picker"), false, prepareCharacterCardPicker},
+        // ---- end of the picker ----
     };
     return list;
 }

@@ -4,7 +4,6 @@
 #include "core/auth/auth_providers.h"
 #include "core/keychain/memory_secret_store.h"
 #include "core/keychain/secret_store.h"
-#include "features/bot_config/api/character_card_library.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_pages/application/local_direct_bot_editor_controller.h"
 #include "features/local_direct_pages/application/local_direct_bots_page_controller.h"
@@ -291,23 +290,16 @@ TEST_F(LocalDirectPages, ASaveWithoutASignedInUserStaysOpenWithTheStateError)
 
 TEST_F(LocalDirectPages, ACardPickedFromTheLibraryFillsThePersonaAndOnlyAnEmptyName)
 {
-    using botconfig::CharacterCardImportPayload;
-    container.override(
-        botconfig::characterCardLibraryProvider,
-        QList<CharacterCardImportPayload>{{QStringLiteral(" 白鹭 "), QStringLiteral("导游"),
-                                           QStringLiteral("gradient:aqua"), QStringLiteral("你是白鹭。")},
-                                          {QStringLiteral("空卡"), QString(), QString(), QString()}});
+    using charactercards::CharacterCardImportPayload;
+    const CharacterCardImportPayload egret{QStringLiteral(" 白鹭 "), QStringLiteral("导游"),
+                                           QStringLiteral("gradient:aqua"), true, QStringLiteral("你是白鹭。")};
+    const CharacterCardImportPayload blank{QStringLiteral("空卡"), QString(), QString(), false, QString()};
     auto editorWatch = container.watch(localDirectBotEditorProvider(QString()));
     auto *editor = container.notifier(localDirectBotEditorProvider(QString()));
     ASSERT_TRUE(waitUntil([&] { return editorWatch.read().hasValue(); }));
 
-    const QList<botconfig::CreateBotRow> rows = editor->characterCardRows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].title, QStringLiteral(" 白鹭 "));
-    EXPECT_EQ(rows[1].key, QStringLiteral("1"));
-
     QSignalSpy names(editor, &LocalDirectBotEditorController::nameChanged);
-    editor->importCharacterCard(0);
+    editor->importCharacterCard(egret);
     EXPECT_EQ(editor->name(), QStringLiteral("白鹭"));
     EXPECT_EQ(editor->avatarPreset(), QStringLiteral("gradient:aqua"));
     EXPECT_EQ(editor->persona(), QStringLiteral("你是白鹭。"));
@@ -315,16 +307,12 @@ TEST_F(LocalDirectPages, ACardPickedFromTheLibraryFillsThePersonaAndOnlyAnEmptyN
     EXPECT_EQ(names.count(), 1);
 
     // A typed name stays; the persona is replaced even by an empty prompt;
-    // a card without an avatar keeps the chosen one; a key outside the library does nothing.
+    // a card without an avatar keeps the chosen one.
     editor->setName(QStringLiteral("我的助理"));
-    editor->importCharacterCard(1);
+    editor->importCharacterCard(blank);
     EXPECT_EQ(editor->name(), QStringLiteral("我的助理"));
     EXPECT_EQ(editor->persona(), QString());
     EXPECT_EQ(editor->avatarPreset(), QStringLiteral("gradient:aqua"));
-    editor->setPersona(QStringLiteral("留着"));
-    editor->importCharacterCard(2);
-    editor->importCharacterCard(-1);
-    EXPECT_EQ(editor->persona(), QStringLiteral("留着"));
 }
 
 // ---- the private chat ----

@@ -231,21 +231,11 @@ void CreateOrvaneBotPageController::importPersona(const QString &name, const QSt
     });
 }
 
-QList<CreateBotRow> CreateOrvaneBotPageController::characterCardRows() const
-{
-    if (!m_ref)
-        return {};
-    return characterCardPickerRows(*m_ref->read(characterCardLibraryProvider));
-}
-
-void CreateOrvaneBotPageController::importCharacterCard(int index)
+void CreateOrvaneBotPageController::importCharacterCard(const charactercards::CharacterCardImportPayload &payload)
 {
     if (!m_ref || m_form.submitting)
         return;
-    const std::optional<CharacterCardImportPayload> card =
-        characterCardAt(*m_ref->read(characterCardLibraryProvider), index);
-    if (card)
-        importPersona(card->name, card->description, card->systemPrompt);
+    importPersona(payload.name, payload.description, payload.systemPrompt);
 }
 
 void CreateOrvaneBotPageController::setContextWindowOverride(double tokens)

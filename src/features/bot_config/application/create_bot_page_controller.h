@@ -18,17 +18,16 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bot_config/api/character_card_library.h"
 #include "features/bot_config/api/create_bot_page_view.h"
 #include "features/bot_config/application/create_bot_bridge_controller.h"
 #include "features/bot_config/application/create_bot_connection_controller.h"
 #include "features/bot_config/application/create_bot_row_list.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
-#include "features/bot_config/domain/character_cards.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
 #include "features/bot_config/domain/local_host_rules.h"
+#include "features/character_cards/api/character_card_import_payload.h"
 
 #include <QObject>
 #include <QPointer>
@@ -118,9 +117,9 @@ public:
     Q_INVOKABLE void setAvatarPath(const QString &path);
     Q_INVOKABLE void clearAvatar();
     Q_INVOKABLE void importPersona(const QString &name, const QString &description, const QString &systemPrompt);
-    // The card picker's rows (key: the card's index) and its choice.
-    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
-    Q_INVOKABLE void importCharacterCard(int index);
+    // The persona the library picker answered: it fills the persona, and the
+    // name and description where they are empty.
+    Q_INVOKABLE void importCharacterCard(const orvane::charactercards::CharacterCardImportPayload &payload);
 
     // Hosted parameters and behaviour.
     Q_INVOKABLE void setContextWindowOverride(double tokens); // 0: automatic

@@ -111,7 +111,6 @@ QCoro::Task<quint64> OrvaneBotDetailController::build(Ref ref, QString key)
         true);
 
     m_apiBase = ref.read(appConfigProvider)->apiBase();
-    m_cards = ref.read(characterCardLibraryProvider);
     // The bot as the page's opener knew it: the cached list, else the service's.
     const std::shared_ptr<BotRepository> repository = ref.read(botRepositoryProvider);
     const SpaceBot found = co_await findSpaceBot(repository, m_orvaneId, m_botId);
@@ -257,21 +256,13 @@ void OrvaneBotDetailController::edit(Field field, const QVariant &value)
     updateState();
 }
 
-QList<CreateBotRow> OrvaneBotDetailController::characterCardRows() const
-{
-    return m_cards ? characterCardPickerRows(*m_cards) : QList<CreateBotRow>{};
-}
-
-void OrvaneBotDetailController::importCharacterCard(int index)
+void OrvaneBotDetailController::importCharacterCard(const charactercards::CharacterCardImportPayload &payload)
 {
     if (m_saving.busy())
         return;
-    const std::optional<CharacterCardImportPayload> card = m_cards ? characterCardAt(*m_cards, index) : std::nullopt;
-    if (!card)
-        return;
-    if (m_form.description.trimmed().isEmpty() && !card->description.isEmpty())
-        m_form.description = card->description.left(200);
-    m_form.systemPrompt = card->systemPrompt;
+    if (m_form.description.trimmed().isEmpty() && !payload.description.isEmpty())
+        m_form.description = payload.description.left(200);
+    m_form.systemPrompt = payload.systemPrompt;
     updateState();
 }
 

@@ -3,13 +3,13 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bot_config/api/character_card_library.h"
 #include "features/bot_config/application/bot_detail_capabilities_controller.h"
 #include "features/bot_config/application/bot_detail_connection_controller.h"
 #include "features/bot_config/application/bot_detail_form.h"
 #include "features/bot_config/application/bot_duty_config_sheet.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/character_cards/api/character_card_import_payload.h"
 #include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QObject>
@@ -200,10 +200,9 @@ public:
     Q_INVOKABLE void setText(orvane::botconfig::OrvaneBotDetailController::Field field, const QString &text);
     Q_INVOKABLE void setFlag(orvane::botconfig::OrvaneBotDetailController::Field field, bool on);
     Q_INVOKABLE void setNumber(orvane::botconfig::OrvaneBotDetailController::Field field, double value);
-    // The persona import: the picker's rows, then the picked card fills the
-    // persona and an empty description; the name stays. Saved with the page.
-    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
-    Q_INVOKABLE void importCharacterCard(int index);
+    // The persona the library picker answered fills the persona and an empty
+    // description; the name stays. Saved with the page.
+    Q_INVOKABLE void importCharacterCard(const orvane::charactercards::CharacterCardImportPayload &payload);
 
     Q_INVOKABLE orvane::botconfig::BotConfirmation
     confirmation(orvane::botconfig::OrvaneBotDetailController::Operation op) const;
@@ -278,7 +277,6 @@ private:
     bool m_appOnline = true;
     std::optional<DirectCredential> m_directCredential;
     BotDetailForm m_form;
-    std::shared_ptr<const QList<CharacterCardImportPayload>> m_cards;
     bool m_changed = false;
     bool m_justSaved = false;
     bool m_keyInClearText = false;

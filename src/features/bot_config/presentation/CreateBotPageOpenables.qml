@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.BotConfig
+import Orvane.CharacterCards
 
 // What the new-bot page opens over itself: its settings subpages, the token
 // dialog's content and the model and card pickers. They are declared here,

@@ -5,6 +5,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.BotConfig
+import Orvane.CharacterCards
 import Orvane.Identity
 
 // The new-bot form: the mode rows, the connection of the chosen mode, the
@@ -105,17 +106,12 @@ Item {
     function importCard(): void {
         if (page.locked)
             return
-        cardRows.value = page.controller.characterCardRows()
         cardRequest.open(page)
     }
     OrvaneBottomSheet {
         id: cardRequest
         content: openables.cardPicker
-        ModalProperty { id: cardRows; name: "cards" }
-        onDecided: (key) => {
-            if (typeof key === "string" && key !== "")
-                page.controller.importCharacterCard(parseInt(key))
-        }
+        onDecided: (payload) => page.controller.importCharacterCard(payload)
     }
     function pickModel(): void {
         page.controller.connection.requestModelPicker()

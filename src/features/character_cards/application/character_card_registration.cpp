@@ -5,6 +5,7 @@
 #include "features/character_cards/application/character_card_cover_loader.h"
 #include "features/character_cards/application/character_card_editor_controller.h"
 #include "features/character_cards/application/character_cards_page_controller.h"
+#include "features/character_cards/application/character_card_picker_controller.h"
 
 namespace orvane::charactercards {
 
@@ -24,6 +25,7 @@ void registerCharacterCardProviders(ProviderRegistry &registry)
     addOnce(registry, characterCardsPageProvider);
     addOnce(registry, characterCardEditorSeedsProvider);
     addOnce(registry, characterCardEditorProvider);
+    addOnce(registry, characterCardPickerProvider);
 }
 
 } // namespace orvane::charactercards

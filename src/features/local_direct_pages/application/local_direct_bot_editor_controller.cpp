@@ -1,7 +1,6 @@
 #include "features/local_direct_pages/application/local_direct_bot_editor_controller.h"
 
 #include "core/logging/app_logger.h"
-#include "features/bot_config/api/character_card_library.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_pages/application/local_direct_bots_page_controller.h"
 
@@ -259,22 +258,11 @@ void LocalDirectBotEditorController::importCard(const QString &cardName, const Q
     emit personaChanged();
 }
 
-QList<botconfig::CreateBotRow> LocalDirectBotEditorController::characterCardRows() const
-{
-    if (!mounted())
-        return {};
-    return botconfig::characterCardPickerRows(*ref().read(botconfig::characterCardLibraryProvider));
-}
-
-void LocalDirectBotEditorController::importCharacterCard(int index)
+void LocalDirectBotEditorController::importCharacterCard(const charactercards::CharacterCardImportPayload &payload)
 {
     if (!mounted() || m_saving)
         return;
-    const std::optional<botconfig::CharacterCardImportPayload> card =
-        botconfig::characterCardAt(*ref().read(botconfig::characterCardLibraryProvider), index);
-    if (!card)
-        return;
-    importCard(card->name, card->avatarPreset, card->systemPrompt);
+    importCard(payload.name, payload.hasAvatarPreset ? payload.avatarPreset : QString(), payload.systemPrompt);
 }
 
 void LocalDirectBotEditorController::setError(const QString &text)

@@ -8,6 +8,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/bot_config/api/create_bot_page_view.h"
+#include "features/character_cards/api/character_card_import_payload.h"
 #include "features/local_direct_bots/api/local_direct_bot_models.h"
 
 #include <QObject>
@@ -111,10 +112,8 @@ public:
     Q_INVOKABLE void selectAvatar(const QString &preset);
     Q_INVOKABLE void toggleReasoning();
     Q_INVOKABLE void importCard(const QString &cardName, const QString &cardAvatar, const QString &systemPrompt);
-    // The character card library as the picker's rows (keyed by index), and
-    // the picked card imported into the form, with the success toast.
-    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
-    Q_INVOKABLE void importCharacterCard(int index);
+    // The persona the library picker answered, imported into the form.
+    Q_INVOKABLE void importCharacterCard(const orvane::charactercards::CharacterCardImportPayload &payload);
     // Ignored while saving; closeRequested(true) once stored.
     Q_INVOKABLE void save();
     // After the page's confirmation; ignored while saving. closeRequested("deleted") once removed.

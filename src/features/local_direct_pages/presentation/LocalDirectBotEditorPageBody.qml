@@ -5,6 +5,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.BotConfig
+import Orvane.CharacterCards
 import Orvane.LocalDirectPages
 
 // What the standalone bot editor shows of its controller: the basics with
@@ -42,17 +43,12 @@ Item {
     function importCard(): void {
         if (root.controller.saving)
             return
-        cardRows.value = root.controller.characterCardRows()
         cardRequest.open(root)
     }
     OrvaneBottomSheet {
         id: cardRequest
         content: cardPicker
-        ModalProperty { id: cardRows; name: "cards" }
-        onDecided: (key) => {
-            if (typeof key === "string" && key !== "")
-                root.controller.importCharacterCard(parseInt(key))
-        }
+        onDecided: (payload) => root.controller.importCharacterCard(payload)
     }
     function confirmDelete(): void {
         if (root.controller.saving)

@@ -158,6 +158,24 @@ void drawStarFilled(QPainter *p, const QColor &color)
     drawStarPath(p);
 }
 
+// A four-pointed spark with a small one beside it (something ready-made).
+void drawSparkle(QPainter *p, const QColor &color)
+{
+    const auto spark = [p](QPointF c, double r) {
+        const double w = r * 0.28;
+        QPainterPath path;
+        path.moveTo(c.x(), c.y() - r);
+        path.quadTo(c.x() + w, c.y() - w, c.x() + r, c.y());
+        path.quadTo(c.x() + w, c.y() + w, c.x(), c.y() + r);
+        path.quadTo(c.x() - w, c.y() + w, c.x() - r, c.y());
+        path.quadTo(c.x() - w, c.y() - w, c.x(), c.y() - r);
+        p->drawPath(path);
+    };
+    p->setBrush(color);
+    spark(QPointF(10.5, 13), 7.5);
+    spark(QPointF(18, 5.5), 3);
+}
+
 void drawArrowUpRight(QPainter *p, const QColor &)
 {
     p->drawLine(QPointF(6.5, 17.5), QPointF(17, 7));
@@ -593,6 +611,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("chevron-right"), {kKitStroke, drawChevronRight}},
         {QStringLiteral("back"), {kKitStroke, drawBack}},
         {QStringLiteral("check"), {kKitStroke, drawCheck}},
+        {QStringLiteral("sparkle"), {1.5, drawSparkle}},
         {QStringLiteral("copy"), {kKitStroke, drawCopy}},
         {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
         {QStringLiteral("info"), {kKitStroke, drawInfo}},

@@ -94,34 +94,24 @@ TEST(BotDetailEditRule, EachFieldKeepsItsLimitModeAndSideEffects)
 // never the name, and reaches the service only with the next save.
 TEST_F(BotDetailPageTest, ACharacterCardFillsThePersonaAndAnEmptyDescriptionAndIsSavedWithThePage)
 {
-    container.override(
-        botconfig::characterCardLibraryProvider,
-        std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
-            {QStringLiteral("夜巡"), QStringLiteral("夜里巡查"), QStringLiteral("gradient:1"),
-             QStringLiteral("你是夜巡员")},
-            {QStringLiteral("账房"), QStringLiteral("管账"), QString(), QString()}}));
+    const charactercards::CharacterCardImportPayload night{QStringLiteral("夜巡"), QStringLiteral("夜里巡查"),
+                                                           QStringLiteral("gradient:1"), true,
+                                                           QStringLiteral("你是夜巡员")};
+    const charactercards::CharacterCardImportPayload clerk{QStringLiteral("账房"), QStringLiteral("管账"), QString(),
+                                                           false, QString()};
     const boost::json::object bot = addBot("Relay", "EXTERNAL");
     OrvaneBotDetailController *c = openBot(bot);
-    const QList<botconfig::CreateBotRow> rows = c->characterCardRows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(1).key, QStringLiteral("1"));
-    EXPECT_EQ(rows.at(1).title, QStringLiteral("账房"));
-    EXPECT_EQ(rows.at(1).subtitle, QStringLiteral("管账"));
-
-    c->importCharacterCard(0);
+    c->importCharacterCard(night);
     EXPECT_EQ(c->formValue().name, QStringLiteral("Relay"));
     EXPECT_EQ(c->formValue().description, QStringLiteral("夜里巡查"));
     EXPECT_EQ(c->formValue().systemPrompt, QStringLiteral("你是夜巡员"));
     EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{o}/bots/{b}"), "PATCH"), 0);
 
-    // A filled description stays; an empty prompt still replaces the persona;
-    // a key outside the library changes nothing.
-    c->importCharacterCard(1);
+    // A filled description stays; an empty prompt still replaces the persona.
+    c->importCharacterCard(clerk);
     EXPECT_EQ(c->formValue().description, QStringLiteral("夜里巡查"));
     EXPECT_TRUE(c->formValue().systemPrompt.isEmpty());
-    c->importCharacterCard(0);
-    c->importCharacterCard(9);
-    c->importCharacterCard(-1);
+    c->importCharacterCard(night);
     EXPECT_EQ(c->formValue().systemPrompt, QStringLiteral("你是夜巡员"));
 
     ASSERT_TRUE(c->saveAll());

@@ -364,29 +364,23 @@ TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNev
 // card's avatar is not taken.
 TEST_F(CreateBotPageTest, ACharacterCardFillsThePersonaAndOnlyTheEmptyProfileFields)
 {
-    container.override(
-        botconfig::characterCardLibraryProvider,
-        std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
-            {QStringLiteral("夜巡"), QString(), QStringLiteral("gradient:1"), QStringLiteral("你是夜巡员")},
-            {QStringLiteral("账房"), QStringLiteral("管账"), QString(), QString()}}));
+    const charactercards::CharacterCardImportPayload night{
+        QStringLiteral("夜巡"), QString(), QStringLiteral("gradient:1"), true, QStringLiteral("你是夜巡员")};
+    const charactercards::CharacterCardImportPayload clerk{QStringLiteral("账房"), QStringLiteral("管账"), QString(),
+                                                           false, QString()};
     auto *c = page();
-    ASSERT_EQ(c->characterCardRows().size(), 2);
-    EXPECT_EQ(c->characterCardRows().at(1).title, QStringLiteral("账房"));
-
     c->setText(Controller::TextField::name, QStringLiteral("值班助手"));
-    c->importCharacterCard(0);
+    c->importCharacterCard(night);
     EXPECT_EQ(c->form().name, QStringLiteral("值班助手"));
     EXPECT_TRUE(c->form().description.isEmpty());
     EXPECT_EQ(c->form().personaPrompt, QStringLiteral("你是夜巡员"));
     EXPECT_FALSE(c->form().avatarPath.has_value());
 
     c->setText(Controller::TextField::name, QStringLiteral("  "));
-    c->importCharacterCard(1); // an empty prompt still replaces the persona
+    c->importCharacterCard(clerk); // an empty prompt still replaces the persona
     EXPECT_EQ(c->form().name, QStringLiteral("账房"));
     EXPECT_EQ(c->form().description, QStringLiteral("管账"));
     EXPECT_TRUE(c->form().personaPrompt.isEmpty());
-    c->importCharacterCard(7); // out of range: nothing
-    EXPECT_EQ(c->form().name, QStringLiteral("账房"));
 }
 
 // The paste button's text is the clipboard's, trimmed; an empty clipboard

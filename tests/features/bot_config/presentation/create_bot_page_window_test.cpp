@@ -1,11 +1,11 @@
 // The new-bot page in a window: the connection sections take the user's
 // input as the controller's, and the key's paste button fills the field.
-#include "features/bot_config/api/character_card_library.h"
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/bots/api/bots_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "support/fake_service/fake_character_cards.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -33,12 +33,12 @@ protected:
         FakeAccount *me = page.signInWithDemo();
         ASSERT_TRUE(me);
         space = page.service().store().createSpace(QStringLiteral("独居"), *me).id;
-        // The card library the picker sheet lists.
-        page.container().override(
-            botconfig::characterCardLibraryProvider,
-            std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
-                {QStringLiteral("夜巡"), QStringLiteral("巡查夜间告警"), QStringLiteral("gradient:1"),
-                 QStringLiteral("你是夜巡员，说话简短。")}}));
+        // The card the library picker lists.
+        fakeCharacterCards(page.service())
+            .addCard(me->id, QStringLiteral("c-night"), QStringLiteral("夜巡"),
+                     {{"description", "巡查夜间告警"},
+                      {"avatarPreset", "gradient:1"},
+                      {"systemPrompt", "你是夜巡员，说话简短。"}});
         ASSERT_TRUE(page.loadUrl(
             QUrl::fromLocalFile(QStringLiteral(ORVANE_BOT_CONFIG_TEST_QML "/CreateBotPageInNavigator.qml")),
             {{QStringLiteral("orvaneId"), space}}))
@@ -120,7 +120,7 @@ TEST_F(CreateBotPageWindowTest, ThePersonaImportRowIsReachedByKeyboardAndACardFi
     ASSERT_EQ(page.window().activeFocusItem(), row);
 
     page.pressKey(Qt::Key_Space);
-    QQuickItem *card = onScreen("character-card-0");
+    QQuickItem *card = onScreen("pick-character-card-c-night");
     ASSERT_TRUE(card);
     runFor(600);                                // the sheet has come up
     card->forceActiveFocus(Qt::TabFocusReason); // the card rows are buttons too

@@ -69,10 +69,11 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
     const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage", "logout",   "error-outline",
                           "cloud-off", "tag",         "sweep",          "tune",    "thinking", "lock"};
     // The editor kit's chevrons, arrows and flows, the interaction sheet's folder and radios, the
-    // pending pill's hourglass, the metrics card's donut and the scanner's torch and lens.
-    const char *added[] = {"chevron-down", "chevron-up",    "arrow-up", "arrow-down",    "folder",
-                           "hourglass",    "donut",         "columns",  "numbered-list", "tree",
-                           "radio",        "radio-checked", "torch",    "torch-on",      "lens"};
+    // pending pill's hourglass, the metrics card's donut, the scanner's torch and lens.
+    const char *added[] = {"chevron-down", "chevron-up", "arrow-up", "arrow-down", "folder", "hourglass", "donut",
+                           "columns", "numbered-list", "tree", "radio", "radio-checked", "torch", "torch-on", "lens",
+                           // the card picker's templates
+                           "sparkle"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));

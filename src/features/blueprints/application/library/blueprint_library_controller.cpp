@@ -2,6 +2,7 @@
 
 #include "core/connectivity/app_connectivity.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
+#include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -29,6 +30,7 @@ quint64 BlueprintLibraryController::build(Ref &ref, QString orvaneId)
     m_repository = ref.read(blueprintRepositoryProvider);
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
     ref.listen(blueprintFavoritesProvider, [this](const auto &) { follow(); });
+    ref.listen(charactercards::characterCardLibraryProvider, [this](const auto &) { follow(); });
     if (!hasSpace())
         m_list = AsyncValue<BlueprintList>::data(BlueprintList{});
     if (hasSpace()) {
@@ -64,6 +66,9 @@ void BlueprintLibraryController::follow()
     const auto favorites = r.read(blueprintFavoritesProvider);
     ToolDeckCounters counters = m_counters;
     counters.favorites = favorites.hasValue() ? std::optional<int>(int(favorites.value().size())) : std::nullopt;
+    // The user's own cards, once the library is known.
+    const auto cards = r.read(charactercards::characterCardLibraryProvider);
+    counters.characterCards = cards.hasValue() ? std::optional<int>(int(cards.value().items.size())) : std::nullopt;
 
     std::vector<BlueprintCardRow> rows;
     if (const BlueprintList *list = m_list.valueOrNull())

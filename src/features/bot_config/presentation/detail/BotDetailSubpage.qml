@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.BotConfig
+import Orvane.CharacterCards
 
 // One subpage of the detail page: its sections read the page's state and
 // write every change straight back; closing it saves nothing.
@@ -87,7 +88,6 @@ BotSettingsSubpageShell {
     function importCard(): void {
         if (!page.editable)
             return
-        cardRows.value = page.controller.characterCardRows()
         cardRequest.open(page)
     }
     Component {
@@ -97,11 +97,7 @@ BotSettingsSubpageShell {
     OrvaneBottomSheet {
         id: cardRequest
         content: cardPicker
-        ModalProperty { id: cardRows; name: "cards" }
-        onDecided: (key) => {
-            if (typeof key === "string" && key !== "")
-                page.controller.importCharacterCard(parseInt(key))
-        }
+        onDecided: (payload) => page.controller.importCharacterCard(payload)
     }
     BotBehaviorAndSafetySections {
         visible: page.kind === "behavior"

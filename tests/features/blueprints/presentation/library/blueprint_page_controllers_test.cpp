@@ -7,9 +7,11 @@
 #include "features/blueprints/application/favourites/blueprint_favorites_controller.h"
 #include "features/blueprints/application/library/blueprint_library_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "support/fake_service/fake_character_cards.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -190,6 +192,27 @@ TEST_F(BlueprintPagesTest, CreatingFollowsThePermissionAndTheDeckCountsFavourite
     session->token = service.accounts().issueTokens(member->id).accessToken;
     container.invalidate(orvaneDetailProvider(spaceId));
     ASSERT_TRUE(waitUntil([&] { return !c->canCreate(); }));
+}
+
+// The deck's persona-card tile counts the user's own cards (not the
+// templates) and follows the library when a page reloads it.
+TEST_F(BlueprintPagesTest, TheDeckCountsTheUsersOwnCards)
+{
+    FakeCharacterCards &cards = fakeCharacterCards(service);
+    cards.addTemplate(QStringLiteral("t1"), QStringLiteral("账房"));
+    cards.addCard(owner->id, QStringLiteral("c1"), QStringLiteral("夜巡"));
+    cards.addCard(owner->id, QStringLiteral("c2"), QStringLiteral("领航"));
+    cards.addCard(member->id, QStringLiteral("m1"), QStringLiteral("旁人的卡"));
+    auto *c = library(spaceId);
+    const auto tile = [&] {
+        const ToolTile *t = c->toolTiles().find(QStringLiteral("blueprint-character-cards"));
+        return t ? t->count : -2;
+    };
+    ASSERT_TRUE(waitUntil([&] { return tile() == 2; }));
+
+    cards.addCard(owner->id, QStringLiteral("c3"), QStringLiteral("书记"));
+    runUntil(container.notifier(charactercards::characterCardLibraryProvider)->reload());
+    EXPECT_TRUE(waitUntil([&] { return tile() == 3; }));
 }
 
 TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLastRow)
