@@ -312,16 +312,16 @@ SharedJsonObject metadataOf(json::object &root, const json::object &fields)
     if (compactJson(root).size() <= std::size_t(kMetadataBytes))
         return SharedJsonObject(std::move(root));
     json::object reduced;
-    auto keep = [&reduced](const json::object &from, std::string_view key) {
+    auto copyMember = [&reduced](const json::object &from, std::string_view key) {
         if (const json::value *v = from.if_contains(key); v && !v->is_null())
             reduced[key] = *v;
     };
-    keep(root, "spec");
-    keep(root, "spec_version");
-    keep(fields, "tags");
-    keep(fields, "creator");
-    keep(fields, "character_version");
-    keep(fields, "first_mes");
+    copyMember(root, "spec");
+    copyMember(root, "spec_version");
+    copyMember(fields, "tags");
+    copyMember(fields, "creator");
+    copyMember(fields, "character_version");
+    copyMember(fields, "first_mes");
     if (compactJson(reduced).size() > std::size_t(kMetadataBytes))
         return {};
     return SharedJsonObject(std::move(reduced));

@@ -160,8 +160,7 @@ def cases():
     for total in (245760, 245761):
         card = sized_card(total)
         c["metadata_%d" % total] = (with_texts(("chara", b64(card))), card)
-    huge = sized_card(245761)
-    huge["data"]["first_mes"] = huge["data"].pop("pad")
+    huge = v2(name="大卡", tags=["大"], first_mes="设" * 82000)
     c["metadata_reduced_too_large"] = (with_texts(("chara", b64(huge))), huge)
     return c
 

@@ -102,8 +102,8 @@ TEST_F(CharacterCardPngRead, EveryFixtureReadsAsItsCaseSays)
         const QByteArray bytes = cardpng::readAll(fixture(QString::fromLatin1(c.file) + ".png"));
         ASSERT_TRUE(charactercards::isPngBytes(bytes));
         const std::optional<ParsedCharacterCardImport> read = parseCharacterCardPng(bytes);
-        ASSERT_EQ(read.has_value(), c.card);
-        if (!c.card)
+        EXPECT_EQ(read.has_value(), c.card);
+        if (!c.card || !read)
             continue;
         EXPECT_EQ(read->name, c.name);
         EXPECT_EQ(read->roleTag, c.roleTag);

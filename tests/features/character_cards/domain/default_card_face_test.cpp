@@ -130,7 +130,9 @@ TEST(DefaultCardFace, DescriptionKeepsFourLinesTheLastEndedWithAnEllipsis)
     EXPECT_GT(metrics.horizontalAdvance(lines.last()), 400 - 2 * metrics.horizontalAdvance(u'字'));
     QString shown = lines.join(QString());
     shown.chop(1);
-    EXPECT_TRUE(QString(longText).remove(u' ').startsWith(shown)) << "the lines follow the text without gaps";
+    shown.remove(u' ');
+    EXPECT_TRUE(QString(longText).remove(u' ').startsWith(shown))
+        << "the lines follow the text without gaps: " << lines.join('|').toStdString();
 }
 
 TEST(DefaultCardFace, NamesAndRoleTagsWrapWithoutALimit)
