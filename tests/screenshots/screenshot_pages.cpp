@@ -27,6 +27,8 @@
 #include "support/fake_service/fake_bot_create.h"
 // bots
 #include "bots/bot_card_shots.h"
+#include "character_cards/card_picker_shots.h"
+#include "character_cards/character_card_shots.h"
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/api/bots_registration.h"
 #include "features/bots/application/bot_interaction_sheet.h"
@@ -63,8 +65,6 @@
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
-#include "character_cards/card_picker_shots.h"
-#include "character_cards/character_card_shots.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"

@@ -4,8 +4,8 @@
 #include "features/character_cards/api/character_card_repository.h"
 #include "features/character_cards/application/character_card_cover_loader.h"
 #include "features/character_cards/application/character_card_editor_controller.h"
-#include "features/character_cards/application/character_cards_page_controller.h"
 #include "features/character_cards/application/character_card_picker_controller.h"
+#include "features/character_cards/application/character_cards_page_controller.h"
 
 namespace orvane::charactercards {
 
