@@ -99,6 +99,24 @@ Pressable {
             }
         }
 
+        // Rounds the picture's corners: a ring in the page colour whose inner
+        // edge is the tile's rounded outline, then the hairline on it.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -8
+            radius: 18 + 8
+            color: "transparent"
+            border.width: 8
+            border.color: Tokens.palette.background
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: "transparent"
+            border.width: 1
+            border.color: Tokens.palette.divider
+        }
+
         Pressable {
             objectName: "delete-character-card-" + tile.row.cardId
             anchors.top: parent.top
