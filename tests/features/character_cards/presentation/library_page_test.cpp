@@ -138,7 +138,7 @@ TEST_F(LibraryPageTest, ADeleteAsksFirstAndTheTileGoesAfterTheReload)
     EXPECT_EQ(library()->ownCardsLabel(), QStringLiteral("我的角色卡（0）"));
 }
 
-TEST_F(LibraryPageTest, AnOversizedFileIsRefusedWithAnErrorToastAndOpensNoEditor)
+TEST_F(LibraryPageTest, RefusedFilesShowAnErrorToastAndOpenNoEditor)
 {
     loadLibrary();
     picker->chosen = {writeFile(QStringLiteral("big.md"), QByteArray(5'242'881, 'a'))};
@@ -148,13 +148,21 @@ TEST_F(LibraryPageTest, AnOversizedFileIsRefusedWithAnErrorToastAndOpensNoEditor
     runFor(300);
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("character-card-name-input")));
 
+    // A .png that holds no card is refused the same way.
+    picker->chosen = {writeFile(QStringLiteral("plain.png"), encodedImage({8, 8}, "PNG"))};
+    page.click(page.findOnScreen(QStringLiteral("import-character-card-file-button")));
+    ASSERT_TRUE(page.waitUntil([&] { return page.errorToasts.size() == 2; }));
+    EXPECT_EQ(page.errorToasts.last(), QStringLiteral("未检测到有效的 PNG 角色卡数据。"));
+    runFor(300);
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("character-card-name-input")));
+
     // A file of exactly 5 MB opens the editor with its persona.
     QByteArray md = "---\nname: 大文件\n---\n";
     md.append(QByteArray(5'242'880 - md.size(), 'b'));
     picker->chosen = {writeFile(QStringLiteral("ok.md"), md)};
     page.click(page.findOnScreen(QStringLiteral("import-character-card-file-button")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("character-card-name-input")));
-    EXPECT_EQ(page.errorToasts.size(), 1);
+    EXPECT_EQ(page.errorToasts.size(), 2);
 }
 
 } // namespace
