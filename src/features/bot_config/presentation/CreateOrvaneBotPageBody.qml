@@ -5,7 +5,6 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.BotConfig
-import Orvane.CharacterCards
 import Orvane.Identity
 
 // The new-bot form: the mode rows, the connection of the chosen mode, the

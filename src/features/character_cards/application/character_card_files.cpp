@@ -2,6 +2,7 @@
 
 #include "core/media/media_bridge.h"
 #include "features/character_cards/api/character_card_records.h"
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,11 @@ std::optional<CardCoverPick> acceptCover(QByteArray bytes, const CardReport &rep
 }
 
 } // namespace
+
+CardReport errorToastReport()
+{
+    return [](QString message) { OrvaneToast::show(message, std::nullopt, OrvaneTone::coral); };
+}
 
 std::optional<QString> sniffSupportedCoverImageContentType(QByteArrayView bytes)
 {

@@ -31,6 +31,11 @@ struct CardCoverPick {
     QString contentType; // "image/png", "image/jpeg" or "image/webp"
 };
 
+// The report the card pages pass to both pickers: each refusal as an error
+// toast, the one tone that is shown, so that a refused file never looks as if
+// nothing happened.
+CardReport errorToastReport();
+
 // "image/png", "image/jpeg", "image/webp" by the leading bytes, else none.
 std::optional<QString> sniffSupportedCoverImageContentType(QByteArrayView bytes);
 

@@ -8,6 +8,7 @@
 #include "core/media/native/native_media_channel.h"
 #include "features/character_cards/application/character_card_files.h"
 #include "features/character_cards/domain/character_card_codec.h"
+#include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_channels.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -129,6 +130,31 @@ TEST_F(CharacterCardFilesTest, TheLimitOfFiveMegabytesHoldsWhetherTheSizeIsKnown
     reports.clear();
     EXPECT_FALSE(read(over, 0));
     EXPECT_EQ(reports, QStringList{"文件超过 5 MB 上限"});
+}
+
+// Both refusals of the import reach the error toast, the one tone shown.
+TEST_F(CharacterCardFilesTest, TheRefusalsOfTheImportAreShownAsErrorToasts)
+{
+    OrvaneToast::resetForTesting();
+    OrvaneToast::attachOverlay();
+    const CardReport toast = errorToastReport();
+    const struct {
+        QString file;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {{QStringLiteral("over.md"), markdownOf(kLimit + 1), "文件超过 5 MB 上限"},
+                 {QStringLiteral("plain.png"), smallPng(), "未检测到有效的 PNG 角色卡数据。"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        OrvaneToast::dismiss();
+        EXPECT_FALSE(readCharacterFile(write(c.file, c.bytes), toast));
+        const auto &shown = OrvaneToast::overlayToast();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->message, QString::fromUtf8(c.message));
+        EXPECT_EQ(shown->tone, OrvaneTone::coral);
+    }
+    OrvaneToast::detachOverlay();
+    OrvaneToast::resetForTesting();
 }
 
 TEST_F(CharacterCardFilesTest, TheBytesDecideBetweenAnImageCardAndAMarkdownPersona)

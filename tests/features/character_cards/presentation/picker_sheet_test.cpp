@@ -102,6 +102,16 @@ TEST_F(CharacterCardPickerSheetTest, ATemplateAnswersItsFourPersonaFields)
 {
     fillLibrary();
     openSheet();
+    // The open sheet follows the library as a page reloads it.
+    auto *picker = page.container().notifier(characterCardPickerProvider);
+    ASSERT_TRUE(picker);
+    QAbstractItemModelTester cardsTester(picker->cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester templatesTester(picker->templates(),
+                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fakeCharacterCards(page.service()).addTemplate(QStringLiteral("t-new"), QStringLiteral("新模板"));
+    runUntil(page.container().notifier(characterCardLibraryProvider)->reload());
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("pick-character-template-t-new")));
+    EXPECT_EQ(picker->templateRows().size(), 2u);
     QQuickItem *row = page.findOnScreen(QStringLiteral("pick-character-template-t-clerk"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->property("title").toString(), QStringLiteral("账房"));
