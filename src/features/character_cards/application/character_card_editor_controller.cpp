@@ -9,7 +9,6 @@
 #include "core/wiring/media_bridge_provider.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "features/character_cards/api/character_card_repository.h"
-#include "features/character_cards/application/character_card_feedback.h"
 #include "features/character_cards/application/character_card_files.h"
 #include "features/character_cards/domain/character_card_codec.h"
 #include "features/character_cards/domain/default_card_face.h"
@@ -412,9 +411,10 @@ QCoro::Task<> CharacterCardEditorController::runImport()
     std::optional<ParsedCharacterCardImport> parsed;
     std::exception_ptr failure;
     try {
-        auto picking = pickAndParseCharacterFile(media, [self](QString message) {
+        // The refusals go to the error toast, while the page is there.
+        auto picking = pickAndParseCharacterFile(media, [self, toast = errorToastReport()](QString message) {
             if (self)
-                reportCharacterCardImportRefusal(message);
+                toast(std::move(message));
         });
         parsed = co_await picking;
     } catch (...) {

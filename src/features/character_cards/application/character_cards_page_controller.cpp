@@ -7,7 +7,6 @@
 #include "core/wiring/media_bridge_provider.h"
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/character_cards/api/character_card_repository.h"
-#include "features/character_cards/application/character_card_feedback.h"
 #include "features/character_cards/application/character_card_files.h"
 
 #include <QPointer>
@@ -200,9 +199,10 @@ QCoro::Task<> CharacterCardsPageController::runImport()
     std::shared_ptr<MediaBridge> media = ref().read(mediaBridgeProvider);
     std::optional<ParsedCharacterCardImport> parsed;
     try {
-        auto picking = pickAndParseCharacterFile(media, [self](QString message) {
+        // The refusals go to the error toast, while the page is there.
+        auto picking = pickAndParseCharacterFile(media, [self, toast = errorToastReport()](QString message) {
             if (self)
-                reportCharacterCardImportRefusal(message);
+                toast(std::move(message));
         });
         parsed = co_await picking;
     } catch (...) {

@@ -7,6 +7,8 @@
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/character_cards/application/character_cards_page_controller.h"
 
+#include "shared/widgets/toast/orvane_toast.h"
+
 #include <QAbstractItemModelTester>
 #include <QQuickItem>
 
@@ -140,19 +142,29 @@ TEST_F(LibraryPageTest, ADeleteAsksFirstAndTheTileGoesAfterTheReload)
 
 TEST_F(LibraryPageTest, RefusedFilesShowAnErrorToastAndOpenNoEditor)
 {
+    OrvaneToast::resetForTesting();
+    OrvaneToast::attachOverlay();
+    QStringList shown;
+    auto toasts = [&] {
+        if (const auto &toast = OrvaneToast::overlayToast(); toast && toast->tone == OrvaneTone::coral) {
+            if (shown.isEmpty() || shown.last() != toast->message)
+                shown << toast->message;
+        }
+        return shown;
+    };
     loadLibrary();
     picker->chosen = {writeFile(QStringLiteral("big.md"), QByteArray(5'242'881, 'a'))};
     page.click(page.findOnScreen(QStringLiteral("import-character-card-file-button")));
-    ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty(); }));
-    EXPECT_EQ(page.errorToasts, QStringList{QStringLiteral("文件超过 5 MB 上限")});
+    ASSERT_TRUE(page.waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("文件超过 5 MB 上限")});
     runFor(300);
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("character-card-name-input")));
 
     // A .png that holds no card is refused the same way.
     picker->chosen = {writeFile(QStringLiteral("plain.png"), encodedImage({8, 8}, "PNG"))};
     page.click(page.findOnScreen(QStringLiteral("import-character-card-file-button")));
-    ASSERT_TRUE(page.waitUntil([&] { return page.errorToasts.size() == 2; }));
-    EXPECT_EQ(page.errorToasts.last(), QStringLiteral("未检测到有效的 PNG 角色卡数据。"));
+    ASSERT_TRUE(page.waitUntil([&] { return toasts().size() == 2; }));
+    EXPECT_EQ(shown.last(), QStringLiteral("未检测到有效的 PNG 角色卡数据。"));
     runFor(300);
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("character-card-name-input")));
 
@@ -162,7 +174,9 @@ TEST_F(LibraryPageTest, RefusedFilesShowAnErrorToastAndOpenNoEditor)
     picker->chosen = {writeFile(QStringLiteral("ok.md"), md)};
     page.click(page.findOnScreen(QStringLiteral("import-character-card-file-button")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("character-card-name-input")));
-    EXPECT_EQ(page.errorToasts.size(), 2);
+    EXPECT_EQ(toasts().size(), 2);
+    OrvaneToast::detachOverlay();
+    OrvaneToast::resetForTesting();
 }
 
 } // namespace
