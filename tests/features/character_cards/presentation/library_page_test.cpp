@@ -121,6 +121,27 @@ TEST_F(LibraryPageTest, BackFromTheEditorDoesNotReloadTheLibraryButASaveDoes)
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/character-cards/{id}"), "PATCH"), 1);
 }
 
+TEST_F(LibraryPageTest, NewOpensAnEmptyEditorWhoseExampleDialogFillsIt)
+{
+    loadLibrary();
+    page.click(page.findOnScreen(QStringLiteral("create-character-card-button")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("show-md-example-button")));
+    QQuickItem *name = page.findOnScreen(QStringLiteral("character-card-name-input"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QString());
+    page.click(page.findOnScreen(QStringLiteral("show-md-example-button")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("apply-md-example-button")));
+    QQuickItem *example = page.findOnScreen(QStringLiteral("md-example-text"));
+    ASSERT_TRUE(example);
+    EXPECT_EQ(example->property("text").toString().count(u'\n'), 15);
+    page.click(page.findOnScreen(QStringLiteral("apply-md-example-button")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("apply-md-example-button")); }));
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("资深架构师"));
+    QQuickItem *prompt = page.findOnScreen(QStringLiteral("character-card-prompt-input"));
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->property("text").toString().startsWith(QStringLiteral("## 角色定位")));
+}
+
 TEST_F(LibraryPageTest, ADeleteAsksFirstAndTheTileGoesAfterTheReload)
 {
     loadLibrary();
