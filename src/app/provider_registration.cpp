@@ -72,6 +72,7 @@ void registerClientProviders(ProviderRegistry &registry)
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
+    charactercards::registerCharacterCardProviders(registry);
 }
 
 } // namespace orvane

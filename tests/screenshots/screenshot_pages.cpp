@@ -27,6 +27,8 @@
 #include "support/fake_service/fake_bot_create.h"
 // bots
 #include "bots/bot_card_shots.h"
+#include "character_cards/card_picker_shots.h"
+#include "character_cards/character_card_shots.h"
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/api/bots_registration.h"
 #include "features/bots/application/bot_interaction_sheet.h"
@@ -64,7 +66,6 @@
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 // The standalone on-device bots.
-#include "character_cards/card_picker_shots.h"
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
 
@@ -1524,6 +1525,29 @@ const std::vector<Page> &pages()
          false,
          prepareLocalHostConsole},
         // ---- end of the console ----
+        // ---- 角色卡库: the grid at 2, 3, 3 and 4 columns (its width is the window's less 32), the editor,
+        // and the editor's export sheet ----
+        {QStringLiteral("character-cards-library"),
+         QStringLiteral("qrc:/screenshots/CharacterCardsShot.qml"),
+         {{611, 2000}, {612, 1500}, {851, 1500}, {852, 1200}},
+         {},
+         false,
+         prepareCharacterCards},
+        {QStringLiteral("character-card-editor"),
+         QStringLiteral("qrc:/screenshots/CharacterCardEditorShot.qml"),
+         {{390, 1250}, {800, 1150}},
+         {},
+         false,
+         prepareCharacterCards,
+         characterCardEditorSeed},
+        {QStringLiteral("character-card-export-sheet"),
+         QStringLiteral("qrc:/screenshots/CharacterCardEditorShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("export"),
+         false,
+         prepareCharacterCards,
+         characterCardEditorSeed},
+        // ---- end of 角色卡库 ----
         // ---- the character card library picker of the bot editors ----
         {QStringLiteral("character-card-picker"), QStringLiteral("qrc:/screenshots/CharacterCardPickerShot.qml"),
          phoneAndDesktop, QStringLiteral("picker"), false, prepareCharacterCardPicker},

@@ -221,6 +221,26 @@ QCoro::Task<std::optional<QString>> MediaBridge::pickDirectory(QString title)
     co_return *path;
 }
 
+QCoro::Task<std::optional<QString>> MediaBridge::saveFileAs(QByteArray bytes, QString fileName, QString mimeType)
+{
+    QVariantMap args{{QStringLiteral("fileName"), fileName},
+                     {QStringLiteral("mimeType"), mimeType},
+                     {QStringLiteral("bytes"), bytes}};
+    QVariant result;
+    try {
+        auto call = invoke(QStringLiteral("saveFileAs"), std::move(args));
+        result = co_await call;
+    } catch (const MissingPluginException &) {
+        throw MediaBridgeException(kUnsupported, QStringLiteral("当前设备不支持保存文件"));
+    } catch (const PlatformException &e) {
+        throw hostFailure(e, QStringLiteral("保存失败"));
+    }
+    const std::optional<QString> path = variantString(result);
+    if (!path || path->trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return *path;
+}
+
 QCoro::Task<std::optional<PickedMedia>> MediaBridge::recoverCapture()
 {
     QVariant result;

@@ -67,6 +67,11 @@ public:
     // nothing when cancelled. UNSUPPORTED "当前设备不支持选取文件夹" without a
     // handler; a host error keeps its code, with the host's message or "选取失败".
     QCoro::Task<std::optional<QString>> pickDirectory(QString title);
+    // The file dialog's "save as": the bytes written where the user chose,
+    // whose path comes back; nothing when cancelled. UNSUPPORTED
+    // "当前设备不支持保存文件" without a handler; a host error keeps its code,
+    // with the host's message or "保存失败".
+    QCoro::Task<std::optional<QString>> saveFileAs(QByteArray bytes, QString fileName, QString mimeType);
 
     // A photo a lost camera capture left behind, when its file still exists.
     // Never fails for want of a handler or a host error (gives nothing).

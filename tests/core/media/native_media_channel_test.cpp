@@ -354,6 +354,34 @@ TEST_F(NativeMediaChannelTest, PickerFailures)
     EXPECT_EQ(runUntil(bridge.recoverCapture()), std::nullopt);
 }
 
+TEST_F(NativeMediaChannelTest, SaveAsWritesTheBytesWhereTheDialogPointsAndSaysWhere)
+{
+    const QByteArray bytes("\x89PNG\r\n\x1a\n card", 14);
+    const QString target = path("导出/卡.png");
+    QDir().mkpath(path("导出"));
+    picker->savePath = target;
+    EXPECT_EQ(runUntil(bridge.saveFileAs(bytes, QStringLiteral("a/b.png"), QStringLiteral("image/png"))), target);
+    EXPECT_EQ(picker->saves.last(), qMakePair(QStringLiteral("b.png"), QStringLiteral("image/png")));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+
+    picker->savePath.reset();
+    EXPECT_EQ(runUntil(bridge.saveFileAs(bytes, QStringLiteral("b.png"), QStringLiteral("image/png"))), std::nullopt)
+        << "a cancelled dialog saves nothing";
+    picker->savePath = path("no-such-folder/卡.png");
+    EXPECT_EQ(mediaFailure(bridge.saveFileAs(bytes, QStringLiteral("b.png"), QStringLiteral("image/png")))->code(),
+              QStringLiteral("WRITE_FAILED"));
+    picker->fail = true;
+    EXPECT_EQ(
+        codeAndMessage(mediaFailure(bridge.saveFileAs(bytes, QStringLiteral("b.png"), QStringLiteral("image/png")))),
+        codeAndMessage("PICKER_FAILED", "保存失败"));
+    picker->isAvailable = false;
+    EXPECT_EQ(
+        codeAndMessage(mediaFailure(bridge.saveFileAs(bytes, QStringLiteral("b.png"), QStringLiteral("image/png")))),
+        codeAndMessage("UNSUPPORTED", "当前设备不支持保存文件"));
+}
+
 TEST_F(NativeMediaChannelTest, ExtensionsServeTheMethodsTheCoreTableLacks)
 {
     QStringList served;

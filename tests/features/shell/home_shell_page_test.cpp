@@ -2,6 +2,7 @@
 #include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_state.h"
+#include "features/character_cards/api/character_card_registration.h"
 #include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -565,6 +566,34 @@ TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesSt
     EXPECT_EQ(tour->title(), u"任务列表");
     tour->skip();
     EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
+}
+
+// 角色卡库 in the tools deck opens the card library in the tab's detail,
+// under its own selection key, in place of a placeholder.
+TEST(HomeShellPage, TheToolsDecksCardLibraryOpensTheLibraryPage)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    charactercards::registerCharacterCardProviders(f.page.container().registry());
+    ASSERT_TRUE(f.open());
+    f.shell->switchTab(1);
+    QQuickItem *tool = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        std::function<QQuickItem *(QQuickItem *)> byKey = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->property("toolKey").toString() == QStringLiteral("blueprint-character-cards"))
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = byKey(child))
+                    return found;
+            return nullptr;
+        };
+        tool = byKey(f.page.window().contentItem());
+        return tool != nullptr;
+    }));
+    QMetaObject::invokeMethod(tool, "activated");
+    ASSERT_TRUE(f.page.waitFor(f.split(1), "hasDetail", true));
+    EXPECT_EQ(f.split(1)->selectedKey(), u"character-cards");
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QStringLiteral("CharacterCardsPage")) != nullptr; }));
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QStringLiteral("create-character-card-button")) != nullptr; }));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -98,6 +99,11 @@ QCoro::Task<QVariant> NativeMediaChannel::handle(QString method, QVariantMap arg
         auto picking = pickDirectory(std::move(args));
         QVariant picked = co_await picking;
         co_return picked;
+    }
+    if (method == QLatin1String("saveFileAs")) {
+        auto saving = saveFileAs(std::move(args));
+        QVariant saved = co_await saving;
+        co_return saved;
     }
     if (method == QLatin1String("recoverCapture"))
         co_return QVariant();
@@ -249,6 +255,36 @@ QCoro::Task<QVariant> NativeMediaChannel::pickDirectory(QVariantMap args)
     if (unanswered)
         notImplemented(channelName(), QStringLiteral("pickDirectory"));
     co_return path ? QVariant(*path) : QVariant();
+}
+
+QCoro::Task<QVariant> NativeMediaChannel::saveFileAs(QVariantMap args)
+{
+    const QVariant bytes = args.value(QStringLiteral("bytes"));
+    if (bytes.typeId() != QMetaType::QByteArray)
+        throw PlatformException(QStringLiteral("BAD_ARGUMENT"));
+    auto readying = readyPicker(QStringLiteral("saveFileAs"));
+    std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
+    QString name = variantString(args.value(QStringLiteral("fileName"))).value_or(QString()).section(u'/', -1);
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("export");
+    const QString mimeType = variantString(args.value(QStringLiteral("mimeType"))).value_or(QString());
+    std::optional<QString> path;
+    bool unanswered = false;
+    try {
+        auto choosing = picker->saveFile(name, mimeType);
+        path = co_await choosing;
+    } catch (const PickerUnanswered &) {
+        unanswered = true;
+    }
+    if (unanswered)
+        notImplemented(channelName(), QStringLiteral("saveFileAs"));
+    if (!path)
+        co_return QVariant();
+    QSaveFile file(*path);
+    const QByteArray content = bytes.toByteArray();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw PlatformException(QStringLiteral("WRITE_FAILED"), std::nullopt, file.errorString());
+    co_return *path;
 }
 
 QVariant NativeMediaChannel::appInfo() const

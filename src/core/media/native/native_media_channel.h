@@ -40,6 +40,9 @@ struct NativeMediaOptions {
 //   pickImages      {source, limit} gallery only; the camera answers "no handler"
 //   pickFiles       {limit, extensions (optional: the names the dialog offers)}
 //   pickDirectory   {title} the chosen folder's path, or null when cancelled
+//   saveFileAs      {fileName, mimeType, bytes} the save dialog, then the bytes
+//                   written atomically to the chosen path: that path, or null
+//                   when cancelled (WRITE_FAILED when the file cannot be written)
 //   recoverCapture  nothing (no camera capture to lose)
 //   prepareImage    {path, maxEdge, thumbEdge, quality, outDir} on a worker
 //   digest          {path} on a worker: {sha256, byteSize}
@@ -62,6 +65,7 @@ private:
     QCoro::Task<std::shared_ptr<FilePicker>> readyPicker(QString method);
     QCoro::Task<QVariant> pick(FilePicker::Filter filter, QVariantMap args);
     QCoro::Task<QVariant> pickDirectory(QVariantMap args);
+    QCoro::Task<QVariant> saveFileAs(QVariantMap args);
     QVariant appInfo() const;
     bool openWithDesktop(const QUrl &url) const;
 

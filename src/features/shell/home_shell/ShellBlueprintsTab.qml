@@ -51,10 +51,10 @@ Item {
                     blueprintLibrary.refresh()
             }
         }
-        // Until their features land: titled placeholders.
         onOpenCharacterCardsRequested: function () {
-            tab.split.openRoot(hubEntryPage, "character-cards", "character-cards", { title: "角色卡库" })
+            tab.split.openRoot(characterCardsPage.component, "character-cards", "character-cards", {})
         }
+        // Until their features land: titled placeholders.
         onOpenPhotoAnnotateRequested: function () {
             tab.split.openRoot(hubEntryPage, "photo-annotate-hub", "photo-annotate", { title: "相册标注" })
         }
@@ -66,6 +66,8 @@ Item {
         }
     }
 
+    // 角色卡库, compiled when first opened.
+    CharacterCardsPageComponent { id: characterCardsPage }
     Component {
         id: hubEntryPage
         StandInPage {}

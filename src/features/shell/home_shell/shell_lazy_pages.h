@@ -110,6 +110,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/LocalHosts/LocalHostConsolePage.qml"), parent)
     {}
 };
+// 角色卡库, from the blueprints tab's tools ("character-cards").
+class CharacterCardsPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit CharacterCardsPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/CharacterCards/CharacterCardsPage.qml"), parent)
+    {}
+};
 class RemindersHubPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT

@@ -1,0 +1,63 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The face of a card without a picture: a diagonal wash from the surface
+// colour to the accent, the monogram in a disc and an excerpt.
+Item {
+    id: face
+    property string monogram: "?"
+    property string excerpt: ""
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Tokens.palette.elevated }
+            GradientStop { position: 1; color: Qt.alpha(Tokens.palette.accent, Tokens.isDark ? 0.18 : 0.08) }
+        }
+    }
+    // The diagonal half of the wash.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.alpha(Tokens.palette.elevated, 0.6) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+    Column {
+        x: 14
+        y: 18
+        width: face.width - 28
+        height: face.height - 18 - 62
+        spacing: 12
+        Rectangle {
+            width: 44
+            height: 44
+            radius: 22
+            color: Qt.alpha(Tokens.palette.accent, 0.14)
+            KitText {
+                anchors.centerIn: parent
+                text: face.monogram
+                textFormat: Text.PlainText
+                color: Tokens.palette.accent
+                font: Tokens.titleFont(20, 700)
+                Accessible.ignored: true
+            }
+        }
+        KitText {
+            visible: face.excerpt !== ""
+            width: parent.width
+            height: Math.max(0, parent.height - 44 - 12)
+            text: face.excerpt
+            textFormat: Text.PlainText
+            color: Tokens.palette.textSecondary
+            font: Tokens.labelFont(12, 400)
+            lineHeight: 1.5
+            wrapMode: Text.Wrap
+            maximumLineCount: 5
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+    }
+}
