@@ -9,20 +9,19 @@ Item {
     property string monogram: "?"
     property string excerpt: ""
 
+    clip: true
+
+    // The wash runs from the top-left corner to the bottom-right one: a
+    // vertical gradient on a square turned by 45 degrees.
     Rectangle {
-        anchors.fill: parent
+        readonly property real side: face.width + face.height
+        width: side
+        height: side
+        anchors.centerIn: parent
+        rotation: -45
         gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Tokens.palette.elevated }
-            GradientStop { position: 1; color: Qt.alpha(Tokens.palette.accent, Tokens.isDark ? 0.18 : 0.08) }
-        }
-    }
-    // The diagonal half of the wash.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.alpha(Tokens.palette.elevated, 0.6) }
-            GradientStop { position: 1; color: "transparent" }
+            GradientStop { position: 0.15; color: Tokens.palette.elevated }
+            GradientStop { position: 0.85; color: Qt.alpha(Tokens.palette.accent, Tokens.isDark ? 0.18 : 0.08) }
         }
     }
     Column {
