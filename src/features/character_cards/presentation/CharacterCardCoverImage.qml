@@ -12,6 +12,10 @@ Item {
     property string coverId: ""
     property string coverUrl: ""
     property Component fallback: null
+    // Rounded corners over whatever it shows: a ring in `cornerColor` (the
+    // colour around the view) whose inner edge is the rounded outline.
+    property real cornerRadius: 0
+    property color cornerColor: "transparent"
 
     clip: true
 
@@ -57,5 +61,14 @@ Item {
         anchors.fill: parent
         ready: loader.showsFallback && !!root.fallback
         body: root.fallback
+    }
+    Rectangle {
+        visible: root.cornerRadius > 0
+        anchors.fill: parent
+        anchors.margins: -root.cornerRadius
+        radius: root.cornerRadius * 2
+        color: "transparent"
+        border.width: root.cornerRadius
+        border.color: root.cornerColor
     }
 }

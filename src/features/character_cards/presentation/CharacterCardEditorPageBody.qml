@@ -110,7 +110,7 @@ Item {
                             anchors.centerIn: parent
                             width: 28
                             height: 28
-                            name: "badge"
+                            name: "portrait"
                             color: Tokens.palette.textTertiary
                         }
                         Image {
@@ -131,11 +131,20 @@ Item {
                                         anchors.centerIn: parent
                                         width: 28
                                         height: 28
-                                        name: "badge"
+                                        name: "portrait"
                                         color: Tokens.palette.textTertiary
                                     }
                                 }
                             }
+                        }
+                        // Rounds the picture's corners (a ring in the section's colour).
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: -12
+                            radius: 24
+                            color: "transparent"
+                            border.width: 12
+                            border.color: Tokens.palette.card
                         }
                     }
                     Column {
@@ -167,7 +176,7 @@ Item {
                             V2EditorSoftButton {
                                 objectName: "upload-card-cover-button"
                                 label: root.controller.hasCover ? "更换卡面" : "上传卡面"
-                                icon: "arrow-up"
+                                icon: "upload"
                                 enabled: !root.controller.saving
                                 hasAction: !root.controller.saving
                                 Accessible.name: root.controller.hasCover ? "更换卡面" : "上传卡面"

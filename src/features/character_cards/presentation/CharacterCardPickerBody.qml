@@ -82,6 +82,8 @@ Item {
                             coverId: cardRow.row.coverId
                             coverUrl: cardRow.row.coverUrl
                             fallback: cardAvatar
+                            cornerRadius: 6
+                            cornerColor: Tokens.palette.card
                         }
                     }
                 }

@@ -105,7 +105,7 @@ Item {
                     QuietButton {
                         objectName: "import-character-card-file-button"
                         text: "导入"
-                        icon: "arrow-up"
+                        icon: "upload"
                         buttonHeight: 40
                         Accessible.name: "导入"
                         onClicked: root.controller.importFile()
@@ -223,7 +223,7 @@ Item {
                                 QuietButton {
                                     objectName: "save-template-" + templateRow.row.templateId
                                     text: "保存"
-                                    icon: "star"
+                                    icon: "bookmark"
                                     buttonHeight: 40
                                     enabled: !root.controller.templateSaving.busy
                                     Accessible.name: "保存 " + templateRow.row.name

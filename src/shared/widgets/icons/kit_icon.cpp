@@ -480,6 +480,28 @@ void drawArrowUp(QPainter *p, const QColor &)
     p->drawPolyline(QPolygonF({{6, 11}, {12, 5}, {18, 11}}));
 }
 
+// An arrow rising out of a tray.
+void drawUpload(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(12, 15.5), QPointF(12, 4.5));
+    p->drawPolyline(QPolygonF({{7.5, 9}, {12, 4.5}, {16.5, 9}}));
+    p->drawPolyline(QPolygonF({{4.5, 14.5}, {4.5, 19.5}, {19.5, 19.5}, {19.5, 14.5}}));
+}
+
+// A ribbon bookmark with its notched foot.
+void drawBookmark(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{6.5, 4.5}, {17.5, 4.5}, {17.5, 20}, {12, 15.5}, {6.5, 20}}));
+}
+
+// A head and shoulders in a portrait frame.
+void drawPortrait(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(5, 3.5, 14, 17), 2.5, 2.5);
+    p->drawEllipse(QPointF(12, 10), 2.8, 2.8);
+    p->drawArc(QRectF(7.5, 14.5, 9, 7), 0, 180 * 16);
+}
+
 void drawArrowDown(QPainter *p, const QColor &)
 {
     p->drawLine(QPointF(12, 4.5), QPointF(12, 19));
@@ -661,6 +683,9 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("chevron-up"), {kKitStroke, drawChevronUp}},
         {QStringLiteral("arrow-up"), {kKitStroke, drawArrowUp}},
         {QStringLiteral("arrow-down"), {kKitStroke, drawArrowDown}},
+        {QStringLiteral("upload"), {kKitStroke, drawUpload}},
+        {QStringLiteral("bookmark"), {kKitStroke, drawBookmark}},
+        {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
         {QStringLiteral("folder"), {kKitStroke, drawFolder}},
         {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
         {QStringLiteral("donut"), {kKitStroke, drawDonut}},
