@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QObject>
 #include <QRandomGenerator>
-#include <array>
 #include <memory>
 
 namespace orvane::test {
@@ -41,34 +40,9 @@ QString randomHex(int words)
     return out;
 }
 
-quint32 crc32(const QByteArray &bytes)
-{
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (char b : bytes)
-        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-QByteArray be32(quint32 v)
-{
-    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    return QByteArray(bytes, 4);
-}
-
 QByteArray textChunk(const char *keyword, const QByteArray &text)
 {
-    const QByteArray body = QByteArray("tEXt") + QByteArray(keyword) + '\0' + text;
-    return be32(quint32(body.size() - 4)) + body + be32(crc32(body));
+    return pngChunk("tEXt", QByteArray(keyword) + '\0' + text);
 }
 
 } // namespace

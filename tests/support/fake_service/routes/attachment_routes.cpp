@@ -292,13 +292,13 @@ QByteArray be32(quint32 v)
     return QByteArray(bytes, 4);
 }
 
+} // namespace
+
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     const QByteArray body = QByteArray(type, 4) + data;
     return be32(quint32(data.size())) + body + be32(crc32(body));
 }
-
-} // namespace
 
 QByteArray demoPng(int width, int height, int hue)
 {

@@ -86,6 +86,8 @@ void seedDemoAttachments(FakeService &service);
 
 // Small sample files made in memory: a PNG gradient and a one-page PDF with a line of text.
 QByteArray demoPng(int width, int height, int hue);
+// One PNG chunk: its length, type, data and CRC.
+QByteArray pngChunk(const char *type, const QByteArray &data);
 QByteArray demoPdf(const QByteArray &line);
 
 } // namespace orvane::test
