@@ -17,14 +17,12 @@ Pressable {
     label: tile.row.name
     Accessible.name: tile.row.name
 
-    Rectangle {
+    ContinuousRect {
         id: frame
         width: tile.width
         height: tile.height
         radius: 18
         color: Tokens.palette.card
-        border.width: 1
-        border.color: Tokens.palette.divider
         clip: true
 
         TypographicCardBackdrop {
@@ -99,22 +97,14 @@ Pressable {
             }
         }
 
-        // Rounds the picture's corners: a ring in the page colour whose inner
-        // edge is the tile's rounded outline, then the hairline on it.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -8
-            radius: 18 + 8
-            color: "transparent"
-            border.width: 8
-            border.color: Tokens.palette.background
-        }
-        Rectangle {
+        // Rounds the face's corners in the page colour and draws the hairline on them.
+        ContinuousRect {
             anchors.fill: parent
             radius: 18
             color: "transparent"
-            border.width: 1
-            border.color: Tokens.palette.divider
+            outsideColor: Tokens.palette.background
+            borderWidth: 1
+            borderColor: Tokens.palette.divider
         }
 
         Pressable {

@@ -124,6 +124,15 @@ void ContinuousRect::setRadius(double r)
     update();
 }
 
+void ContinuousRect::setOutsideColor(const QColor &c)
+{
+    if (c == m_outsideColor)
+        return;
+    m_outsideColor = c;
+    emit outsideColorChanged();
+    update();
+}
+
 void ContinuousRect::setSquareBottom(bool square)
 {
     if (square == m_squareBottom)
@@ -138,7 +147,7 @@ namespace {
 // What a slice picture depends on: boxes that agree on all of it share one.
 struct SliceKey {
     const QQuickWindow *window;
-    QRgb color, borderColor;
+    QRgb color, borderColor, outsideColor;
     double borderWidth, radius, dpr;
     bool squareBottom, antialiased;
     bool operator==(const SliceKey &) const = default;
@@ -146,8 +155,8 @@ struct SliceKey {
 
 size_t qHash(const SliceKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.window, k.color, k.borderColor, k.borderWidth, k.radius, k.dpr, k.squareBottom,
-                      k.antialiased);
+    return qHashMulti(seed, k.window, k.color, k.borderColor, k.outsideColor, k.borderWidth, k.radius, k.dpr,
+                      k.squareBottom, k.antialiased);
 }
 
 // The slice pictures in use, by look and window. Entries go when the last
@@ -190,7 +199,7 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
     if (!win || box.width() * dpr < tile + 1 || box.height() * dpr < tile + 1)
         return PaintedPictureItem::updatePaintNode(old, data);
 
-    const SliceKey key{win, m_color.rgba(), m_borderColor.rgba(), m_borderWidth, m_radius,
+    const SliceKey key{win, m_color.rgba(), m_borderColor.rgba(), m_outsideColor.rgba(), m_borderWidth, m_radius,
                        dpr, m_squareBottom, antialiasing()};
     auto *node = dynamic_cast<SlicedNode *>(old);
     if (!node) {
@@ -220,14 +229,7 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
                 const QSizeF logical(tile / dpr, tile / dpr);
                 const QRectF all(QPointF(0, 0), logical);
                 // The whole box's shape at the slice's size: the corners fit, so they are the same.
-                if (m_color.alpha() > 0)
-                    painter.fillPath(shapes::continuousRect(all, m_radius, m_squareBottom), m_color);
-                if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
-                    const double w = std::min(m_borderWidth, std::min(box.width(), box.height()) / 2);
-                    const QRectF inner = all.adjusted(w / 2, w / 2, -w / 2, -w / 2);
-                    painter.strokePath(shapes::continuousRect(inner, std::max(0.0, m_radius - w / 2), m_squareBottom),
-                                       QPen(m_borderColor, w));
-                }
+                paintShape(&painter, all, box);
             }
             texture.reset(win->createTextureFromImage(picture));
             QMutexLocker lock(&cache.mutex);
@@ -264,13 +266,24 @@ void ContinuousRect::paint(QPainter *painter)
     if (box.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool outlined = m_borderWidth > 0 && m_borderColor.alpha() > 0;
+    paintShape(painter, box, box.size());
+}
+
+void ContinuousRect::paintShape(QPainter *painter, const QRectF &rect, QSizeF box) const
+{
+    const QPainterPath shape = shapes::continuousRect(rect, m_radius, m_squareBottom);
+    if (m_outsideColor.alpha() > 0) {
+        QPainterPath outside;
+        outside.addRect(rect);
+        painter->fillPath(outside.subtracted(shape), m_outsideColor);
+    }
     if (m_color.alpha() > 0)
-        painter->fillPath(shapes::continuousRect(box, m_radius, m_squareBottom), m_color);
-    if (outlined) {
-        // Inside the bounds: the pen runs along the rectangle inset by half its width.
+        painter->fillPath(shape, m_color);
+    if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+        // Inside the bounds: the pen runs along the rectangle inset by half its
+        // width (at most half the box's smaller side).
         const double w = std::min(m_borderWidth, std::min(box.width(), box.height()) / 2);
-        const QRectF inner = box.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        const QRectF inner = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2);
         painter->strokePath(shapes::continuousRect(inner, std::max(0.0, m_radius - w / 2), m_squareBottom),
                             QPen(m_borderColor, w));
     }

@@ -43,6 +43,9 @@ class ContinuousRect : public orvane::PaintedPictureItem {
     Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY squareBottomChanged)
+    // Fills the item's box outside the shape: laid over a picture in the
+    // colour around it, it rounds the picture's corners.
+    Q_PROPERTY(QColor outsideColor READ outsideColor WRITE setOutsideColor NOTIFY outsideColorChanged)
 
 public:
     explicit ContinuousRect(QQuickItem *parent = nullptr);
@@ -57,6 +60,8 @@ public:
     void setRadius(double r);
     bool squareBottom() const { return m_squareBottom; }
     void setSquareBottom(bool square);
+    QColor outsideColor() const { return m_outsideColor; }
+    void setOutsideColor(const QColor &c);
 
     void paint(QPainter *painter) override;
 
@@ -73,10 +78,16 @@ signals:
     void borderWidthChanged();
     void radiusChanged();
     void squareBottomChanged();
+    void outsideColorChanged();
 
 private:
+    // The outside, the fill and the outline of the shape in `rect`; `box` is
+    // the whole item's size, which bounds the outline's width.
+    void paintShape(QPainter *painter, const QRectF &rect, QSizeF box) const;
+
     QColor m_color = Qt::white;
     QColor m_borderColor = Qt::transparent;
+    QColor m_outsideColor = Qt::transparent;
     double m_borderWidth = 0;
     double m_radius = 0;
     bool m_squareBottom = false;

@@ -201,9 +201,17 @@ TEST(ContinuousRectTest, ABoxDrawnInSlicesShowsTheSamePixelsAsItsWholePicture)
         EXPECT_EQ(item.pictureSize(),
                   sliced ? QSize(tile, tile) : QSize(qRound(c.size.width()), qRound(c.size.height())));
 
-        // A change of look draws the new look.
+        // A change of look draws the new look; so does a colour outside the
+        // shape, which leaves only the rounded shape of what lies beneath.
         item.setColor(QColor(0x20, 0xa0, 0x60));
         EXPECT_EQ(shownOf(*window, item), overWhite(item.paintedPicture(1)));
+        item.setColor(Qt::transparent);
+        item.setOutsideColor(QColor(0x10, 0x12, 0x18));
+        const QImage masked = shownOf(*window, item);
+        EXPECT_EQ(masked, overWhite(item.paintedPicture(1)));
+        EXPECT_EQ(masked.pixelColor(0, 0), QColor(0x10, 0x12, 0x18)) << "the corner is the outside colour";
+        EXPECT_EQ(masked.pixelColor(masked.width() / 2, masked.height() / 2), QColor(Qt::white))
+            << "the middle shows through";
     }
 }
 
