@@ -9,7 +9,8 @@ Run by hand, not part of the test suite. It needs Debian's python3 with pyatspi
 It starts `make run` itself (JOBS=3 unless JOBS is set) with a fresh HOME under
 --out and the accessibility bridge on, signs in with the demo
 account, opens the demo hall in 信笺, sends a message, asks the demo on-device
-bot in the hall, opens the standalone on-device bot and chats with it. Every
+bot in the hall, opens the standalone on-device bot and chats with it, and
+opens the demo account's persona cards in 蓝图's 角色卡库. Every
 step leaves a screenshot (and a dump of the accessible tree) in --out
 (build/dev/drive). It stops make run when it ends and exits non-zero at the
 first step that does not show what it should.
@@ -414,6 +415,7 @@ def run_scenario(shots, email, password, space):
     send_in_hall(shots, "大家好，我是新来的")
     ask_hall_bot(shots)
     standalone_chat(shots)
+    character_cards(shots)
 
 
 def tab(name):
@@ -493,6 +495,21 @@ def ask_hall_bot(shots):
                              (hall_posts() - posts))
     time.sleep(1.5)
     shots.take("hall-bot-posted")
+
+
+def character_cards(shots):
+    """The tools deck's 角色卡库 shows the demo account's cards and the service's templates."""
+    open_tab("蓝图")
+    time.sleep(1)
+    tile = wait_for(lambda a: (a.name or "").startswith("角色卡库") and
+                    role_name(a) in ("push button", "button", "list item"), "the tools deck's 角色卡库", 20)
+    shots.take("blueprints-tab")
+    click(tile)
+    for name in ("灯塔守夜人", "站会主持人"):
+        wait_for(by_name(name, exact=False), "the demo card %s in 角色卡库" % name, 20)
+    wait_for(by_name("开箱即用预设模板"), "the templates' section", 10)
+    time.sleep(1.5)
+    shots.take("character-cards")
 
 
 def scroll_to(pred, what, at, turns=15):

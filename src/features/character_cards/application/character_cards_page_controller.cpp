@@ -152,10 +152,10 @@ void CharacterCardsPageController::openTemplate(const QString &templateId)
 
 void CharacterCardsPageController::reloadLibrary()
 {
-    if (!mounted())
-        return;
-    if (CharacterCardLibraryController *library = ref().notifier(characterCardLibraryProvider))
-        spawnDetached(this, library->reload(), "reload the card library");
+    // Nothing waits for the new library: the page follows the library's
+    // state, and a wait could outlive the page.
+    if (mounted())
+        ref().invalidate(characterCardLibraryProvider);
 }
 
 void CharacterCardsPageController::refresh()
