@@ -346,7 +346,13 @@ def sign_in(shots, email, password):
     # The password field is found by its role: over AT-SPI it comes without its name (see the report).
     pw = wait_for(lambda a: role_name(a) == "password text" or
                   (role_name(a) in ("text", "entry") and (a.name or "") == "密码"), "the password field")
-    fill(pw, password)
+    # Clicked rather than focused: the field is announced by its frame, and it does not tell what it holds.
+    click(pw)
+    time.sleep(0.4)
+    key("ctrl+a")
+    key("BackSpace")
+    type_text(password)
+    time.sleep(0.5)
     shots.take("sign-in-filled")
     button = wait_for(lambda a: role_name(a) in ("push button", "button") and (a.name or "") == "登录",
                       "the 登录 button")

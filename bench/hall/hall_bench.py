@@ -213,22 +213,8 @@ def history_pages(service_log):
 
 
 def sign_in(drive, shots):
-    """The demo account's e-mail and password typed into the sign-in page (a password field does not tell
-    assistive technology what it holds, so it is typed without a check)."""
-    field = drive.wait_for(lambda a: drive.role_name(a) in ("text", "entry", "password text") and
-                           (a.name or "") in ("邮箱", "邮箱地址", "电子邮箱"), "the e-mail field", 90)
-    drive.fill(field, "demo@orvane.test")
-    pw = drive.wait_for(lambda a: drive.role_name(a) == "password text" or
-                        (drive.role_name(a) in ("text", "entry") and (a.name or "") == "密码"), "the password field")
-    drive.click(pw)
-    time.sleep(0.4)
-    drive.key("ctrl+a")
-    drive.key("BackSpace")
-    drive.type_text(PASSWORD)
-    time.sleep(0.5)
-    button = drive.wait_for(lambda a: drive.role_name(a) in ("push button", "button") and (a.name or "") == "登录",
-                            "the 登录 button")
-    drive.click(button)
+    """The demo account's e-mail and password typed into the sign-in page, as the demo drive types them."""
+    drive.sign_in(shots, "demo@orvane.test", PASSWORD)
     try:
         drive.wait_for(drive.by_name("信笺"), "the home shell's 信笺 tab", 60)
     except drive.StepFailed:
