@@ -5,6 +5,7 @@
 #include "core/media/native/toolkit_file_picker.h"
 
 #include <QDBusConnection>
+#include <QSaveFile>
 
 namespace orvane {
 
@@ -126,6 +127,29 @@ QCoro::Task<std::optional<QString>> FallbackFilePicker::openFolder(QString title
 {
     return askWithFallback<std::optional<QString>>(m_state,
                                                    [title](FilePicker &picker) { return picker.openFolder(title); });
+}
+
+QString suggestedSaveName(const QString &fileName)
+{
+    QString name = fileName.section(QLatin1Char('/'), -1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == QLatin1Char('\\'); });
+    name = name.trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("export");
+    return name;
+}
+
+QCoro::Task<std::optional<QString>> saveThroughDialog(std::shared_ptr<FilePicker> picker, QString fileName,
+                                                      QString mimeType, QByteArray bytes)
+{
+    auto choosing = picker->saveFile(suggestedSaveName(fileName), std::move(mimeType));
+    const std::optional<QString> path = co_await choosing;
+    if (!path)
+        co_return std::nullopt;
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PlatformException(QStringLiteral("WRITE_FAILED"), std::nullopt, file.errorString());
+    co_return path;
 }
 
 std::shared_ptr<FilePicker> defaultFilePicker()

@@ -2,6 +2,7 @@
 
 #include "core/platform/platform_channels.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -64,6 +65,18 @@ public:
 private:
     std::shared_ptr<State> m_state;
 };
+
+// A file name fit to offer in a save dialog: the last segment of `fileName`
+// without control characters or backslashes, trimmed; "export" when nothing
+// (or "." or "..") is left.
+QString suggestedSaveName(const QString &fileName);
+
+// The save dialog (offering suggestedSaveName of `fileName`), then `bytes`
+// written atomically where the user chose: that path, or nothing when the
+// dialog was cancelled. Throws PickerUnanswered when no dialog could be shown
+// and PlatformException WRITE_FAILED when the file cannot be written.
+QCoro::Task<std::optional<QString>> saveThroughDialog(std::shared_ptr<FilePicker> picker, QString fileName,
+                                                      QString mimeType, QByteArray bytes);
 
 // The picker the client uses on this platform: the desktop portal on the
 // session bus, falling back to the toolkit's own dialogs where no portal

@@ -6,7 +6,6 @@
 
 #include <QDBusConnection>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace orvane {
 
@@ -20,12 +19,7 @@ NativeFileExportChannel::NativeFileExportChannel(NativeFileExportOptions options
 
 QString NativeFileExportChannel::suggestedName(const QString &fileName)
 {
-    QString name = fileName.section(QLatin1Char('/'), -1);
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == QLatin1Char('\\'); });
-    name = name.trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("export");
-    return name;
+    return suggestedSaveName(fileName);
 }
 
 QCoro::Task<QVariant> NativeFileExportChannel::handle(QString method, QVariantMap args)
@@ -53,13 +47,13 @@ QCoro::Task<QVariant> NativeFileExportChannel::handle(QString method, QVariantMa
     if (!available)
         notImplemented(SystemFileExport::channelName(), method);
 
-    const QString name = suggestedName(variantString(args.value(QStringLiteral("fileName"))).value_or(QString()));
+    const QString fileName = variantString(args.value(QStringLiteral("fileName"))).value_or(QString());
     const QString mimeType = variantString(args.value(QStringLiteral("mimeType"))).value_or(QString());
     std::optional<QString> path;
     bool unanswered = false;
     try {
-        auto choosing = picker->saveFile(name, mimeType);
-        path = co_await choosing;
+        auto saving = saveThroughDialog(picker, fileName, mimeType, bytes.toByteArray());
+        path = co_await saving;
     } catch (const PickerUnanswered &) {
         unanswered = true;
     }
@@ -68,11 +62,6 @@ QCoro::Task<QVariant> NativeFileExportChannel::handle(QString method, QVariantMa
         notImplemented(SystemFileExport::channelName(), method);
     if (!path)
         co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("cancelled")}};
-
-    QSaveFile file(*path);
-    const QByteArray content = bytes.toByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw PlatformException(QStringLiteral("WRITE_FAILED"), std::nullopt, file.errorString());
     co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("saved")}, {QStringLiteral("savedPath"), *path}};
 }
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -264,27 +263,19 @@ QCoro::Task<QVariant> NativeMediaChannel::saveFileAs(QVariantMap args)
         throw PlatformException(QStringLiteral("BAD_ARGUMENT"));
     auto readying = readyPicker(QStringLiteral("saveFileAs"));
     std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
-    QString name = variantString(args.value(QStringLiteral("fileName"))).value_or(QString()).section(u'/', -1);
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("export");
+    const QString fileName = variantString(args.value(QStringLiteral("fileName"))).value_or(QString());
     const QString mimeType = variantString(args.value(QStringLiteral("mimeType"))).value_or(QString());
     std::optional<QString> path;
     bool unanswered = false;
     try {
-        auto choosing = picker->saveFile(name, mimeType);
-        path = co_await choosing;
+        auto saving = saveThroughDialog(picker, fileName, mimeType, bytes.toByteArray());
+        path = co_await saving;
     } catch (const PickerUnanswered &) {
         unanswered = true;
     }
     if (unanswered)
         notImplemented(channelName(), QStringLiteral("saveFileAs"));
-    if (!path)
-        co_return QVariant();
-    QSaveFile file(*path);
-    const QByteArray content = bytes.toByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw PlatformException(QStringLiteral("WRITE_FAILED"), std::nullopt, file.errorString());
-    co_return *path;
+    co_return path ? QVariant(*path) : QVariant();
 }
 
 QVariant NativeMediaChannel::appInfo() const
