@@ -154,6 +154,11 @@ QCoro::Task<std::optional<CardCoverPick>> pickCharacterCardCoverPhoto(std::share
         const QString local = picked.isEmpty() ? QString() : localPathOf(picked.first().path);
         if (local.isEmpty())
             co_return std::nullopt;
+        // A file known to be too large is refused unread.
+        if (QFileInfo(local).size() > cardlimits::fileBytes) {
+            report(kCoverTooLarge);
+            co_return std::nullopt;
+        }
         QByteArray bytes = readCover(local);
         if (bytes.isEmpty())
             co_return std::nullopt;
@@ -172,12 +177,20 @@ QCoro::Task<std::optional<CardCoverPick>> pickCharacterCardCoverPhoto(std::share
     if (picked.isEmpty())
         co_return std::nullopt;
     const PickedMedia photo = picked.first();
-    QByteArray bytes = readCover(localPathOf(photo.path));
-    if (bytes.isEmpty())
+    const QString local = localPathOf(photo.path);
+    const qint64 size = QFileInfo(local).size();
+    if (size == 0)
         co_return std::nullopt;
-    if (bytes.size() <= cardlimits::fileBytes) {
-        if (const std::optional<QString> type = sniffSupportedCoverImageContentType(bytes))
-            co_return CardCoverPick{std::move(bytes), *type};
+    // One that fits is taken as it is; one known to be too large goes to the
+    // host unread.
+    if (size <= cardlimits::fileBytes) {
+        QByteArray bytes = readCover(local);
+        if (bytes.isEmpty())
+            co_return std::nullopt;
+        if (bytes.size() <= cardlimits::fileBytes) {
+            if (const std::optional<QString> type = sniffSupportedCoverImageContentType(bytes))
+                co_return CardCoverPick{std::move(bytes), *type};
+        }
     }
     // Too large or of another kind: the host re-encodes it as a JPEG.
     PreparedUpload prepared;
