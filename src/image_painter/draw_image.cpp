@@ -13,6 +13,8 @@ void DrawImage::paint(QPainter &painter, QSizeF size) const
         return;
     painter.drawImage(QRectF(QPointF(0, 0), size), m_controller->image());
 }
+void DrawImage::paintCommitted(QPainter &painter, QSizeF size) const { paint(painter, size); }
+void DrawImage::paintLive(QPainter &, QSizeF) const {}
 void DrawImage::paintSnapshot(QPainter &, QSizeF, const QImage &, const QImage *, const AnnotationVectorSnapshot &) {}
 void DrawImage::paintItem(QPainter &, QSizeF, const PaintInfo &, const QImage *) {}
 void DrawImage::paintWatermark(QPainter &, QSizeF, const WatermarkSpec &) {}

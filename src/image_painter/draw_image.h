@@ -41,6 +41,11 @@ public:
     // Draws the controller's annotation on a canvas of `size` (the item space);
     // without a picture nothing at all.
     void paint(QPainter &painter, QSizeF size) const;
+    // The two halves of paint(), in its order: the picture and the finished
+    // items, then the stroke in progress and the watermark. A view may keep
+    // the first half drawn and redraw only the second per pointer sample.
+    void paintCommitted(QPainter &painter, QSizeF size) const;
+    void paintLive(QPainter &painter, QSizeF size) const;
     // True when the two draw different controllers.
     bool shouldRepaint(const DrawImage &older) const { return older.m_controller != m_controller; }
 
