@@ -385,8 +385,10 @@ QImage renderScene(const PaintScene &scene, QSizeF itemSpace)
 {
     if (scene.image.isNull())
         return {};
-    QImage canvas(scene.image.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    // An opaque picture covers the canvas: no alpha channel to draw or encode.
+    const bool opaque = !scene.image.hasAlphaChannel();
+    QImage canvas(scene.image.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(opaque ? Qt::black : Qt::transparent);
     const QSizeF size = itemSpace.isEmpty() ? QSizeF(scene.image.size()) : itemSpace;
     QPainter painter(&canvas);
     painter.scale(canvas.width() / size.width(), canvas.height() / size.height());
