@@ -4,14 +4,15 @@
 #include "image_painter/paint_scene.h"
 #include "image_painter/shadow_blur.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
+#include <memory>
 
 namespace orvane::imagepainter {
 namespace {
