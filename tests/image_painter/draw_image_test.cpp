@@ -440,6 +440,7 @@ TEST(DrawControllerTest, ScreenExportAndSnapshotAgreePixelForPixel)
     drawn.controller.beginStroke({250, 100});
     drawn.controller.updateStroke({300, 130});
     const QImage screen = drawn.painted();
+    EXPECT_NE(screen, DrawnController().painted()); // the stroke in progress shows
 
     auto exporting = drawn.controller.exportImage();
     // Taken at the call: what changes while it runs does not reach it.
@@ -470,6 +471,27 @@ TEST(DrawControllerTest, ScreenExportAndSnapshotAgreePixelForPixel)
                                  &again.controller.mosaicImage(), snapshot);
     }),
               again.painted());
+}
+
+TEST(DrawControllerTest, APreviewSmallerThanTheItemSpaceExportsAtItsOwnSize)
+{
+    DrawnController drawn;
+    const AnnotationVectorSnapshot snapshot = drawn.controller.captureSnapshot();
+    const QImage preview = drawn.controller.image().scaled(160, 120);
+    drawn.controller.loadForContinuous(snapshot, preview, buildMosaicImage(preview), QSizeF(320, 240));
+    // The screen scales the item space onto the preview's pixels.
+    QImage screen(160, 120, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    {
+        QPainter painter(&screen);
+        painter.scale(0.5, 0.5);
+        DrawImage(&drawn.controller).paint(painter, QSizeF(320, 240));
+    }
+    const std::optional<QByteArray> png = test::runUntil(drawn.controller.exportImage());
+    ASSERT_TRUE(png);
+    const QImage exported = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(exported.size(), QSize(160, 120));
+    EXPECT_EQ(exported, screen);
 }
 
 TEST(DrawControllerTest, WithoutAPictureNothingIsDrawnOrExported)
