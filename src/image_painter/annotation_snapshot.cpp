@@ -235,6 +235,11 @@ boost::json::object paintInfoToJson(const PaintInfo &item)
     boost::json::array points;
     points.reserve(size_t(item.points.size()));
     for (const PaintPoint &point : item.points) {
+        // JSON has no infinities: writeJson would turn the coordinate into
+        // null, and a pair with a null fails the whole read. The reader skips
+        // such a point, so the writer leaves it out.
+        if (point && (!std::isfinite(point->x()) || !std::isfinite(point->y())))
+            continue;
         if (point)
             points.emplace_back(boost::json::array{boost::json::value(point->x()), boost::json::value(point->y())});
         else

@@ -4,7 +4,9 @@
 #include "core/json/json_write.h"
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace orvane::imagepainter {
 namespace {
@@ -40,6 +42,20 @@ TEST(AnnotationSnapshotTest, WritesMembersInOrderWithDoublesAndUnsignedColours)
     // What was written reads back equal: the trailing missing point, the
     // blank watermark line and the text all survive.
     EXPECT_EQ(AnnotationVectorSnapshot::fromJsonText(textOf(snapshot)), snapshot);
+
+    // A point that JSON cannot hold is left out rather than making the file
+    // unreadable; a width JSON cannot hold reads back as the default.
+    const double inf = std::numeric_limits<double>::infinity();
+    AnnotationVectorSnapshot odd;
+    odd.items = {{PaintMode::FreeStyle,
+                  {QPointF(1, inf), QPointF(2, 3), QPointF(std::nan(""), 0), std::nullopt},
+                  0xFF2E5BFF,
+                  inf,
+                  {}}};
+    AnnotationVectorSnapshot readBack = odd;
+    readBack.items[0].points = {QPointF(2, 3), std::nullopt};
+    readBack.items[0].strokeWidth = kDefaultStrokeWidth;
+    EXPECT_EQ(AnnotationVectorSnapshot::fromJsonText(textOf(odd)), readBack);
 
     // A watermark of blank lines only is not written.
     snapshot.watermark = WatermarkSpec{{QStringLiteral(" "), QString()}};

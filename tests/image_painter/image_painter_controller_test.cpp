@@ -1,5 +1,7 @@
 #include "image_painter/image_painter_controller.h"
 
+#include "image_painter/draw_image.h"
+
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -251,6 +253,70 @@ TEST(ImagePainterControllerTest, CaptionsAreAddedEditedMovedAndRemoved)
     EXPECT_EQ(p.controller.items().at(0).mode, PaintMode::Line);
     EXPECT_EQ(p.controller.items().at(1).text, QStringLiteral("第二"));
     EXPECT_EQ(p.controller.textCenter(0), QPointF(0, 0));
+}
+
+// The plate of a caption as drawn, grown by twice the caption's width.
+QRectF hitBox(const PaintInfo &item, QSizeF canvas)
+{
+    const PaintPoint anchor = item.points.isEmpty() ? std::nullopt : item.points.first();
+    const double grow = 2 * item.strokeWidth;
+    return DrawImage::layoutCaption(canvas, anchor, item.text, item.color, item.strokeWidth)
+        .box.adjusted(-grow, -grow, grow, grow);
+}
+
+TEST(ImagePainterControllerTest, TextAtFindsTheTopmostCaptionByItsGrownPlate)
+{
+    const QSizeF canvas(1000, 1000);
+    Painter p;
+    p.controller.addText(QPointF(500, 500), QStringLiteral("下面的说明"));
+    p.stroke(PaintMode::Line, {QPointF(400, 500), QPointF(600, 500)});
+    p.controller.addText(QPointF(520, 505), QStringLiteral("上面"));
+    p.controller.setStrokeWidth(7.0); // the plate grows by the caption's width, not the setting
+    p.controller.addText(QPointF(990, 100), QStringLiteral("靠右边的一条说明文字"));
+
+    EXPECT_EQ(p.controller.textAt(QPointF(515, 502), canvas), 2);
+    EXPECT_EQ(p.controller.textAt(QPointF(20, 900), canvas), std::nullopt);
+
+    // Left and top edges hold, right and bottom do not; the margin around the
+    // plate is twice the width.
+    const QRectF box = hitBox(p.controller.items().at(2), canvas);
+    const double inside = 0.01;
+    struct Probe {
+        QPointF point;
+        std::optional<int> hit;
+    };
+    for (const Probe &probe :
+         {Probe{box.topLeft(), 2}, Probe{{box.right() - inside, box.bottom() - inside}, 2},
+          Probe{{box.right(), box.center().y()}, std::nullopt}, Probe{{box.center().x(), box.bottom()}, std::nullopt},
+          Probe{{box.left() - inside, box.top()}, std::nullopt}}) {
+        SCOPED_TRACE(std::to_string(probe.point.x()) + "," + std::to_string(probe.point.y()));
+        // Outside the upper caption the point may still be on the lower one.
+        const std::optional<int> got = p.controller.textAt(probe.point, canvas);
+        if (probe.hit)
+            EXPECT_EQ(got, probe.hit);
+        else
+            EXPECT_NE(got, 2);
+    }
+    const QRectF lower = hitBox(p.controller.items().at(0), canvas);
+    ASSERT_LT(lower.left(), box.left());
+    EXPECT_EQ(p.controller.textAt(QPointF(lower.left(), lower.center().y()), canvas), 0);
+    EXPECT_EQ(p.controller.textAt(QPointF(lower.left() - inside, lower.center().y()), canvas), std::nullopt);
+
+    // The caption at the right edge is hit where it is drawn, pushed inside,
+    // not where centring on its anchor would put it.
+    const QRectF pushed = hitBox(p.controller.items().at(3), canvas);
+    const QRectF centred = pushed.translated(990 - pushed.center().x(), 0);
+    const QPointF leftPart(pushed.left() + 1, pushed.center().y());
+    ASSERT_FALSE(centred.contains(leftPart));
+    EXPECT_EQ(p.controller.textAt(leftPart, canvas), 3);
+
+    // Undo uncovers the caption below; a move takes the hit area along.
+    p.controller.undo();
+    p.controller.undo();
+    EXPECT_EQ(p.controller.textAt(QPointF(515, 502), canvas), 0);
+    p.controller.moveText(0, QPointF(200, 800), canvas);
+    EXPECT_EQ(p.controller.textAt(QPointF(500, 500), canvas), std::nullopt);
+    EXPECT_EQ(p.controller.textAt(QPointF(200, 800), canvas), 0);
 }
 
 TEST(ImagePainterControllerTest, TextCenterOfACaptionWithoutPointsIsNone)
