@@ -9,6 +9,8 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +185,35 @@ TEST_F(ZoomableCanvasTest, FitsTheImageAndMapsPositionsBackClampedToIt)
     flat.scale(0, 0);
     canvas->setViewTransform(flat);
     EXPECT_EQ(canvas->imagePointAt({100, 100}), QPointF(200, 100));
+}
+
+// The page binds its matrix to `viewTransform` and takes the requests back.
+TEST_F(ZoomableCanvasTest, QmlBindsTheViewTransformAndHearsTheRequests)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Orvane.Attachments\n"
+        "ZoomableAnnotateCanvas {\n"
+        "  property matrix4x4 pageMatrix: Qt.matrix4x4(2, 0, 0, -10, 0, 2, 0, -20, 0, 0, 1, 0, 0, 0, 0, 1)\n"
+        "  property bool pageZoomed\n"
+        "  width: 400; height: 300; imageSize: Qt.size(800, 400)\n"
+        "  viewTransform: pageMatrix\n"
+        "  onTransformRequested: (matrix, zoomed) => { pageMatrix = matrix; pageZoomed = zoomed }\n"
+        "}",
+        QUrl(QStringLiteral("qrc:/canvas.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto *view = qobject_cast<ZoomableAnnotateCanvas *>(object.get());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(canvasTestNear(view->imagePointAt({30, 130}), {40, 50})); // (2p - (10, 20)) back, then the fit
+    view->setParentItem(window->contentItem());
+    view->setPosition(kOrigin);
+    view->setController(&controller);
+    controller.setMode(PaintMode::Pan);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, at({200, 150}));
+    EXPECT_TRUE(view->viewTransform().isIdentity()); // zoomed past 1.05: back to the fit
+    EXPECT_FALSE(object->property("pageZoomed").toBool());
 }
 
 TEST_F(ZoomableCanvasTest, BeforeLayoutOrWithoutImageSizeNothingMapsAndGesturesDoNothing)
