@@ -349,6 +349,49 @@ TEST_F(ZoomableCanvasTest, ASecondFingerDropsTheStrokeAndAddsNoItem)
     EXPECT_EQ(controller.items().size(), 1);
 }
 
+TEST_F(ZoomableCanvasTest, AGrabTakenAwayDropsTheStrokeAndLiftedFingersDoNot)
+{
+    controller.setMode(PaintMode::FreeStyle);
+    // Someone else takes the pointer mid-stroke: the stroke goes, and nothing
+    // of it joins the next one.
+    for (const bool byTouch : {false, true}) {
+        if (byTouch) {
+            press(0, {100, 100});
+            touch([&](auto &s) { s.move(0, at({160, 120}), window.get()); });
+            ASSERT_TRUE(controller.stroking());
+            canvas->ungrabTouchPoints();
+        } else {
+            QTest::mousePress(window.get(), Qt::LeftButton, {}, at({100, 100}));
+            QTest::mouseMove(window.get(), at({160, 120}));
+            ASSERT_TRUE(controller.stroking());
+            canvas->ungrabMouse();
+        }
+        EXPECT_FALSE(controller.stroking()) << byTouch;
+        EXPECT_TRUE(controller.currentPoints().isEmpty()) << byTouch;
+        if (byTouch)
+            touch([&](auto &s) { s.release(0, at({160, 120}), window.get()); });
+        else
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at({160, 120}));
+        mouseDrag({{200, 200}, {240, 210}});
+        ASSERT_EQ(controller.items().size(), 1) << byTouch;
+        EXPECT_EQ(controller.items().first().points.first(), QPointF(400, 300)) << byTouch;
+        controller.undo();
+    }
+
+    // One finger of a pinch lifted: the other goes on panning.
+    press(0, {100, 150});
+    touch([&](auto &s) { s.move(0, at({100, 150}), window.get()).press(1, at({300, 150}), window.get()); });
+    touch([&](auto &s) { s.move(0, at({50, 150}), window.get()).move(1, at({350, 150}), window.get()); });
+    ASSERT_EQ(lastZoomed, true);
+    touch([&](auto &s) { s.move(0, at({50, 150}), window.get()).release(1, at({350, 150}), window.get()); });
+    const QPointF before = canvas->viewTransform().map(QPointF(0, 0));
+    touch([&](auto &s) { s.move(0, at({80, 170}), window.get()); });
+    const QPointF after = canvas->viewTransform().map(QPointF(0, 0));
+    EXPECT_TRUE(canvasTestNear(after - before, {30, 20}));
+    touch([&](auto &s) { s.release(0, at({80, 170}), window.get()); });
+    EXPECT_TRUE(controller.items().isEmpty());
+}
+
 TEST_F(ZoomableCanvasTest, DoubleTapInPanModeZoomsAboutThePointAndBack)
 {
     const QPointF tapped(100, 200);
@@ -556,14 +599,17 @@ TEST_F(ZoomableCanvasTest, TheWindowShowsTheDirectFrame)
     QTest::mouseMove(window.get(), at({330, 140}));
     QTest::mouseMove(window.get(), at({340, 200}));
     ASSERT_TRUE(controller.stroking());
-    QImage direct = canvasTestFrame(QSize(400, 300), canvas->fillColor());
+    // In device pixels (a scaled screen has more of them).
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    QImage direct = canvasTestFrame((QSizeF(400, 300) * ratio).toSize(), canvas->fillColor());
+    direct.setDevicePixelRatio(ratio);
     {
         QPainter painter(&direct);
         painter.setWorldTransform(canvas->contentTransform());
         imagepainter::DrawImage(&controller).paint(painter, canvas->imageSize());
     }
     const QImage shown =
-        window->grabWindow().copy(QRect(kOrigin.toPoint(), QSize(400, 300))).convertToFormat(direct.format());
+        window->grabWindow().copy(QRect((kOrigin * ratio).toPoint(), direct.size())).convertToFormat(direct.format());
     EXPECT_TRUE(shown == direct);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at({340, 200}));
 }

@@ -192,9 +192,9 @@ void ZoomableAnnotateCanvas::touchEvent(QTouchEvent *event)
         cancelGesture();
         return;
     }
-    if (event->type() == QEvent::TouchBegin) {
-        // A new sequence: nothing of an earlier one that was never released is down.
-        m_pointers.removeIf([](const auto &entry) { return entry.key() != kMousePointer; });
+    if (event->type() == QEvent::TouchBegin && !m_pointers.isEmpty() && !m_pointers.contains(kMousePointer)) {
+        // A new sequence while fingers of an earlier one never lifted: that one is over.
+        cancelGesture();
     }
     bool moved = false;
     for (const QEventPoint &point : event->points()) {
@@ -217,6 +217,14 @@ void ZoomableAnnotateCanvas::touchEvent(QTouchEvent *event)
             pointerReleased(point.id(), event->timestamp());
         }
     }
+}
+
+void ZoomableAnnotateCanvas::touchUngrabEvent()
+{
+    // Qt lets go of the fingers after the last one lifted, when none is tracked
+    // any more; fingers still tracked now belong to someone else.
+    if (std::any_of(m_pointers.keyBegin(), m_pointers.keyEnd(), [](int id) { return id != kMousePointer; }))
+        cancelGesture();
 }
 
 bool ZoomableAnnotateCanvas::event(QEvent *event)
