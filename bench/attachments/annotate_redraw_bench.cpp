@@ -8,7 +8,8 @@
 // - Everything: DrawImage::paint drawn straight with the canvas' transform,
 //   every item again on every sample; the reference in the same run.
 // At the identity view, zoomed in (3× about a point) and with a watermark of
-// three lines (drawn live, over the stroke). The stroke in
+// three lines (drawn live, over the stroke). For contrast, a pinch frame: the
+// transform changes on every frame, so the layer is drawn every time. The stroke in
 // progress is restarted every 200 samples, so it stays the length of the
 // finished ones. After each run the cached frame is compared with the direct
 // one of the same state; a single differing pixel fails the benchmark.
@@ -202,6 +203,27 @@ void BM_RedrawEverything(benchmark::State &state)
     checkSame(state);
 }
 
+// For contrast: a pinch changes the transform on every frame, so the layer is
+// drawn again each time and the frame costs what drawing everything does.
+void BM_PinchFrame(benchmark::State &state)
+{
+    scene().setView(false, false);
+    QImage frame = blankFrame();
+    int step = 0;
+    for (auto _ : state) {
+        QMatrix4x4 zoom;
+        const float scale = 1.5f + float(step++ % 20) * 0.05f;
+        zoom.translate(700, 450);
+        zoom.scale(scale, scale);
+        zoom.translate(-700, -450);
+        scene().canvas->setViewTransform(zoom);
+        drawCached(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    checkSame(state);
+}
+BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 void views(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"zoomed", "watermark"})->Args({0, 0})->Args({1, 0})->Args({0, 1});
@@ -222,6 +244,7 @@ void printSummary(const orvane::bench::FigureReporter &r, orvane::bench::Figures
         figures.higher(std::string("redraw everything / cached, ") + view, cached > 0 ? everything / cached : 0.0, "x",
                        1);
     }
+    std::printf("a pinch frame (the layer drawn again): %.2f ms\n", r.timeOf("BM_PinchFrame"));
     std::printf("the cached frames %s the direct ones\n", g_mismatch ? "DIFFER from" : "are pixel-identical to");
 }
 
