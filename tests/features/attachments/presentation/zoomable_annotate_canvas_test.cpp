@@ -416,9 +416,11 @@ TEST_F(ZoomableCanvasTest, DoubleTapInPanModeZoomsAboutThePointAndBack)
     EXPECT_TRUE(canvas->viewTransform().isIdentity());
 
     // Two quick finger taps do the same.
+    // (Presses and releases are not held back: no frame between them, so the
+    // taps stay within the double-tap time however slow frames are.)
     for (int i = 0; i < 2; ++i) {
-        press(0, tapped);
-        touch([&](auto &s) { s.release(0, at(tapped), window.get()); });
+        QTest::touchEvent(window.get(), touchScreen).press(0, at(tapped), window.get());
+        QTest::touchEvent(window.get(), touchScreen).release(0, at(tapped), window.get());
     }
     EXPECT_EQ(lastZoomed, true);
     EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(tapped), *image));
