@@ -13,6 +13,7 @@
 // progress is restarted every 200 samples, so it stays the length of the
 // finished ones. After each run the cached frame is compared with the direct
 // one of the same state; a single differing pixel fails the benchmark.
+#include "features/attachments/presentation/annotate/committed_layer_cache.h"
 #include "features/attachments/presentation/annotate/zoomable_annotate_canvas.h"
 #include "image_painter/draw_image.h"
 #include "image_painter/image_painter_controller.h"
@@ -203,26 +204,54 @@ void BM_RedrawEverything(benchmark::State &state)
     checkSame(state);
 }
 
-// For contrast: a pinch changes the transform on every frame, so the layer is
-// drawn again each time and the frame costs what drawing everything does.
-void BM_PinchFrame(benchmark::State &state)
+// A pinch changes the transform on every frame. Drawn as a still frame, the
+// layer is drawn again each time and the frame costs what drawing everything
+// does; the canvas instead moves the layer it has while the gesture lasts
+// (BM_PinchFrameMoved) and draws it afresh once the fingers lift.
+void pinchStep(int step)
+{
+    QMatrix4x4 zoom;
+    const float scale = 1.5f + float(step % 20) * 0.05f;
+    zoom.translate(700, 450);
+    zoom.scale(scale, scale);
+    zoom.translate(-700, -450);
+    scene().canvas->setViewTransform(zoom);
+}
+
+void BM_PinchFrameMoved(benchmark::State &state)
+{
+    scene().setView(false, false);
+    attachments::CommittedLayerCache layer;
+    QImage frame = blankFrame();
+    const auto draw = [&](bool moving) {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        layer.paint(painter, scene().controller, scene().canvas->imageSize(), scene().canvas->contentTransform(),
+                    Qt::transparent, moving);
+    };
+    draw(false);
+    int step = 0;
+    for (auto _ : state) {
+        pinchStep(step++);
+        draw(true);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_PinchFrameMoved)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PinchFrameDrawnAgain(benchmark::State &state)
 {
     scene().setView(false, false);
     QImage frame = blankFrame();
     int step = 0;
     for (auto _ : state) {
-        QMatrix4x4 zoom;
-        const float scale = 1.5f + float(step++ % 20) * 0.05f;
-        zoom.translate(700, 450);
-        zoom.scale(scale, scale);
-        zoom.translate(-700, -450);
-        scene().canvas->setViewTransform(zoom);
+        pinchStep(step++);
         drawCached(frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
     checkSame(state);
 }
-BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PinchFrameDrawnAgain)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void views(benchmark::internal::Benchmark *b)
 {
@@ -244,7 +273,9 @@ void printSummary(const orvane::bench::FigureReporter &r, orvane::bench::Figures
         figures.higher(std::string("redraw everything / cached, ") + view, cached > 0 ? everything / cached : 0.0, "x",
                        1);
     }
-    std::printf("a pinch frame (the layer drawn again): %.2f ms\n", r.timeOf("BM_PinchFrame"));
+    const double still = r.timeOf("BM_PinchFrameDrawnAgain"), moved = r.timeOf("BM_PinchFrameMoved");
+    std::printf("a pinch frame: the layer moved %.2f ms, drawn again %.2f ms\n", moved, still);
+    figures.higher("pinch frame drawn again / moved", moved > 0 ? still / moved : 0.0, "x", 1);
     std::printf("the cached frames %s the direct ones\n", g_mismatch ? "DIFFER from" : "are pixel-identical to");
 }
 
@@ -255,8 +286,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rc = orvane::bench::runBenchmarks(
-        argc, argv, "annotate_redraw_bench",
-        {.targets = {{"BM_RedrawCached", "", 4, orvane::bench::Better::lower}}, .summary = printSummary});
+    const int rc =
+        orvane::bench::runBenchmarks(argc, argv, "annotate_redraw_bench",
+                                     {.targets = {{"BM_RedrawCached", "", 4, orvane::bench::Better::lower},
+                                                  {"BM_PinchFrameMoved", "", 16, orvane::bench::Better::lower}},
+                                      .summary = printSummary});
     return g_mismatch ? 1 : rc;
 }

@@ -592,6 +592,48 @@ TEST_F(ZoomableCanvasTest, TheLayerIsDrawnAgainOnlyWhenWhatItShowsChanges)
     EXPECT_EQ(layer.rebuilds(), 3);
 }
 
+TEST_F(ZoomableCanvasTest, APinchMovesTheLayerAndTheFrameAfterItDrawsItAfresh)
+{
+    attachments::CommittedLayerCache layer;
+    controller.setMode(PaintMode::FreeStyle);
+    mouseDrag({{100, 100}, {150, 120}, {200, 180}});
+    QImage frame = canvasTestFrame(QSize(400, 300), Qt::transparent);
+    const auto draw = [&](const QTransform &content, bool moving) {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        layer.paint(painter, controller, QSizeF(800, 400), content, Qt::transparent, moving);
+    };
+    const QTransform start = canvas->contentTransform();
+    draw(start, false);
+    ASSERT_EQ(layer.rebuilds(), 1);
+
+    // Every frame of the gesture: the same layer, scaled about the fingers.
+    QTransform zoomed = start;
+    for (int i = 1; i <= 10; ++i) {
+        zoomed = start * QTransform::fromTranslate(-200, -150) * QTransform::fromScale(1 + 0.1 * i, 1 + 0.1 * i) *
+                 QTransform::fromTranslate(200, 150);
+        draw(zoomed, true);
+    }
+    EXPECT_EQ(layer.rebuilds(), 1);
+    const QImage moved = frame;
+
+    // An edit during the gesture is not hidden behind the moved layer.
+    controller.undo();
+    draw(zoomed, true);
+    EXPECT_EQ(layer.rebuilds(), 2);
+
+    // After the gesture the frame is the direct drawing again.
+    draw(zoomed, false);
+    QImage direct = canvasTestFrame(QSize(400, 300), Qt::transparent);
+    {
+        QPainter painter(&direct);
+        painter.setWorldTransform(zoomed);
+        imagepainter::DrawImage(&controller).paint(painter, canvas->imageSize());
+    }
+    EXPECT_TRUE(frame == direct);
+    EXPECT_FALSE(moved == direct);
+}
+
 TEST_F(ZoomableCanvasTest, TheWindowShowsTheDirectFrame)
 {
     controller.setMode(PaintMode::FreeStyle);

@@ -9,7 +9,7 @@
 namespace orvane::attachments {
 
 void CommittedLayerCache::paint(QPainter &painter, const imagepainter::ImagePainterController &controller,
-                                QSizeF canvasSize, const QTransform &contentTransform, QColor fill)
+                                QSizeF canvasSize, const QTransform &contentTransform, QColor fill, bool moving)
 {
     QPaintDevice *device = painter.device();
     if (!device)
@@ -31,6 +31,23 @@ void CommittedLayerCache::paint(QPainter &painter, const imagepainter::ImagePain
             deviceImage ? deviceImage->format() : QImage::Format_ARGB32_Premultiplied,
             fill,
             painter.renderHints().toInt()};
+
+    Key moved = m_key;
+    moved.transform = key.transform;
+    if (moving && !m_layer.isNull() && moved == key && m_key.transform.isInvertible()) {
+        // The layer's pixels, from where the gesture's last full frame drew
+        // them to where the new transform puts them.
+        painter.save();
+        painter.setWorldTransform(m_key.transform.inverted() * world);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QPointF(0, 0), m_layer);
+        painter.restore();
+        painter.save();
+        painter.setWorldTransform(world);
+        drawing.paintLive(painter, canvasSize);
+        painter.restore();
+        return;
+    }
 
     if (m_layer.isNull() || !(key == m_key)) {
         if (m_layer.size() != key.deviceSize || m_layer.format() != key.format)

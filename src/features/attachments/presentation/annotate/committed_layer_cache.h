@@ -33,9 +33,13 @@ class CommittedLayerCache {
 public:
     // Draws the controller's annotation on a canvas of canvasSize through
     // painter, whose device has been filled with fill: contentTransform maps
-    // image pixels into the painter's world coordinates.
+    // image pixels into the painter's world coordinates. While `moving` (a pan
+    // or pinch in progress) a layer that differs only by its transform is
+    // drawn moved and scaled instead of drawn again, so a gesture's frames
+    // cost a blit whatever the annotation holds; the frame after the gesture
+    // draws it afresh.
     void paint(QPainter &painter, const imagepainter::ImagePainterController &controller, QSizeF canvasSize,
-               const QTransform &contentTransform, QColor fill);
+               const QTransform &contentTransform, QColor fill, bool moving = false);
     // Drops the layer (the next paint draws it again).
     void clear();
     // How often the layer has been drawn since it was made.

@@ -121,7 +121,7 @@ void ZoomableAnnotateCanvas::paint(QPainter *painter)
 {
     if (!m_controller || !hasFit())
         return;
-    m_layer.paint(*painter, *m_controller, m_imageSize, contentTransform(), fillColor());
+    m_layer.paint(*painter, *m_controller, m_imageSize, contentTransform(), fillColor(), m_transforming);
 }
 
 void ZoomableAnnotateCanvas::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -250,7 +250,7 @@ bool ZoomableAnnotateCanvas::event(QEvent *event)
             m_pinching = false;
             // Pointers still down (a mouse button held) keep panning from where the pinch left.
             if (m_pointers.isEmpty())
-                m_transforming = false;
+                stopTransforming();
             else
                 beginTransforming(focalPoint());
         }
@@ -361,7 +361,7 @@ void ZoomableAnnotateCanvas::cancelGesture()
         return;
     m_dragTextIndex.reset();
     if (m_transforming)
-        m_transforming = false;
+        stopTransforming();
     else if (m_controller)
         m_controller->cancelStroke();
 }
@@ -435,7 +435,7 @@ void ZoomableAnnotateCanvas::scaleUpdate(QPointF focal, int pointerCount, qreal 
 void ZoomableAnnotateCanvas::scaleEnd()
 {
     if (m_transforming) {
-        m_transforming = false;
+        stopTransforming();
         return;
     }
     if (m_dragTextIndex) {
@@ -455,6 +455,14 @@ void ZoomableAnnotateCanvas::beginTransforming(QPointF focal)
     m_transforming = true;
     m_startTransform = m_transform;
     m_startFocal = focal;
+}
+
+void ZoomableAnnotateCanvas::stopTransforming()
+{
+    if (!m_transforming)
+        return;
+    m_transforming = false;
+    update();
 }
 
 void ZoomableAnnotateCanvas::requestTransform(QPointF focal, qreal scale)

@@ -107,6 +107,8 @@ private:
     void doubleTap();
     // Starts (or re-anchors) a pan or zoom at focal: drops a stroke or a caption drag.
     void beginTransforming(QPointF focal);
+    // Ends a pan or zoom; the next frame draws the layer afresh at the new transform.
+    void stopTransforming();
     // The requested transform for a gesture at focal with this scale relative to its start.
     void requestTransform(QPointF focal, qreal scale);
 
