@@ -72,7 +72,6 @@ void registerClientProviders(ProviderRegistry &registry)
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
-    charactercards::registerCharacterCardProviders(registry);
 }
 
 } // namespace orvane
