@@ -70,6 +70,10 @@ private:
 // Safe on any thread.
 QImage buildMosaicImage(const QImage &image);
 
+// The watermark's base font size on a canvas: 3.2 % of its shorter side,
+// within 12 to 96.
+double watermarkFontSize(QSizeF canvasSize);
+
 // WCAG relative luminance of an ARGB colour (alpha ignored).
 double relativeLuminance(quint32 argb);
 
