@@ -19,9 +19,8 @@ Item {
     readonly property color goldAccent: "#D9A441"
 
     function close(result: annotationPageResult): void {
-        const navigator = OrvaneModals.navigatorOf(root)
-        if (navigator)
-            navigator.popWith(result)
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).popWith(result)
     }
 
     focus: true
