@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -38,6 +39,17 @@ QImage canvasTestPicture(QSize size)
     for (int y = 0; y < size.height(); y += 50)
         painter.drawLine(0, y, size.width(), y);
     return image;
+}
+
+// Matrices are single precision: positions agree to a few thousandths.
+::testing::AssertionResult canvasTestNear(std::optional<QPointF> actual, QPointF expected)
+{
+    if (actual && std::abs(actual->x() - expected.x()) < 1e-3 && std::abs(actual->y() - expected.y()) < 1e-3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (actual ? QStringLiteral("(%1, %2)").arg(actual->x()).arg(actual->y())
+                                                    : QStringLiteral("none"))
+                                                .toStdString()
+                                         << " is not (" << expected.x() << ", " << expected.y() << ")";
 }
 
 qreal canvasTestScale(const QMatrix4x4 &m)
@@ -87,20 +99,43 @@ protected:
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at(path.last()));
     }
 
-    // Two fingers from a pair of item points through the given pairs, then lifted.
-    void pinch(QList<std::pair<QPointF, QPointF>> steps, bool release = true)
+    // Qt Quick holds touch moves back until the next frame: waits for one.
+    void frame()
     {
-        QTest::touchEvent(window.get(), touchScreen)
-            .press(0, at(steps.first().first), window.get())
-            .press(1, at(steps.first().second), window.get());
+        bool swapped = false;
+        const QMetaObject::Connection done =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        window->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return swapped; }, 5000));
+        QObject::disconnect(done);
+    }
+
+    // One touch event of the sequence that build makes, delivered.
+    template <typename Build> void touch(Build build)
+    {
+        QTest::QTouchEventSequence sequence = QTest::touchEvent(window.get(), touchScreen);
+        build(sequence);
+        sequence.commit();
+        frame();
+    }
+    void press(int id, QPointF item)
+    {
+        touch([&](auto &s) { s.press(id, at(item), window.get()); });
+    }
+
+    // Two fingers from a pair of item points through the given pairs, then lifted.
+    void pinch(QList<std::pair<QPointF, QPointF>> steps)
+    {
+        touch([&](auto &s) {
+            s.press(0, at(steps.first().first), window.get()).press(1, at(steps.first().second), window.get());
+        });
         for (qsizetype i = 1; i < steps.size(); ++i)
-            QTest::touchEvent(window.get(), touchScreen)
-                .move(0, at(steps[i].first), window.get())
-                .move(1, at(steps[i].second), window.get());
-        if (release)
-            QTest::touchEvent(window.get(), touchScreen)
-                .release(0, at(steps.last().first), window.get())
-                .release(1, at(steps.last().second), window.get());
+            touch([&](auto &s) {
+                s.move(0, at(steps[i].first), window.get()).move(1, at(steps[i].second), window.get());
+            });
+        touch([&](auto &s) {
+            s.release(0, at(steps.last().first), window.get()).release(1, at(steps.last().second), window.get());
+        });
     }
 
     void nativeGesture(Qt::NativeGestureType type, QPointF item, qreal value = 0)
@@ -127,10 +162,10 @@ TEST_F(ZoomableCanvasTest, FitsTheImageAndMapsPositionsBackClampedToIt)
         QPointF position;
         QPointF image;
     } cases[] = {
-        {{0, 50}, {0, 0}},         {{400, 250}, {800, 400}}, {{100, 100}, {200, 100}},
-        {{-30, 10}, {0, 0}},       // beside the picture: its nearest corner
-        {{500, 150}, {800, 200}},  // right of it: its right edge
-        {{200, 290}, {400, 400}},  // below it
+        {{0, 50}, {0, 0}},        {{400, 250}, {800, 400}},
+        {{100, 100}, {200, 100}}, {{-30, 10}, {0, 0}}, // beside the picture: its nearest corner
+        {{500, 150}, {800, 200}},                      // right of it: its right edge
+        {{200, 290}, {400, 400}},                      // below it
     };
     for (const Case &c : cases)
         EXPECT_EQ(canvas->imagePointAt(c.position), c.image) << c.position.x() << "," << c.position.y();
@@ -141,8 +176,8 @@ TEST_F(ZoomableCanvasTest, FitsTheImageAndMapsPositionsBackClampedToIt)
     zoom.scale(2, 2);
     zoom.translate(-200, -150);
     canvas->setViewTransform(zoom);
-    EXPECT_EQ(canvas->imagePointAt({200, 150}), QPointF(400, 200));
-    EXPECT_EQ(canvas->imagePointAt({0, 50}), QPointF(200, 100));
+    EXPECT_TRUE(canvasTestNear(canvas->imagePointAt({200, 150}), {400, 200}));
+    EXPECT_TRUE(canvasTestNear(canvas->imagePointAt({0, 50}), {200, 100}));
     // A transform that cannot be inverted is left out of the mapping.
     QMatrix4x4 flat;
     flat.scale(0, 0);
@@ -205,10 +240,11 @@ TEST_F(ZoomableCanvasTest, PinchesSnapBackNearOneAndStopAtSix)
         ASSERT_TRUE(lastZoomed) << c.spread;
         EXPECT_EQ(*lastZoomed, c.zoomed) << c.spread;
         EXPECT_NEAR(canvasTestScale(canvas->viewTransform()), c.scale, 1e-4) << c.spread;
-        if (!c.zoomed)
+        if (!c.zoomed) {
             EXPECT_TRUE(canvas->viewTransform().isIdentity()) << c.spread;
+        }
         // The zoom is about the fingers: their centre shows the same image point.
-        EXPECT_EQ(canvas->imagePointAt(centre), QPointF(400, 200)) << c.spread;
+        EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(centre), {400, 200})) << c.spread;
     }
 
     // A touchpad pinch zooms about the cursor and stops at 6 too.
@@ -222,10 +258,7 @@ TEST_F(ZoomableCanvasTest, PinchesSnapBackNearOneAndStopAtSix)
         nativeGesture(Qt::ZoomNativeGesture, cursor, 0.5);
     nativeGesture(Qt::EndNativeGesture, cursor);
     EXPECT_NEAR(canvasTestScale(canvas->viewTransform()), 6.0, 1e-4);
-    const std::optional<QPointF> underCursor = canvas->imagePointAt(cursor);
-    ASSERT_TRUE(underCursor);
-    EXPECT_NEAR(underCursor->x(), 200, 1e-3);
-    EXPECT_NEAR(underCursor->y(), 100, 1e-3);
+    EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(cursor), {200, 100}));
 }
 
 TEST_F(ZoomableCanvasTest, PanModeDragsMoveTheContentOnlyWhenZoomed)
@@ -254,24 +287,21 @@ TEST_F(ZoomableCanvasTest, PanModeDragsMoveTheContentOnlyWhenZoomed)
 TEST_F(ZoomableCanvasTest, ASecondFingerDropsTheStrokeAndAddsNoItem)
 {
     controller.setMode(PaintMode::FreeStyle);
-    QTest::touchEvent(window.get(), touchScreen).press(0, at({100, 100}), window.get());
-    QTest::touchEvent(window.get(), touchScreen).move(0, at({130, 110}), window.get());
-    QTest::touchEvent(window.get(), touchScreen).move(0, at({160, 120}), window.get());
+    press(0, {100, 100});
+    touch([&](auto &s) { s.move(0, at({130, 110}), window.get()); });
+    touch([&](auto &s) { s.move(0, at({160, 120}), window.get()); });
     EXPECT_TRUE(controller.stroking());
-    QTest::touchEvent(window.get(), touchScreen)
-        .stationary(0)
-        .press(1, at({260, 120}), window.get());
+    EXPECT_EQ(controller.currentPoints().size(), 3);
+    touch([&](auto &s) { s.move(0, at({160, 120}), window.get()).press(1, at({260, 120}), window.get()); });
     EXPECT_FALSE(controller.stroking());
     EXPECT_TRUE(controller.currentPoints().isEmpty());
     // The fingers spread, then lift one after the other; the last one moves on its own.
-    QTest::touchEvent(window.get(), touchScreen)
-        .move(0, at({120, 120}), window.get())
-        .move(1, at({300, 120}), window.get());
+    touch([&](auto &s) { s.move(0, at({120, 120}), window.get()).move(1, at({300, 120}), window.get()); });
     EXPECT_EQ(lastZoomed, true);
-    QTest::touchEvent(window.get(), touchScreen).stationary(0).release(1, at({300, 120}), window.get());
-    QTest::touchEvent(window.get(), touchScreen).move(0, at({60, 160}), window.get());
-    QTest::touchEvent(window.get(), touchScreen).move(0, at({30, 200}), window.get());
-    QTest::touchEvent(window.get(), touchScreen).release(0, at({30, 200}), window.get());
+    touch([&](auto &s) { s.move(0, at({120, 120}), window.get()).release(1, at({300, 120}), window.get()); });
+    touch([&](auto &s) { s.move(0, at({60, 160}), window.get()); });
+    touch([&](auto &s) { s.move(0, at({30, 200}), window.get()); });
+    touch([&](auto &s) { s.release(0, at({30, 200}), window.get()); });
     EXPECT_FALSE(controller.stroking());
     EXPECT_TRUE(controller.items().isEmpty());
 
@@ -306,18 +336,18 @@ TEST_F(ZoomableCanvasTest, DoubleTapInPanModeZoomsAboutThePointAndBack)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, at(tapped));
     EXPECT_EQ(lastZoomed, true);
     EXPECT_NEAR(canvasTestScale(canvas->viewTransform()), 2.5, 1e-4);
-    EXPECT_EQ(canvas->imagePointAt(tapped), image);
+    EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(tapped), *image));
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, at({300, 100}));
     EXPECT_EQ(lastZoomed, false);
     EXPECT_TRUE(canvas->viewTransform().isIdentity());
 
     // Two quick finger taps do the same.
     for (int i = 0; i < 2; ++i) {
-        QTest::touchEvent(window.get(), touchScreen).press(0, at(tapped), window.get());
-        QTest::touchEvent(window.get(), touchScreen).release(0, at(tapped), window.get());
+        press(0, tapped);
+        touch([&](auto &s) { s.release(0, at(tapped), window.get()); });
     }
     EXPECT_EQ(lastZoomed, true);
-    EXPECT_EQ(canvas->imagePointAt(tapped), image);
+    EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(tapped), *image));
 }
 
 TEST_F(ZoomableCanvasTest, TextModeTapsPlaceOrEditAndDragsOnEmptyAreaDoNothing)
@@ -350,8 +380,8 @@ TEST_F(ZoomableCanvasTest, ACaptionDraggedByItsCornerKeepsItsGrabOffset)
     controller.addText(anchor, QStringLiteral("标注"));
     ASSERT_EQ(controller.items().size(), 1);
     const imagepainter::PaintInfo caption = controller.items().first();
-    const QRectF box = imagepainter::DrawImage::layoutCaption(QSizeF(800, 400), anchor, caption.text,
-                                                              caption.color, caption.strokeWidth)
+    const QRectF box = imagepainter::DrawImage::layoutCaption(QSizeF(800, 400), anchor, caption.text, caption.color,
+                                                              caption.strokeWidth)
                            .box;
     ASSERT_FALSE(box.isEmpty());
     // Inside the box's top-left corner, as an item point.
@@ -367,11 +397,11 @@ TEST_F(ZoomableCanvasTest, ACaptionDraggedByItsCornerKeepsItsGrabOffset)
     EXPECT_NEAR(moved->y(), anchor.y() + 60, 2);
 
     // Far past the right edge: the anchor stops at the picture's edge.
-    const QPointF corner2 = canvas->contentTransform().map(
-        imagepainter::DrawImage::layoutCaption(QSizeF(800, 400), *moved, caption.text, caption.color,
-                                               caption.strokeWidth)
-            .box.topLeft() +
-        QPointF(2, 2));
+    const QPointF corner2 =
+        canvas->contentTransform().map(imagepainter::DrawImage::layoutCaption(QSizeF(800, 400), *moved, caption.text,
+                                                                              caption.color, caption.strokeWidth)
+                                           .box.topLeft() +
+                                       QPointF(2, 2));
     mouseDrag({corner2, corner2 + QPointF(100, 0), corner2 + QPointF(170, 0)});
     EXPECT_EQ(controller.textCenter(0)->x(), 800);
     EXPECT_NEAR(controller.textCenter(0)->y(), moved->y(), 2);

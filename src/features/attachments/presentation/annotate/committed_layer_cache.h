@@ -54,7 +54,7 @@ private:
         qreal devicePixelRatio = 1;
         QImage::Format format = QImage::Format_Invalid;
         QColor fill;
-        int hints = 0;
+        uint hints = 0;
 
         bool operator==(const Key &) const = default;
     };

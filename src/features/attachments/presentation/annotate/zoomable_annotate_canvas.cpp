@@ -115,8 +115,8 @@ QTransform ZoomableAnnotateCanvas::contentTransform() const
     const QRectF fit = fitRect();
     if (fit.isEmpty())
         return {};
-    const QTransform fitting(fit.width() / m_imageSize.width(), 0, 0, fit.height() / m_imageSize.height(),
-                             fit.left(), fit.top());
+    const QTransform fitting(fit.width() / m_imageSize.width(), 0, 0, fit.height() / m_imageSize.height(), fit.left(),
+                             fit.top());
     return fitting * m_transform.toTransform();
 }
 
