@@ -107,7 +107,7 @@ QString annotatedResultName(const QString &fileName)
     }
     base = base.trimmed();
     if (base.isEmpty())
-        base = QStringLiteral("图片");
+        base = QStringLiteral("附件");
     // Room for the suffix within 255 bytes.
     while (base.toUtf8().size() > 200)
         base.chop(1);

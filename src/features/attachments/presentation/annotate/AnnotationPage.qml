@@ -6,8 +6,9 @@ import Orvane.Attachments
 
 // The full-screen annotation page of one picture ("photo-annotate"): opened
 // with the file and the name the user knows it by, it closes with an
-// annotationPageResult (not valid when left without a picture).
-Item {
+// annotationPageResult (not valid when left without a picture). A focus
+// scope, so that the focus it is given reaches the body (Escape, Tab).
+FocusScope {
     id: root
     objectName: "photo-annotate"
     required property string fileName
