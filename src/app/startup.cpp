@@ -8,8 +8,8 @@
 #include "app/single_instance.h"
 #include "app/window_placement.h"
 #include "core/actions/action_state.h"
-#include "features/orvanes/api/orvane_providers.h"
 #include "core/auth/local_sign_out.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"

@@ -6,8 +6,8 @@
 #include "core/offline/offline_cache.h"
 #include "core/providers/provider_container.h"
 #include "core/realtime/realtime_sync_registry.h"
-#include "features/attachments/api/annotation_space_name.h"
 #include "core/storage/ui_prefs.h"
+#include "features/attachments/api/annotation_space_name.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -2,11 +2,11 @@
 // lines, the result name, the toolbar rows, the caption prompts) and the page
 // itself on a real window, opened as the draft field and the send preview
 // open it, handing back the annotated PNG from the work folder.
+#include "core/time/orvane_time.h"
 #include "features/attachments/api/annotation_space_name.h"
 #include "features/attachments/application/annotate/annotation_page_controller.h"
 #include "image_painter/image_painter_controller.h"
 #include "image_painter/paint_info.h"
-#include "core/time/orvane_time.h"
 #include "support/manual_clock.h"
 
 #include "attachments_page_fixture.h"
@@ -33,14 +33,9 @@ using imagepainter::WatermarkSpec;
 TEST(AnnotationResultName, BaseBeforeTheLastDotThatIsNotTheFirst)
 {
     const std::pair<QString, QString> cases[] = {
-        {"IMG_0001.JPG", "IMG_0001-标注.png"},
-        {"photo", "photo-标注.png"},
-        {".png", ".png-标注.png"},
-        {"archive.tar.gz", "archive.tar-标注.png"},
-        {"现场.jpg", "现场-标注.png"},
-        {"../../etc/x.png", "x-标注.png"},
-        {"a:b*c?.png", "a_b_c_-标注.png"},
-        {"", "附件-标注.png"},
+        {"IMG_0001.JPG", "IMG_0001-标注.png"},      {"photo", "photo-标注.png"},   {".png", ".png-标注.png"},
+        {"archive.tar.gz", "archive.tar-标注.png"}, {"现场.jpg", "现场-标注.png"}, {"../../etc/x.png", "x-标注.png"},
+        {"a:b*c?.png", "a_b_c_-标注.png"},          {"", "附件-标注.png"},
     };
     for (const auto &[given, expected] : cases) {
         SCOPED_TRACE(given.toStdString());
@@ -72,7 +67,7 @@ protected:
         page.container().override(attachments::annotationSpaceNameProvider,
                                   [](Ref &) { return std::optional<QString>(QStringLiteral("附件岚驿")); });
         workDirectory = repository()->workDirectory();
-        }
+    }
 
     QString picture(const QString &name, QSize size = QSize(640, 480))
     {
@@ -124,8 +119,8 @@ protected:
                                   Q_ARG(QString, path), Q_ARG(QString, QStringLiteral("k1")));
         EXPECT_TRUE(pushed);
         EXPECT_TRUE(waitForItem(QStringLiteral("annotation-done")));
-        o.controller = page.container().notifier(
-            attachments::annotationPageProvider(attachments::annotationPageKey(path, name)));
+        o.controller =
+            page.container().notifier(attachments::annotationPageProvider(attachments::annotationPageKey(path, name)));
         if (o.controller) {
             EXPECT_TRUE(page.waitUntil([&] { return !o.controller->loading(); }, 10000));
         }
@@ -134,8 +129,7 @@ protected:
     }
     AnnotationPageResult resultOf(const Opened &o)
     {
-        return o.finished->isEmpty() ? AnnotationPageResult{}
-                                     : o.finished->last().at(2).value<AnnotationPageResult>();
+        return o.finished->isEmpty() ? AnnotationPageResult{} : o.finished->last().at(2).value<AnnotationPageResult>();
     }
     QStringList written() const
     {

@@ -407,9 +407,8 @@ QCoro::Task<> AnnotationPageController::runFinish()
     QPointer<AnnotationPageController> self(this);
     const QString directory = m_workDirectory;
     const QString resultName = annotatedResultName(m_fileName);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            Clock::instance().now().time_since_epoch())
-                            .count();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::instance().now().time_since_epoch()).count();
     const QString diskName = QStringLiteral("annotated-%1.png").arg(micros);
     std::optional<QString> written;
     try {

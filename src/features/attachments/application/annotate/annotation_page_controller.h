@@ -58,8 +58,8 @@ class AnnotationSettingRow {
     Q_PROPERTY(bool selected MEMBER selected FINAL)
 public:
     int index = 0;
-    QString key;  // "annotation-color-<index>", "annotation-width-<index>"
-    QColor color; // swatches
+    QString key;         // "annotation-color-<index>", "annotation-width-<index>"
+    QColor color;        // swatches
     double diameter = 0; // width dots: 2.4 × the setting
     bool selected = false;
     bool operator==(const AnnotationSettingRow &) const = default;
@@ -162,6 +162,8 @@ public:
     Q_INVOKABLE void selectWidth(int index);
     Q_INVOKABLE void undo();
     Q_INVOKABLE void clear();
+    // The 水印 chip: watermarkAsked() opens the sheet.
+    Q_INVOKABLE void askWatermark() { emit watermarkAsked(); }
     // The sheet's answer: the choice (none when all are off), confirmed now, then applied.
     Q_INVOKABLE void confirmWatermark(bool time, bool person, bool org);
     // The sheet's button: "应用水印" while a switch is on, else "不加水印".
@@ -191,6 +193,7 @@ signals:
     void itemsChanged();
     void watermarkChanged();
     void exportingChanged();
+    void watermarkAsked();
     void placeTextAsked();
     void editTextAsked(const QString &text);
     void closeRequested(const orvane::attachments::AnnotationPageResult &result);

@@ -29,6 +29,7 @@ Item {
     Connections {
         target: root.controller
         function onCloseRequested(result: annotationPageResult) { root.close(result) }
+        function onWatermarkAsked() { watermarkSheet.open(root) }
         function onPlaceTextAsked() { addText.open(root) }
         function onEditTextAsked(text: string) {
             editText.initialValue = text
@@ -288,7 +289,7 @@ Item {
                     text: "水印"
                     accent: root.goldAccent
                     selected: root.controller.watermarkChosen
-                    onClicked: watermarkSheet.open(root)
+                    onClicked: root.controller.askWatermark()
                 }
             }
         }
