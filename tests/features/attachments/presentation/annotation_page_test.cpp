@@ -7,6 +7,7 @@
 #include "features/attachments/application/annotate/annotation_page_controller.h"
 #include "image_painter/image_painter_controller.h"
 #include "image_painter/paint_info.h"
+#include "shared/widgets/icons/kit_icon.h"
 #include "support/manual_clock.h"
 
 #include "attachments_page_fixture.h"
@@ -259,6 +260,8 @@ TEST_F(AnnotationPageTest, ToolbarRowsAndFlagsFollowTheController)
                                  "annotation-tool-mosaic", "annotation-tool-text"}));
     EXPECT_EQ(toolRows()[1].label, QStringLiteral("画笔"));
     EXPECT_EQ(toolRows()[1].icon, QStringLiteral("gesture"));
+    for (const auto &row : toolRows())
+        EXPECT_TRUE(KitIcon::has(row.icon)) << row.icon.toStdString(); // each chip draws its icon
 
     struct Case {
         PaintMode mode;
