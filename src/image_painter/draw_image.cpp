@@ -4,14 +4,15 @@
 #include "image_painter/paint_scene.h"
 #include "image_painter/shadow_blur.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
+#include <memory>
 
 namespace orvane::imagepainter {
 namespace {
@@ -51,7 +52,7 @@ struct LaidOutText {
 LaidOutText layOutText(const QString &text, const QFont &font, double wrapWidth, double lineHeight, double top = 0)
 {
     LaidOutText out;
-    out.layout = std::make_shared<QTextLayout>(text, font, const_cast<QPaintDevice *>(textDevice()));
+    out.layout = std::make_shared<QTextLayout>(text, font, textDevice());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     out.layout->setTextOption(option);
@@ -385,8 +386,10 @@ QImage renderScene(const PaintScene &scene, QSizeF itemSpace)
 {
     if (scene.image.isNull())
         return {};
-    QImage canvas(scene.image.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    // An opaque picture covers the canvas: no alpha channel to draw or encode.
+    const bool opaque = !scene.image.hasAlphaChannel();
+    QImage canvas(scene.image.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(opaque ? Qt::black : Qt::transparent);
     const QSizeF size = itemSpace.isEmpty() ? QSizeF(scene.image.size()) : itemSpace;
     QPainter painter(&canvas);
     painter.scale(canvas.width() / size.width(), canvas.height() / size.height());
@@ -490,7 +493,13 @@ void DrawImage::paintWatermark(QPainter &painter, QSizeF size, const WatermarkSp
     const double scale = deviceScale(painter);
     if (!(scale > 0))
         return;
-    const auto raster = watermarkCache().get(lines, size, scale);
+    // The text is rasterised at the device's scale rounded to a quarter step
+    // of doubling, so that a pinch does not lay it out and blur it again on
+    // every frame; at a step (the export's 1:1 among them) it is drawn pixel
+    // for pixel, between steps scaled smoothly.
+    const double step = std::exp2(std::round(4 * std::log2(scale)) / 4);
+    const double rasterScale = std::abs(step - scale) < 1e-9 * scale ? scale : step;
+    const auto raster = watermarkCache().get(lines, size, rasterScale);
     const double f = raster->fontSize;
     const double margin = 0.9 * f;
     const double padding = 0.55 * f;
@@ -503,11 +512,21 @@ void DrawImage::paintWatermark(QPainter &painter, QSizeF size, const WatermarkSp
     fillRounded(painter, QRectF(plate.left(), plate.top(), 0.35 * padding, plate.height()), padding,
                 QColor::fromRgba(0xFFD9A441));
     const QPointF origin = painter.deviceTransform().map(QPointF(margin + 1.4 * padding, top + padding));
-    const QPoint at(int(std::lround(origin.x())) - raster->pad, int(std::lround(origin.y())) - raster->pad);
-    inDevicePixels(painter, [&] {
-        painter.drawImage(at, raster->shadow);
-        painter.drawImage(at, raster->text);
-    });
+    if (rasterScale == scale) {
+        const QPoint at(int(std::lround(origin.x())) - raster->pad, int(std::lround(origin.y())) - raster->pad);
+        inDevicePixels(painter, [&] {
+            painter.drawImage(at, raster->shadow);
+            painter.drawImage(at, raster->text);
+        });
+    } else {
+        const double k = scale / rasterScale;
+        const QRectF target(origin - QPointF(raster->pad, raster->pad) * k, QSizeF(raster->text.size()) * k);
+        inDevicePixels(painter, [&] {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, raster->shadow);
+            painter.drawImage(target, raster->text);
+        });
+    }
     painter.restore();
 }
 

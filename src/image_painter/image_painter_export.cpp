@@ -1,9 +1,8 @@
 #include "core/platform/worker.h"
 #include "image_painter/image_painter_controller.h"
 #include "image_painter/paint_scene.h"
+#include "image_painter/png_encoder.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPointer>
 #include <exception>
 
@@ -19,11 +18,7 @@ QByteArray encodeScene(const PaintScene &scene, QSizeF itemSpace)
         QImage canvas = renderScene(scene, itemSpace);
         if (canvas.isNull())
             return {};
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(canvas))
-            return {};
+        bytes = encodePng(canvas);
     } catch (const std::exception &) {
         return {}; // out of memory for a large canvas: no export
     }

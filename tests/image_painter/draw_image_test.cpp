@@ -31,12 +31,16 @@ QImage probeDraw(QImage canvas, const std::function<void(QPainter &)> &draw, QTr
     return canvas;
 }
 
+// device: the canvas's pixel size (the item space's without one), drawn at a
+// device pixel ratio of dpr.
 QImage probeItems(QSize size, const QList<PaintInfo> &items, const QImage *mosaic = nullptr, QTransform transform = {},
-                  QSize device = {})
+                  QSize device = {}, double dpr = 1)
 {
+    QImage canvas = probeCanvas(device.isEmpty() ? size.width() : device.width(),
+                                device.isEmpty() ? size.height() : device.height());
+    canvas.setDevicePixelRatio(dpr);
     return probeDraw(
-        probeCanvas(device.isEmpty() ? size.width() : device.width(),
-                    device.isEmpty() ? size.height() : device.height()),
+        canvas,
         [&](QPainter &painter) {
             for (const PaintInfo &item : items)
                 DrawImage::paintItem(painter, QSizeF(size), item, mosaic);
@@ -192,12 +196,16 @@ TEST(DrawMosaicTest, BlocksAreUniformAndLineUpAcrossItemsAtAnyViewScale)
         const char *name;
         QTransform transform;
         QSize device;
+        double dpr = 1;
     };
-    for (const View &view : {View{"export", QTransform(), QSize(400, 400)},
-                             View{"screen", QTransform::fromTranslate(7, 3).scale(0.5, 0.5), QSize(220, 220)}}) {
+    for (const View &view :
+         {View{"export", QTransform(), QSize(400, 400)},
+          View{"screen", QTransform::fromTranslate(7, 3).scale(0.5, 0.5), QSize(220, 220)},
+          View{"hi-dpi screen", QTransform::fromTranslate(5, 2).scale(0.3, 0.3), QSize(260, 260), 2.0}}) {
         SCOPED_TRACE(view.name);
-        const QImage drawn = probeItems({400, 400}, bands, &mosaic, view.transform, view.device);
-        const QTransform toCanvas = view.transform.inverted();
+        const QImage drawn = probeItems({400, 400}, bands, &mosaic, view.transform, view.device, view.dpr);
+        const QTransform toDevice = view.transform * QTransform::fromScale(view.dpr, view.dpr);
+        const QTransform toCanvas = toDevice.inverted();
         int probed = 0;
         for (int dy = 0; dy < view.device.height(); ++dy) {
             for (int dx = 0; dx < view.device.width(); ++dx) {
@@ -205,7 +213,7 @@ TEST(DrawMosaicTest, BlocksAreUniformAndLineUpAcrossItemsAtAnyViewScale)
                 const bool inBand = (c.x() > 30 && c.x() < 370 && c.y() > 105 && c.y() < 135) ||
                                     (c.x() > 80 && c.x() < 324 && c.y() > 162 && c.y() < 192);
                 // Blocks are whole: one pixel of the view away from a block's edge.
-                const double margin = 1.0 / view.transform.m11();
+                const double margin = 1.0 / toDevice.m11();
                 const bool nearEdge =
                     std::fmod(c.x() + margin, 50.0) < 2 * margin || std::fmod(c.y() + margin, 50.0) < 2 * margin;
                 if (!inBand || nearEdge)
@@ -217,7 +225,7 @@ TEST(DrawMosaicTest, BlocksAreUniformAndLineUpAcrossItemsAtAnyViewScale)
         }
         EXPECT_GT(probed, 1000);
         // Outside the bands the picture shows.
-        const QPoint outside = view.transform.map(QPoint(200, 60));
+        const QPoint outside = toDevice.map(QPoint(200, 60));
         EXPECT_EQ(drawn.pixel(outside), kProbeBackground);
     }
 }
@@ -305,6 +313,34 @@ TEST(DrawWatermarkTest, BlockSitsAtTheBottomLeftAndSkipsBlankLines)
     EXPECT_EQ(drawn({200, 100}, {QString(), QStringLiteral("  "), QStringLiteral("张三")}), one);
     EXPECT_EQ(drawn({200, 100}, {QStringLiteral(" "), QString()}), probeCanvas(200, 100));
     EXPECT_NE(drawn({200, 100}, {QStringLiteral("张三"), QStringLiteral("2024-05-01 09:30")}), one);
+}
+
+TEST(DrawWatermarkTest, TextLandsInsideItsPlateAtEveryViewScale)
+{
+    const QSizeF size(1000, 500); // F 16, margin 14.4, padding 8.8
+    const WatermarkSpec watermark{{QStringLiteral("张三"), QStringLiteral("2024-05-01 09:30")}};
+    for (double scale : {0.45, 0.5, 1.0, 2.0, 2.3}) {
+        SCOPED_TRACE(scale);
+        const QSize device(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+        const QImage drawn = probeDraw(
+            probeCanvas(device.width(), device.height(), 0xFF000000),
+            [&](QPainter &painter) { DrawImage::paintWatermark(painter, size, watermark); },
+            QTransform::fromScale(scale, scale));
+        QRect white;
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x)
+                if (const QRgb p = drawn.pixel(x, y); std::min({qRed(p), qGreen(p), qBlue(p)}) > 110)
+                    white |= QRect(x, y, 1, 1); // white text, not the gold bar
+        ASSERT_FALSE(white.isEmpty());
+        // The plate's inside, beyond the gold bar, in device pixels.
+        const double margin = 14.4, padding = 8.8;
+        EXPECT_GE(white.left(), (margin + 0.35 * padding) * scale);
+        EXPECT_LE(white.right(), size.width() * 0.9 * scale);
+        EXPECT_LE(white.bottom(), (size.height() - margin) * scale);
+        EXPECT_GE(white.top(), (size.height() * 0.5) * scale);
+        // The text reaches down to its last line, close to the plate's padding.
+        EXPECT_GE(white.bottom(), (size.height() - margin - 2.5 * padding) * scale);
+    }
 }
 
 TEST(ShadowBlurTest, SpreadsALineLikeAGaussianOfTheSigmaAndTintsIt)
@@ -404,6 +440,7 @@ TEST(DrawControllerTest, ScreenExportAndSnapshotAgreePixelForPixel)
     drawn.controller.beginStroke({250, 100});
     drawn.controller.updateStroke({300, 130});
     const QImage screen = drawn.painted();
+    EXPECT_NE(screen, DrawnController().painted()); // the stroke in progress shows
 
     auto exporting = drawn.controller.exportImage();
     // Taken at the call: what changes while it runs does not reach it.
@@ -434,6 +471,27 @@ TEST(DrawControllerTest, ScreenExportAndSnapshotAgreePixelForPixel)
                                  &again.controller.mosaicImage(), snapshot);
     }),
               again.painted());
+}
+
+TEST(DrawControllerTest, APreviewSmallerThanTheItemSpaceExportsAtItsOwnSize)
+{
+    DrawnController drawn;
+    const AnnotationVectorSnapshot snapshot = drawn.controller.captureSnapshot();
+    const QImage preview = drawn.controller.image().scaled(160, 120);
+    drawn.controller.loadForContinuous(snapshot, preview, buildMosaicImage(preview), QSizeF(320, 240));
+    // The screen scales the item space onto the preview's pixels.
+    QImage screen(160, 120, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    {
+        QPainter painter(&screen);
+        painter.scale(0.5, 0.5);
+        DrawImage(&drawn.controller).paint(painter, QSizeF(320, 240));
+    }
+    const std::optional<QByteArray> png = test::runUntil(drawn.controller.exportImage());
+    ASSERT_TRUE(png);
+    const QImage exported = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(exported.size(), QSize(160, 120));
+    EXPECT_EQ(exported, screen);
 }
 
 TEST(DrawControllerTest, WithoutAPictureNothingIsDrawnOrExported)
