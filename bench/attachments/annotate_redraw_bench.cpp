@@ -7,7 +7,9 @@
 //   and the finished items and draws the stroke in progress over it.
 // - Everything: DrawImage::paint drawn straight with the canvas' transform,
 //   every item again on every sample; the reference in the same run.
-// Both at the identity view and zoomed in (3× about a point). The stroke in
+// At the identity view, zoomed in (3× about a point) and with a watermark of
+// three lines (drawn live, over the stroke). For contrast, a pinch frame: the
+// transform changes on every frame, so the layer is drawn every time. The stroke in
 // progress is restarted every 200 samples, so it stays the length of the
 // finished ones. After each run the cached frame is compared with the direct
 // one of the same state; a single differing pixel fails the benchmark.
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,8 +109,13 @@ struct Scene {
         canvas->setImageSize(QSizeF(kPicture));
     }
 
-    void setZoomed(bool zoomed)
+    void setView(bool zoomed, bool watermark)
     {
+        controller.setWatermark(watermark
+                                    ? std::optional(imagepainter::WatermarkSpec{{QStringLiteral("岚驿巡检 · 三号楼"),
+                                                                                 QStringLiteral("2026-12-30 11:20"),
+                                                                                 QStringLiteral("上海市 浦东新区")}})
+                                    : std::nullopt);
         QMatrix4x4 zoom;
         if (zoomed) {
             zoom.translate(500, 400);
@@ -172,7 +180,7 @@ void checkSame(benchmark::State &state)
 
 void BM_RedrawCached(benchmark::State &state)
 {
-    scene().setZoomed(state.range(0) != 0);
+    scene().setView(state.range(0) != 0, state.range(1) != 0);
     QImage frame = blankFrame();
     drawCached(frame); // the layer, drawn once per view
     for (auto _ : state) {
@@ -185,7 +193,7 @@ void BM_RedrawCached(benchmark::State &state)
 
 void BM_RedrawEverything(benchmark::State &state)
 {
-    scene().setZoomed(state.range(0) != 0);
+    scene().setView(state.range(0) != 0, state.range(1) != 0);
     QImage frame = blankFrame();
     for (auto _ : state) {
         scene().sample();
@@ -195,12 +203,39 @@ void BM_RedrawEverything(benchmark::State &state)
     checkSame(state);
 }
 
-BENCHMARK(BM_RedrawCached)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RedrawEverything)->ArgName("zoomed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+// For contrast: a pinch changes the transform on every frame, so the layer is
+// drawn again each time and the frame costs what drawing everything does.
+void BM_PinchFrame(benchmark::State &state)
+{
+    scene().setView(false, false);
+    QImage frame = blankFrame();
+    int step = 0;
+    for (auto _ : state) {
+        QMatrix4x4 zoom;
+        const float scale = 1.5f + float(step++ % 20) * 0.05f;
+        zoom.translate(700, 450);
+        zoom.scale(scale, scale);
+        zoom.translate(-700, -450);
+        scene().canvas->setViewTransform(zoom);
+        drawCached(frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    checkSame(state);
+}
+BENCHMARK(BM_PinchFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void views(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"zoomed", "watermark"})->Args({0, 0})->Args({1, 0})->Args({0, 1});
+    b->Unit(benchmark::kMillisecond)->MinTime(2);
+}
+
+BENCHMARK(BM_RedrawCached)->Apply(views);
+BENCHMARK(BM_RedrawEverything)->Apply(views);
 
 void printSummary(const orvane::bench::FigureReporter &r, orvane::bench::Figures &figures)
 {
-    for (const char *view : {"zoomed:0", "zoomed:1"}) {
+    for (const char *view : {"zoomed:0/watermark:0", "zoomed:1/watermark:0", "zoomed:0/watermark:1"}) {
         const std::string suffix = std::string("/") + view;
         const double cached = r.timeOf("BM_RedrawCached" + suffix);
         const double everything = r.timeOf("BM_RedrawEverything" + suffix);
@@ -209,6 +244,7 @@ void printSummary(const orvane::bench::FigureReporter &r, orvane::bench::Figures
         figures.higher(std::string("redraw everything / cached, ") + view, cached > 0 ? everything / cached : 0.0, "x",
                        1);
     }
+    std::printf("a pinch frame (the layer drawn again): %.2f ms\n", r.timeOf("BM_PinchFrame"));
     std::printf("the cached frames %s the direct ones\n", g_mismatch ? "DIFFER from" : "are pixel-identical to");
 }
 

@@ -9,6 +9,8 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,6 +187,35 @@ TEST_F(ZoomableCanvasTest, FitsTheImageAndMapsPositionsBackClampedToIt)
     EXPECT_EQ(canvas->imagePointAt({100, 100}), QPointF(200, 100));
 }
 
+// The page binds its matrix to `viewTransform` and takes the requests back.
+TEST_F(ZoomableCanvasTest, QmlBindsTheViewTransformAndHearsTheRequests)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Orvane.Attachments\n"
+        "ZoomableAnnotateCanvas {\n"
+        "  property matrix4x4 pageMatrix: Qt.matrix4x4(2, 0, 0, -10, 0, 2, 0, -20, 0, 0, 1, 0, 0, 0, 0, 1)\n"
+        "  property bool pageZoomed\n"
+        "  width: 400; height: 300; imageSize: Qt.size(800, 400)\n"
+        "  viewTransform: pageMatrix\n"
+        "  onTransformRequested: (matrix, zoomed) => { pageMatrix = matrix; pageZoomed = zoomed }\n"
+        "}",
+        QUrl(QStringLiteral("qrc:/canvas.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto *view = qobject_cast<ZoomableAnnotateCanvas *>(object.get());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(canvasTestNear(view->imagePointAt({30, 130}), {40, 50})); // (2p - (10, 20)) back, then the fit
+    view->setParentItem(window->contentItem());
+    view->setPosition(kOrigin);
+    view->setController(&controller);
+    controller.setMode(PaintMode::Pan);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, at({200, 150}));
+    EXPECT_TRUE(view->viewTransform().isIdentity()); // zoomed past 1.05: back to the fit
+    EXPECT_FALSE(object->property("pageZoomed").toBool());
+}
+
 TEST_F(ZoomableCanvasTest, BeforeLayoutOrWithoutImageSizeNothingMapsAndGesturesDoNothing)
 {
     controller.setMode(PaintMode::FreeStyle);
@@ -318,6 +349,49 @@ TEST_F(ZoomableCanvasTest, ASecondFingerDropsTheStrokeAndAddsNoItem)
     EXPECT_EQ(controller.items().size(), 1);
 }
 
+TEST_F(ZoomableCanvasTest, AGrabTakenAwayDropsTheStrokeAndLiftedFingersDoNot)
+{
+    controller.setMode(PaintMode::FreeStyle);
+    // Someone else takes the pointer mid-stroke: the stroke goes, and nothing
+    // of it joins the next one.
+    for (const bool byTouch : {false, true}) {
+        if (byTouch) {
+            press(0, {100, 100});
+            touch([&](auto &s) { s.move(0, at({160, 120}), window.get()); });
+            ASSERT_TRUE(controller.stroking());
+            canvas->ungrabTouchPoints();
+        } else {
+            QTest::mousePress(window.get(), Qt::LeftButton, {}, at({100, 100}));
+            QTest::mouseMove(window.get(), at({160, 120}));
+            ASSERT_TRUE(controller.stroking());
+            canvas->ungrabMouse();
+        }
+        EXPECT_FALSE(controller.stroking()) << byTouch;
+        EXPECT_TRUE(controller.currentPoints().isEmpty()) << byTouch;
+        if (byTouch)
+            touch([&](auto &s) { s.release(0, at({160, 120}), window.get()); });
+        else
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at({160, 120}));
+        mouseDrag({{200, 200}, {240, 210}});
+        ASSERT_EQ(controller.items().size(), 1) << byTouch;
+        EXPECT_EQ(controller.items().first().points.first(), QPointF(400, 300)) << byTouch;
+        controller.undo();
+    }
+
+    // One finger of a pinch lifted: the other goes on panning.
+    press(0, {100, 150});
+    touch([&](auto &s) { s.move(0, at({100, 150}), window.get()).press(1, at({300, 150}), window.get()); });
+    touch([&](auto &s) { s.move(0, at({50, 150}), window.get()).move(1, at({350, 150}), window.get()); });
+    ASSERT_EQ(lastZoomed, true);
+    touch([&](auto &s) { s.move(0, at({50, 150}), window.get()).release(1, at({350, 150}), window.get()); });
+    const QPointF before = canvas->viewTransform().map(QPointF(0, 0));
+    touch([&](auto &s) { s.move(0, at({80, 170}), window.get()); });
+    const QPointF after = canvas->viewTransform().map(QPointF(0, 0));
+    EXPECT_TRUE(canvasTestNear(after - before, {30, 20}));
+    touch([&](auto &s) { s.release(0, at({80, 170}), window.get()); });
+    EXPECT_TRUE(controller.items().isEmpty());
+}
+
 TEST_F(ZoomableCanvasTest, DoubleTapInPanModeZoomsAboutThePointAndBack)
 {
     const QPointF tapped(100, 200);
@@ -342,9 +416,11 @@ TEST_F(ZoomableCanvasTest, DoubleTapInPanModeZoomsAboutThePointAndBack)
     EXPECT_TRUE(canvas->viewTransform().isIdentity());
 
     // Two quick finger taps do the same.
+    // (Presses and releases are not held back: no frame between them, so the
+    // taps stay within the double-tap time however slow frames are.)
     for (int i = 0; i < 2; ++i) {
-        press(0, tapped);
-        touch([&](auto &s) { s.release(0, at(tapped), window.get()); });
+        QTest::touchEvent(window.get(), touchScreen).press(0, at(tapped), window.get());
+        QTest::touchEvent(window.get(), touchScreen).release(0, at(tapped), window.get());
     }
     EXPECT_EQ(lastZoomed, true);
     EXPECT_TRUE(canvasTestNear(canvas->imagePointAt(tapped), *image));
@@ -525,14 +601,17 @@ TEST_F(ZoomableCanvasTest, TheWindowShowsTheDirectFrame)
     QTest::mouseMove(window.get(), at({330, 140}));
     QTest::mouseMove(window.get(), at({340, 200}));
     ASSERT_TRUE(controller.stroking());
-    QImage direct = canvasTestFrame(QSize(400, 300), canvas->fillColor());
+    // In device pixels (a scaled screen has more of them).
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    QImage direct = canvasTestFrame((QSizeF(400, 300) * ratio).toSize(), canvas->fillColor());
+    direct.setDevicePixelRatio(ratio);
     {
         QPainter painter(&direct);
         painter.setWorldTransform(canvas->contentTransform());
         imagepainter::DrawImage(&controller).paint(painter, canvas->imageSize());
     }
     const QImage shown =
-        window->grabWindow().copy(QRect(kOrigin.toPoint(), QSize(400, 300))).convertToFormat(direct.format());
+        window->grabWindow().copy(QRect((kOrigin * ratio).toPoint(), direct.size())).convertToFormat(direct.format());
     EXPECT_TRUE(shown == direct);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at({340, 200}));
 }

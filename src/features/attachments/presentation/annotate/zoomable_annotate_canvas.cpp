@@ -27,13 +27,10 @@ constexpr qreal kSnapScale = 1.02;
 constexpr qreal kZoomedScale = 1.05;
 constexpr qreal kDoubleTapZoom = 2.5;
 
-// The largest scale along any axis of a matrix (the length of its longest basis vector).
+// The largest scale along an axis of the view's plane (the length of the longer basis vector).
 qreal maxScaleOnAxis(const QMatrix4x4 &m)
 {
-    qreal largest = 0;
-    for (int axis = 0; axis < 3; ++axis)
-        largest = std::max(largest, qreal(m.column(axis).toVector3D().length()));
-    return largest;
+    return std::max(m.column(0).toVector3D().length(), m.column(1).toVector3D().length());
 }
 
 } // namespace
@@ -192,9 +189,9 @@ void ZoomableAnnotateCanvas::touchEvent(QTouchEvent *event)
         cancelGesture();
         return;
     }
-    if (event->type() == QEvent::TouchBegin) {
-        // A new sequence: nothing of an earlier one that was never released is down.
-        m_pointers.removeIf([](const auto &entry) { return entry.key() != kMousePointer; });
+    if (event->type() == QEvent::TouchBegin && !m_pointers.isEmpty() && !m_pointers.contains(kMousePointer)) {
+        // A new sequence while fingers of an earlier one never lifted: that one is over.
+        cancelGesture();
     }
     bool moved = false;
     for (const QEventPoint &point : event->points()) {
@@ -217,6 +214,14 @@ void ZoomableAnnotateCanvas::touchEvent(QTouchEvent *event)
             pointerReleased(point.id(), event->timestamp());
         }
     }
+}
+
+void ZoomableAnnotateCanvas::touchUngrabEvent()
+{
+    // Qt lets go of the fingers after the last one lifted, when none is tracked
+    // any more; fingers still tracked now belong to someone else.
+    if (std::any_of(m_pointers.keyBegin(), m_pointers.keyEnd(), [](int id) { return id != kMousePointer; }))
+        cancelGesture();
 }
 
 bool ZoomableAnnotateCanvas::event(QEvent *event)
@@ -287,7 +292,8 @@ void ZoomableAnnotateCanvas::pointerPressed(int id, QPointF position, quint64 ti
 
 void ZoomableAnnotateCanvas::pointersMoved()
 {
-    if (m_pointers.isEmpty() || !m_controller || !hasFit())
+    // While a touchpad pinch zooms, the pointer does not pan.
+    if (m_pointers.isEmpty() || !m_controller || !hasFit() || m_pinching)
         return;
     if (m_phase == Phase::Pressed) {
         const qreal moved = QLineF(m_pressPosition, m_pointers.first()).length();
@@ -455,7 +461,8 @@ void ZoomableAnnotateCanvas::requestTransform(QPointF focal, qreal scale)
 {
     const qreal s0 = maxScaleOnAxis(m_startTransform);
     const qreal target = std::clamp(s0 * scale, kMinScale, kMaxScale);
-    if (target <= kSnapScale) {
+    // (A flat start, which shows nothing, goes back to the fit as well.)
+    if (target <= kSnapScale || !(s0 > 0)) {
         Q_EMIT transformRequested(QMatrix4x4(), false);
         return;
     }

@@ -41,7 +41,9 @@ class ZoomableAnnotateCanvas : public QQuickPaintedItem {
     // The pixel size of the item space (the full-size image).
     Q_PROPERTY(QSizeF imageSize READ imageSize WRITE setImageSize NOTIFY imageSizeChanged FINAL)
     // The page's pan and zoom over the fitted picture, in the box's coordinates.
-    Q_PROPERTY(QMatrix4x4 transform READ viewTransform WRITE setViewTransform NOTIFY viewTransformChanged FINAL)
+    // (Not `transform`: Item's own list of transforms has that name, and QML
+    // keeps to it.)
+    Q_PROPERTY(QMatrix4x4 viewTransform READ viewTransform WRITE setViewTransform NOTIFY viewTransformChanged FINAL)
 
 public:
     explicit ZoomableAnnotateCanvas(QQuickItem *parent = nullptr);
@@ -83,6 +85,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
     void touchEvent(QTouchEvent *event) override;
+    void touchUngrabEvent() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
