@@ -108,8 +108,11 @@ QVariantMap annotationPageDrawn(test::PageHarness &page)
     AnnotationPageController *c = openedController(page, path);
     if (c && c->loaded()) {
         imagepainter::ImagePainterController *painter = c->painter();
+        // The notice's phone number brushed over with the widest mosaic.
         painter->setMode(PaintMode::Mosaic);
-        stroke(painter, {{230, 230}, {420, 240}, {640, 250}, {650, 330}, {420, 330}, {230, 330}});
+        painter->setStrokeWidth(7.0);
+        stroke(painter, {{250, 300}, {450, 300}, {660, 300}, {660, 335}, {450, 335}, {250, 335}});
+        painter->setStrokeWidth(4.0);
         painter->setMode(PaintMode::FreeStyle);
         QList<QPointF> loop;
         for (int i = 0; i <= 40; ++i) {
