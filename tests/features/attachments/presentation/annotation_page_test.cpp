@@ -385,11 +385,26 @@ TEST_F(AnnotationPageTest, DrawingAndDoneHandBackThePngAtTheSourceSize)
     ASSERT_TRUE(o.controller);
     ASSERT_TRUE(o.controller->loaded());
     EXPECT_FALSE(find("annotation-load-error"));
+    QQuickItem *canvas = find("annotation-canvas");
+    ASSERT_TRUE(canvas);
+
+    // The page's pan and zoom reach the canvas; 还原缩放 shows while zoomed and fits it again.
+    EXPECT_FALSE(find("annotation-reset-zoom"));
+    QMatrix4x4 zoom;
+    zoom.scale(2.5, 2.5);
+    o.controller->setTransform(zoom, true);
+    settle();
+    EXPECT_EQ(canvas->property("viewTransform").value<QMatrix4x4>(), zoom);
+    ASSERT_TRUE(find("annotation-reset-zoom"));
+    page.click(find("annotation-reset-zoom"));
+    settle();
+    EXPECT_FALSE(o.controller->zoomed());
+    EXPECT_TRUE(canvas->property("viewTransform").value<QMatrix4x4>().isIdentity());
+    EXPECT_FALSE(find("annotation-reset-zoom"));
+
     page.click(find("annotation-tool-freeStyle"));
     ASSERT_EQ(o.controller->painter()->mode(), PaintMode::FreeStyle);
     ASSERT_TRUE(find("annotation-color-0"));
-    QQuickItem *canvas = find("annotation-canvas");
-    ASSERT_TRUE(canvas);
     const QPointF centre(canvas->width() / 2, canvas->height() / 2);
     drag(canvas, centre - QPointF(60, 0), centre + QPointF(60, 0));
     ASSERT_EQ(o.controller->painter()->items().size(), 1);

@@ -225,7 +225,7 @@ Item {
             visible: root.controller.loaded
             controller: root.controller.painter
             imageSize: root.controller.imageSize
-            transform: root.controller.transform
+            viewTransform: root.controller.transform
             Accessible.role: Accessible.Graphic
             Accessible.name: root.controller.fileName
             onTransformRequested: (matrix, zoomed) => root.controller.setTransform(matrix, zoomed)
