@@ -12,7 +12,7 @@ const char *const kGoodJob =
     R"("snapshot":{"originalWidth":10,"originalHeight":10,"items":[{"mode":"rect","points":[[1,1],[5,5]]}]},)"
     R"("status":"queued","createdAtMs":7})";
 
-AnnotatedStoreReading read(const std::string &text)
+AnnotatedStoreReading decodeText(const std::string &text)
 {
     return decodeAnnotatedStore(QByteArray::fromStdString(text));
 }
@@ -20,7 +20,7 @@ AnnotatedStoreReading read(const std::string &text)
 TEST(AnnotatedStoreCodecTest, EmptyAndBlankTextReadAsTheEmptyStateWithoutBeingUnreadable)
 {
     for (const char *text : {"", "   ", " \n\t\r\n"}) {
-        const AnnotatedStoreReading r = read(text);
+        const AnnotatedStoreReading r = decodeText(text);
         EXPECT_FALSE(r.unreadable) << '"' << text << '"';
         EXPECT_EQ(r.data, AnnotatedStoreData{});
     }
@@ -34,7 +34,7 @@ TEST(AnnotatedStoreCodecTest, TextThatCannotBeUsedAsAWholeIsUnreadable)
              R"({"desktopLastFolder":["/a"]})",
              R"({"hideAnnotated":true,"hideAnnotated":false})", // one member twice
          }) {
-        const AnnotatedStoreReading r = read(text);
+        const AnnotatedStoreReading r = decodeText(text);
         EXPECT_TRUE(r.unreadable) << text;
         EXPECT_EQ(r.data, AnnotatedStoreData{}) << text;
     }
@@ -51,7 +51,7 @@ TEST(AnnotatedStoreCodecTest, OneBadRecordOrJobIsSkippedAndTheRestLoads)
         R"({"jobId":"job-1-3","itemId":"file:/p/c.jpg","snapshot":{"items":{}}},)" +
         R"({"jobId":"job-1-4","itemId":"file:/p/d.jpg","status":5},)" + R"("not a job"],)" +
         R"("desktopLastFolder":"/p","hideAnnotated":true})";
-    const AnnotatedStoreReading r = read(text);
+    const AnnotatedStoreReading r = decodeText(text);
     ASSERT_FALSE(r.unreadable);
     EXPECT_EQ(r.skippedRecords, 1);
     EXPECT_EQ(r.skippedJobs, 3);
@@ -109,7 +109,7 @@ TEST(AnnotatedStoreCodecTest, MembersAreReadByTheirRules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const AnnotatedStoreReading r = read(c.text);
+        const AnnotatedStoreReading r = decodeText(c.text);
         ASSERT_FALSE(r.unreadable);
         c.check(r.data);
     }
