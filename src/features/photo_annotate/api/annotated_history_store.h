@@ -18,6 +18,8 @@
 
 namespace orvane::photoannotate {
 
+class AnnotatedStoreWriter;
+
 class AnnotatedHistoryStore : public QObject, public std::enable_shared_from_this<AnnotatedHistoryStore> {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ private:
     QString filePath() const;
 
     std::optional<QString> m_filePath;
+    // Keeps the text of waiting jobs between writes; used by one write at a time.
+    std::shared_ptr<AnnotatedStoreWriter> m_writer;
     std::optional<AnnotatedStoreData> m_next;
     quint64 m_requested = 0;
     quint64 m_settled = 0;

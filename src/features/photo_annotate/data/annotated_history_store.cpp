@@ -41,9 +41,9 @@ Loaded readStateFile(const QString &path)
     return out;
 }
 
-bool writeStateFile(const QString &path, const AnnotatedStoreData &data, QString *error)
+bool writeStateFile(const QString &path, AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, QString *error)
 {
-    const QByteArray text = encodeAnnotatedStore(data);
+    const QByteArray text = writer.encode(data);
     if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
         return false;
     return writeFileAtomically(path, text, error);
@@ -51,7 +51,9 @@ bool writeStateFile(const QString &path, const AnnotatedStoreData &data, QString
 
 } // namespace
 
-AnnotatedHistoryStore::AnnotatedHistoryStore(std::optional<QString> filePath) : m_filePath(std::move(filePath)) {}
+AnnotatedHistoryStore::AnnotatedHistoryStore(std::optional<QString> filePath)
+    : m_filePath(std::move(filePath)), m_writer(std::make_shared<AnnotatedStoreWriter>())
+{}
 
 QString AnnotatedHistoryStore::filePath() const
 {
@@ -108,9 +110,9 @@ QCoro::Task<> AnnotatedHistoryStore::save(AnnotatedStoreData data)
         bool written = false;
         try {
             path = self->filePath();
-            auto writing = runOnWorker([path, next = std::move(next)] {
+            auto writing = runOnWorker([path, writer = self->m_writer, next = std::move(next)] {
                 QString failure;
-                const bool ok = writeStateFile(path, next, &failure);
+                const bool ok = writeStateFile(path, *writer, next, &failure);
                 return std::make_pair(ok, failure);
             });
             std::pair<bool, QString> outcome = co_await std::move(writing);

@@ -14,6 +14,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orvane::photoannotate {
 
 namespace {
@@ -29,6 +31,26 @@ QSize fitted(QSize size, int maxEdge)
     if (size.width() <= maxEdge && size.height() <= maxEdge)
         return size;
     return size.scaled(maxEdge, maxEdge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+// The size to ask a JPEG's reader for. Its decoder makes 1/2, 1/4 and 1/8
+// of the stored size by itself (rounded up, as libjpeg does) and resamples
+// from the next larger of these for any other size, so a photo just under
+// twice maxEdge would be decoded whole. Such a size is taken as it is when
+// it fits and keeps at least three quarters of maxEdge (a 4032 × 3024 photo
+// gives 2016 × 1512); otherwise the size fitted to maxEdge.
+QSize jpegScaledSize(QSize size, int maxEdge)
+{
+    for (int denominator = 1; denominator <= 8; denominator *= 2) {
+        const QSize scaled((size.width() + denominator - 1) / denominator,
+                           (size.height() + denominator - 1) / denominator);
+        if (scaled.width() <= maxEdge && scaled.height() <= maxEdge) {
+            if (std::max(scaled.width(), scaled.height()) * 4 >= maxEdge * 3)
+                return scaled;
+            break;
+        }
+    }
+    return fitted(size, maxEdge);
 }
 
 QImage fitWithin(QImage image, int maxEdge)
@@ -58,7 +80,7 @@ QImage decodePhotoPreview(const QString &sourcePath, int maxEdge, QSize *origina
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
         if (originalSize)
             *originalSize = turned ? stored.transposed() : stored;
-        const QSize target = fitted(stored, maxEdge);
+        const QSize target = reader.format() == "jpeg" ? jpegScaledSize(stored, maxEdge) : fitted(stored, maxEdge);
         if (target != stored)
             reader.setScaledSize(target);
     }
@@ -99,7 +121,8 @@ WrittenPreview writePhotoPreview(const QString &sourcePath, int maxEdge, const Q
     const QString path =
         cacheDir + QLatin1Char('/') + QString::fromLatin1(key.result().toHex()) + QStringLiteral(".jpg");
     QString failure;
-    if (!writeFileAtomically(path, jpeg, &failure))
+    // A cache: replaced in one step, but not worth a sync to disk.
+    if (!ensurePrivateDir(cacheDir, &failure) || !replaceFileViaTemp(path, {QByteArrayView(jpeg)}, false, &failure))
         throw PlatformException(QStringLiteral("WRITE_FAILED"), failure);
     return {path, original};
 }

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <vector>
+
 namespace orvane::photoannotate {
 
 namespace {
@@ -137,6 +139,56 @@ QByteArray encodeAnnotatedStore(const AnnotatedStoreData &data)
         root.emplace("desktopLastFolder", data.desktopLastFolder->toStdString());
     root.emplace("hideAnnotated", data.hideAnnotated);
     return QByteArray::fromStdString(writeJson(root));
+}
+
+} // namespace orvane::photoannotate
+
+namespace orvane::photoannotate {
+
+QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
+{
+    boost::json::object records;
+    records.reserve(size_t(data.records.size()));
+    const QStringList &ids = data.records.ids();
+    const QList<AnnotatedRecord> &values = data.records.records();
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        records.emplace(ids[i].toStdString(), values[i].toJson());
+    const std::string recordsText = writeJson(records);
+
+    std::vector<KeptJob> jobs;
+    jobs.reserve(size_t(data.pendingJobs.size()));
+    size_t size = recordsText.size() + 64;
+    for (const PhotoExportJob &job : data.pendingJobs) {
+        const auto earlier = m_jobs.find(job.jobId);
+        if (earlier != m_jobs.end() && earlier->job == job)
+            jobs.push_back(std::move(*earlier)); // a second job of that id finds it taken
+        else
+            jobs.push_back({job, writeJson(job.toJson())});
+        size += jobs.back().text.size() + 1;
+    }
+
+    QByteArray out;
+    out.reserve(qsizetype(size));
+    out.append("{\"records\":");
+    out.append(recordsText.data(), qsizetype(recordsText.size()));
+    out.append(",\"pendingJobs\":[");
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        out.append(jobs[i].text.data(), qsizetype(jobs[i].text.size()));
+    }
+    out.append(']');
+    if (data.desktopLastFolder) {
+        out.append(",\"desktopLastFolder\":");
+        out.append(QByteArray::fromStdString(writeJson(boost::json::value(data.desktopLastFolder->toStdString()))));
+    }
+    out.append(data.hideAnnotated ? ",\"hideAnnotated\":true}" : ",\"hideAnnotated\":false}");
+    m_jobs.clear();
+    for (KeptJob &job : jobs) {
+        const QString id = job.job.jobId;
+        m_jobs.insert(id, std::move(job));
+    }
+    return out;
 }
 
 } // namespace orvane::photoannotate

@@ -7,6 +7,9 @@
 #include "features/photo_annotate/api/photo_annotate_records.h"
 
 #include <QByteArray>
+#include <QHash>
+
+#include <string>
 
 namespace orvane::photoannotate {
 
@@ -26,5 +29,21 @@ struct AnnotatedStoreReading {
 AnnotatedStoreReading decodeAnnotatedStore(const QByteArray &text);
 
 QByteArray encodeAnnotatedStore(const AnnotatedStoreData &data);
+
+// The same text, keeping each job's text from one write to the next: a job
+// that waits does not change, and the jobs' snapshots are most of the file.
+// One writer serves one file; it may move between threads but is used by
+// one at a time.
+class AnnotatedStoreWriter {
+public:
+    QByteArray encode(const AnnotatedStoreData &data);
+
+private:
+    struct KeptJob {
+        PhotoExportJob job;
+        std::string text;
+    };
+    QHash<QString, KeptJob> m_jobs;
+};
 
 } // namespace orvane::photoannotate

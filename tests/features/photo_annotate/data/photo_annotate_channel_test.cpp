@@ -335,6 +335,8 @@ TEST_F(PhotoAnnotateChannelTest, TheClientsHostSideWritesScaledPreviewsAndLeaves
     // The same photo stored on its side with an orientation tag: shown upright.
     const QString turned = photos() + "/turned.jpg";
     test::writeFile(turned, withOrientation6(test::readFile(jpeg)));
+    const QString wide = photos() + "/wide.jpg";
+    ASSERT_TRUE(pattern(5000, 2500).save(wide, "jpg", 85));
     const QString heic = photos() + "/wide.heic";
     writeHeic(heic, pattern(2400, 1600));
     const QString small = photos() + "/small.png";
@@ -345,8 +347,11 @@ TEST_F(PhotoAnnotateChannelTest, TheClientsHostSideWritesScaledPreviewsAndLeaves
         QSize original;
         QSize shown;
     } cases[] = {
-        {jpeg, {4000, 3000}, {2048, 1536}},
-        {turned, {3000, 4000}, {1536, 2048}},
+        // Half of it comes straight from the decoder, within the edge.
+        {jpeg, {4000, 3000}, {2000, 1500}},
+        {turned, {3000, 4000}, {1500, 2000}},
+        // A quarter would be too small: fitted to the edge.
+        {wide, {5000, 2500}, {2048, 1024}},
         {heic, {2400, 1600}, {2048, 1365}},
         {small, {300, 200}, {300, 200}}, // never enlarged
     };
@@ -363,7 +368,7 @@ TEST_F(PhotoAnnotateChannelTest, TheClientsHostSideWritesScaledPreviewsAndLeaves
         EXPECT_NEAR(shown.height(), c.shown.height(), 1);
         paths.insert(r.previewPath);
     }
-    EXPECT_EQ(paths.size(), 4) << "one preview file per photo";
+    EXPECT_EQ(paths.size(), 5) << "one preview file per photo";
 
     // A file that is no picture fails on the host side, and that failure is the caller's.
     const QString broken = photos() + "/broken.jpg";

@@ -154,3 +154,41 @@ TEST(AnnotatedStoreCodecTest, WritesCompactlyInMemberOrderAndReadsBack)
 
 } // namespace
 } // namespace orvane::photoannotate
+
+namespace orvane::photoannotate {
+namespace {
+
+TEST(AnnotatedStoreWriterTest, KeepsJobsTextAcrossWritesWithoutEverWritingAStaleJob)
+{
+    auto job = [](const char *id, quint32 color) {
+        PhotoExportJob j;
+        j.jobId = QString::fromUtf8(id);
+        j.itemId = "file:/p/" + j.jobId;
+        j.snapshot.items = {{PaintMode::Line, {QPointF(0, 0), QPointF(3, 4)}, color, 4, {}}};
+        return j;
+    };
+    AnnotatedStoreData data;
+    data.records.insert("file:/p/r", {"file:/p/r", std::nullopt, "/o/r.png", 3});
+    data.pendingJobs = {job("a", 1), job("b", 2)};
+    AnnotatedStoreWriter writer;
+    const std::function<void(AnnotatedStoreData &)> steps[] = {
+        [](AnnotatedStoreData &) {},                                                      // the same again
+        [&](AnnotatedStoreData &d) { d.pendingJobs.append(job("c", 3)); },                // one more
+        [](AnnotatedStoreData &d) { d.pendingJobs[0].status = ExportJobStatus::Failed; }, // one changed
+        [](AnnotatedStoreData &d) { d.pendingJobs[1].errorMessage = QString("x"); },
+        [&](AnnotatedStoreData &d) { d.pendingJobs[2] = job("c", 9); }, // same id, new snapshot
+        [](AnnotatedStoreData &d) { d.pendingJobs.removeFirst(); },
+        [&](AnnotatedStoreData &d) { d.pendingJobs.append(job("b", 5)); }, // an id twice
+        [](AnnotatedStoreData &d) { d.desktopLastFolder = "/p"; },
+        [](AnnotatedStoreData &d) { d.pendingJobs.clear(); },
+    };
+    int step = 0;
+    for (const auto &change : steps) {
+        change(data);
+        EXPECT_EQ(writer.encode(data), encodeAnnotatedStore(data)) << "step " << step;
+        ++step;
+    }
+}
+
+} // namespace
+} // namespace orvane::photoannotate
