@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <vector>
 
@@ -24,6 +25,9 @@ bool isBlank(const QByteArray &text)
     }
     return true;
 }
+
+// Fewer jobs than this are read on the calling thread.
+constexpr qsizetype kJobsReadTogether = 8;
 
 // A top-level member whose type the file's rules exclude.
 struct Unreadable {};
@@ -72,25 +76,47 @@ void readRecords(JsonValue value, AnnotatedStoreReading &out)
     }
 }
 
+std::optional<PhotoExportJob> readJob(JsonObject object)
+{
+    try {
+        PhotoExportJob job = PhotoExportJob::fromJson(object);
+        job.status = ExportJobStatus::Queued;
+        return job;
+    } catch (const JsonFormatException &) {
+        return std::nullopt;
+    }
+}
+
 void readJobs(JsonValue value, AnnotatedStoreReading &out)
 {
     if (value.isNull())
         return;
-    JsonArray jobs;
-    if (value.element().get(jobs) != simdjson::SUCCESS)
+    JsonArray array;
+    if (value.element().get(array) != simdjson::SUCCESS)
         throw Unreadable{};
-    out.data.pendingJobs.reserve(qsizetype(jobs.size()));
-    for (simdjson::dom::element element : jobs) {
+    QList<JsonObject> objects;
+    objects.reserve(qsizetype(array.size()));
+    for (simdjson::dom::element element : array) {
         JsonObject job;
-        if (element.get(job) != simdjson::SUCCESS)
-            continue;
-        try {
-            PhotoExportJob read = PhotoExportJob::fromJson(job);
-            read.status = ExportJobStatus::Queued;
-            out.data.pendingJobs.append(std::move(read));
-        } catch (const JsonFormatException &) {
+        if (element.get(job) == simdjson::SUCCESS)
+            objects.append(job);
+    }
+    // The jobs' snapshots are most of the file: a long queue is read on
+    // several threads (a parsed document is read-only, so they share it).
+    QList<std::optional<PhotoExportJob>> jobs;
+    if (objects.size() >= kJobsReadTogether) {
+        jobs = QtConcurrent::blockingMapped<QList<std::optional<PhotoExportJob>>>(objects, readJob);
+    } else {
+        jobs.reserve(objects.size());
+        for (const JsonObject &object : objects)
+            jobs.append(readJob(object));
+    }
+    out.data.pendingJobs.reserve(jobs.size());
+    for (const std::optional<PhotoExportJob> &job : jobs) {
+        if (job)
+            out.data.pendingJobs.append(*job);
+        else
             ++out.skippedJobs;
-        }
     }
 }
 
