@@ -183,15 +183,27 @@ QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
 
     std::vector<KeptJob> jobs;
     jobs.reserve(size_t(data.pendingJobs.size()));
-    size_t size = recordsText.size() + 64;
+    QList<KeptJob *> fresh;
     for (const PhotoExportJob &job : data.pendingJobs) {
         const auto earlier = m_jobs.find(job.jobId);
-        if (earlier != m_jobs.end() && earlier->job == job)
+        if (earlier != m_jobs.end() && earlier->job == job) {
             jobs.push_back(std::move(*earlier)); // a second job of that id finds it taken
-        else
-            jobs.push_back({job, writeJson(job.toJson())});
-        size += jobs.back().text.size() + 1;
+        } else {
+            jobs.push_back({job, {}});
+            fresh.append(&jobs.back()); // the vector never grows past its reserve
+        }
     }
+    // After a start every job is new to the writer: many are written on several threads.
+    const auto writeJob = [](KeptJob *kept) { kept->text = writeJson(kept->job.toJson()); };
+    if (fresh.size() >= kJobsReadTogether) {
+        QtConcurrent::blockingMap(fresh, writeJob);
+    } else {
+        for (KeptJob *kept : fresh)
+            writeJob(kept);
+    }
+    size_t size = recordsText.size() + 64;
+    for (const KeptJob &kept : jobs)
+        size += kept.text.size() + 1;
 
     QByteArray out;
     out.reserve(qsizetype(size));

@@ -209,6 +209,11 @@ TEST(AnnotatedStoreWriterTest, KeepsJobsTextAcrossWritesWithoutEverWritingAStale
         [](AnnotatedStoreData &d) { d.pendingJobs.removeFirst(); },
         [&](AnnotatedStoreData &d) { d.pendingJobs.append(job("b", 5)); }, // an id twice
         [](AnnotatedStoreData &d) { d.desktopLastFolder = "/p"; },
+        [&](AnnotatedStoreData &d) { // many new ones at once (written on several threads)
+            for (int i = 0; i < 20; ++i)
+                d.pendingJobs.append(job(QStringLiteral("m%1").arg(i).toUtf8().constData(), quint32(i)));
+        },
+        [](AnnotatedStoreData &d) { d.pendingJobs[4].status = ExportJobStatus::Processing; },
         [](AnnotatedStoreData &d) { d.pendingJobs.clear(); },
     };
     int step = 0;
