@@ -7,7 +7,10 @@
 #include <boost/json.hpp>
 
 #include <QLocale>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -26,8 +29,28 @@ bool isBlank(const QByteArray &text)
     return true;
 }
 
-// Fewer jobs than this are read on the calling thread.
+// Fewer jobs than this are read and written on the calling thread.
 constexpr qsizetype kJobsReadTogether = 8;
+
+// Runs work(i) for every i below count, in chunks spread over at most half
+// the cores (the calling thread takes part), so that the event loop's thread
+// keeps a core to draw on. Below kJobsReadTogether all on the calling thread.
+template <typename Work> void forEachIndex(qsizetype count, Work work)
+{
+    if (count < kJobsReadTogether) {
+        for (qsizetype i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    const qsizetype chunks = std::min<qsizetype>(count, std::max(2, QThread::idealThreadCount() / 2));
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype c = 0; c < chunks; ++c)
+        ranges.append({count * c / chunks, count * (c + 1) / chunks});
+    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
+        for (qsizetype i = range.first; i < range.second; ++i)
+            work(i);
+    });
+}
 
 // A top-level member whose type the file's rules exclude.
 struct Unreadable {};
@@ -103,14 +126,9 @@ void readJobs(JsonValue value, AnnotatedStoreReading &out)
     }
     // The jobs' snapshots are most of the file: a long queue is read on
     // several threads (a parsed document is read-only, so they share it).
-    QList<std::optional<PhotoExportJob>> jobs;
-    if (objects.size() >= kJobsReadTogether) {
-        jobs = QtConcurrent::blockingMapped<QList<std::optional<PhotoExportJob>>>(objects, readJob);
-    } else {
-        jobs.reserve(objects.size());
-        for (const JsonObject &object : objects)
-            jobs.append(readJob(object));
-    }
+    QList<std::optional<PhotoExportJob>> jobs(objects.size());
+    std::optional<PhotoExportJob> *cells = jobs.data(); // detached here, once, before the threads
+    forEachIndex(objects.size(), [&](qsizetype i) { cells[i] = readJob(objects.at(i)); });
     out.data.pendingJobs.reserve(jobs.size());
     for (const std::optional<PhotoExportJob> &job : jobs) {
         if (job)
@@ -194,13 +212,10 @@ QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
         }
     }
     // After a start every job is new to the writer: many are written on several threads.
-    const auto writeJob = [](KeptJob *kept) { kept->text = writeJson(kept->job.toJson()); };
-    if (fresh.size() >= kJobsReadTogether) {
-        QtConcurrent::blockingMap(fresh, writeJob);
-    } else {
-        for (KeptJob *kept : fresh)
-            writeJob(kept);
-    }
+    forEachIndex(fresh.size(), [&](qsizetype i) {
+        KeptJob *kept = fresh.at(i);
+        kept->text = writeJson(kept->job.toJson());
+    });
     size_t size = recordsText.size() + 64;
     for (const KeptJob &kept : jobs)
         size += kept.text.size() + 1;
