@@ -267,6 +267,16 @@ Item {
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // Scrolls a chip that gets the focus or the selection into view.
+            function reveal(chip: Item) {
+                const left = toolRow.x + chip.x - 12
+                const right = toolRow.x + chip.x + chip.width + 12
+                const limit = Math.max(0, contentWidth - width)
+                if (left < contentX)
+                    contentX = Math.max(0, left)
+                else if (right > contentX + width)
+                    contentX = Math.min(limit, right - width)
+            }
             Row {
                 id: toolRow
                 x: 12
@@ -274,21 +284,26 @@ Item {
                 Repeater {
                     model: root.controller.tools
                     delegate: ToolChip {
+                        id: chip
                         required property annotationToolRow row
                         objectName: row.key
                         icon: row.icon
                         text: row.label
                         selected: row.selected
                         onClicked: root.controller.selectTool(row.mode)
+                        onSelectedChanged: if (chip.selected) toolScroll.reveal(chip)
+                        onActiveFocusChanged: if (chip.activeFocus) toolScroll.reveal(chip)
                     }
                 }
                 ToolChip {
+                    id: watermarkChip
                     objectName: "annotation-tool-watermark"
                     icon: "watermark"
                     text: "水印"
                     accent: root.goldAccent
                     selected: root.controller.watermarkChosen
                     onClicked: root.controller.askWatermark()
+                    onActiveFocusChanged: if (watermarkChip.activeFocus) toolScroll.reveal(watermarkChip)
                 }
             }
         }
