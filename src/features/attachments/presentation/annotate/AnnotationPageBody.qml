@@ -328,7 +328,7 @@ Item {
                         width: 28
                         height: 28
                         shape: "circle"
-                        pressedScale: 0.96
+                        pressedScale: 0.99
                         label: "颜色"
                         Accessible.checkable: true
                         Accessible.checked: swatch.row.selected
@@ -358,7 +358,7 @@ Item {
                         width: 32
                         height: 32
                         shape: "circle"
-                        pressedScale: 0.96
+                        pressedScale: 0.99
                         label: "粗细"
                         Accessible.checkable: true
                         Accessible.checked: dot.row.selected
