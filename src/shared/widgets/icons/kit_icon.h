@@ -13,7 +13,8 @@ namespace orvane {
 //            play, edit, star, star-filled, arrow-up-right, storage, logout,
 //            error-outline, cloud-off, chevron-down, chevron-up, arrow-up,
 //            arrow-down, folder, hourglass, donut (a share of a ring), radio,
-//            radio-checked, torch, torch-on, lens
+//            radio-checked, torch, torch-on, lens,
+//            arrow-forward, person, institution, image
 //   flows:   columns (at the same time), numbered-list (one after another),
 //            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
@@ -21,6 +22,8 @@ namespace orvane {
 //            terminal, palette
 //   plaza:   bolt, group, search, scan, filter (also named tune)
 //   chat:    sweep, tag, thinking, lock
+//   annotation: pan-tool, gesture, north-east, crop-square, circle,
+//            horizontal-rule, grid-on, text-fields, fit-screen, undo, watermark
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 // The base is named in full: the QML type registrar matches base classes by full name.
