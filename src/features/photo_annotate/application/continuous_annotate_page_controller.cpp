@@ -194,26 +194,26 @@ QString ContinuousAnnotatePageController::nextIcon() const
 ContinuousAnnotatePageController::QueueStatus ContinuousAnnotatePageController::queueStatus() const
 {
     if (!m_queue)
-        return QueueStatus::None;
+        return QueueStatus::QueueNone;
     if (m_queue->pendingCount() > 0)
-        return QueueStatus::Saving;
+        return QueueStatus::QueueSaving;
     if (m_queue->failedCount() > 0)
-        return QueueStatus::Failed;
+        return QueueStatus::QueueFailed;
     if (m_queue->succeededCount() > 0)
-        return QueueStatus::Saved;
-    return QueueStatus::None;
+        return QueueStatus::QueueSaved;
+    return QueueStatus::QueueNone;
 }
 
 QString ContinuousAnnotatePageController::queueText() const
 {
     switch (queueStatus()) {
-    case QueueStatus::Saving:
+    case QueueStatus::QueueSaving:
         return QStringLiteral("保存中 (%1)").arg(m_queue->pendingCount());
-    case QueueStatus::Failed:
+    case QueueStatus::QueueFailed:
         return QStringLiteral("%1 张未保存 · 重试").arg(m_queue->failedCount());
-    case QueueStatus::Saved:
+    case QueueStatus::QueueSaved:
         return QStringLiteral("已存 %1 张").arg(m_queue->succeededCount());
-    case QueueStatus::None:
+    case QueueStatus::QueueNone:
         break;
     }
     return {};
@@ -501,6 +501,47 @@ void ContinuousAnnotatePageController::applyWatermarkChoice(const PhotoWatermark
     m_painter->setWatermark(lines.isEmpty()
                                 ? std::nullopt
                                 : std::optional<imagepainter::WatermarkSpec>(imagepainter::WatermarkSpec{lines}));
+}
+
+void ContinuousAnnotatePageController::applyWatermarkAnswer(int lines)
+{
+    PhotoWatermarkChoice choice;
+    choice.time = lines & kWatermarkTime;
+    choice.person = lines & kWatermarkPerson;
+    choice.org = lines & kWatermarkOrg;
+    applyWatermarkChoice(choice);
+}
+
+int ContinuousAnnotatePageController::watermarkAnswer(bool time, bool person, bool org) const
+{
+    return (time ? kWatermarkTime : 0) | (person ? kWatermarkPerson : 0) | (org ? kWatermarkOrg : 0);
+}
+
+QString ContinuousAnnotatePageController::watermarkApplyLabel(bool time, bool person, bool org) const
+{
+    return time || person || org ? QStringLiteral("应用水印") : QStringLiteral("不加水印");
+}
+
+void ContinuousAnnotatePageController::editWatermark()
+{
+    if (!m_closed)
+        emit watermarkAsked();
+}
+
+void ContinuousAnnotatePageController::askPlaceText(QPointF point)
+{
+    if (m_closed)
+        return;
+    m_textPoint = point;
+    emit placeTextAsked();
+}
+
+void ContinuousAnnotatePageController::askEditText(int index)
+{
+    if (m_closed || !beginEditText(index))
+        return;
+    m_textIndex = index;
+    emit editTextAsked(m_editingText);
 }
 
 void ContinuousAnnotatePageController::addText(QPointF point, const QString &text)

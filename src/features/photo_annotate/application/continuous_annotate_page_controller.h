@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -114,6 +115,8 @@ class ContinuousAnnotatePageController : public ORVANE_NOTIFIER(quint64, QString
     Q_PROPERTY(QString currentFileName READ currentFileName NOTIFY indexChanged FINAL)
     Q_PROPERTY(bool showFilmstrip READ showFilmstrip CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *filmstrip READ filmstrip CONSTANT FINAL)
+    // Where the strip scrolls to for the current photo (before the strip's own bounds).
+    Q_PROPERTY(double filmstripOffset READ filmstripOffset NOTIFY indexChanged FINAL)
     Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY bodyChanged FINAL)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY bodyChanged FINAL)
     Q_PROPERTY(QMatrix4x4 viewTransform READ viewTransform NOTIFY viewChanged FINAL)
@@ -142,7 +145,7 @@ class ContinuousAnnotatePageController : public ORVANE_NOTIFIER(quint64, QString
 public:
     enum class BodyState { Loading, Ready, Failed };
     Q_ENUM(BodyState)
-    enum class QueueStatus { None, Saving, Failed, Saved };
+    enum class QueueStatus { QueueNone, QueueSaving, QueueFailed, QueueSaved };
     Q_ENUM(QueueStatus)
 
     // How many previews may stay decoded around the current photo.
@@ -162,6 +165,8 @@ public:
     QString currentFileName() const;
     bool showFilmstrip() const { return count() >= 2; }
     ListModelBase *filmstrip() { return &m_filmstrip; }
+    // A thumbnail and its gap are 50 px; the current one sits 120 px in.
+    double filmstripOffset() const { return std::max(0, m_index * 50 - 120); }
     BodyState bodyState() const;
     QSizeF imageSize() const;
     QMatrix4x4 viewTransform() const { return m_transform; }
@@ -206,11 +211,27 @@ public:
     Q_INVOKABLE void resetZoom() { setView(QMatrix4x4(), false); }
 
     // The sheet's answer: remembered when a line is on, then applied.
-    Q_INVOKABLE void applyWatermarkChoice(const orvane::photoannotate::PhotoWatermarkChoice &choice);
-    Q_INVOKABLE void addText(QPointF point, const QString &text);
+    void applyWatermarkChoice(const PhotoWatermarkChoice &choice);
+    // The same from the sheet's answer: kWatermarkTime | kWatermarkPerson | kWatermarkOrg.
+    Q_INVOKABLE void applyWatermarkAnswer(int lines);
+    // What the sheet's button answers for its switches, and its label.
+    Q_INVOKABLE int watermarkAnswer(bool time, bool person, bool org) const;
+    Q_INVOKABLE QString watermarkApplyLabel(bool time, bool person, bool org) const;
+    // 水印: asks the page for the sheet.
+    Q_INVOKABLE void editWatermark();
+    void addText(QPointF point, const QString &text);
     // Remembers the caption's text for the dialog; false for an index that is no caption.
-    Q_INVOKABLE bool beginEditText(int index);
-    Q_INVOKABLE void editText(int index, const QString &text);
+    bool beginEditText(int index);
+    void editText(int index, const QString &text);
+    // The canvas' requests and the text dialogs' answers.
+    Q_INVOKABLE void askPlaceText(QPointF point);
+    Q_INVOKABLE void answerPlaceText(const QString &text) { addText(m_textPoint, text); }
+    Q_INVOKABLE void askEditText(int index);
+    Q_INVOKABLE void answerEditText(const QString &text) { editText(m_textIndex, text); }
+
+    static constexpr int kWatermarkTime = 1;
+    static constexpr int kWatermarkPerson = 2;
+    static constexpr int kWatermarkOrg = 4;
 
 signals:
     void indexChanged();
@@ -222,6 +243,9 @@ signals:
     void textEditChanged();
     // The page is to close (after its commit).
     void closeRequested();
+    void watermarkAsked();
+    void placeTextAsked();
+    void editTextAsked(const QString &text);
 
 private:
     struct DecodedPreview {
@@ -261,6 +285,8 @@ private:
     bool m_zoomed = false;
     bool m_closed = false;
     QString m_editingText;
+    QPointF m_textPoint;
+    int m_textIndex = -1;
     // Survives this object for the loads still running.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

@@ -4,6 +4,7 @@
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
+#include "features/photo_annotate/application/continuous_annotate_page_controller.h"
 
 namespace orvane::photoannotate {
 
@@ -21,6 +22,7 @@ void registerPhotoAnnotateProviders(ProviderRegistry &registry)
     addOnce(registry, photoAnnotateStoreProvider);
     addOnce(registry, photoAnnotateControllerProvider);
     addOnce(registry, continuousAnnotateOpeningsProvider);
+    addOnce(registry, continuousAnnotatePageProvider);
 }
 
 } // namespace orvane::photoannotate
