@@ -219,6 +219,14 @@ QString ContinuousAnnotatePageController::queueText() const
     return {};
 }
 
+qint64 ContinuousAnnotatePageController::heldPreviewBytes() const
+{
+    qint64 bytes = 0;
+    for (const DecodedPreview &preview : m_previews)
+        bytes += preview.image.sizeInBytes() + preview.mosaicImage.sizeInBytes();
+    return bytes;
+}
+
 std::optional<AnnotationVectorSnapshot> ContinuousAnnotatePageController::committedSnapshot(const QString &itemId) const
 {
     const auto it = m_edits.constFind(itemId);

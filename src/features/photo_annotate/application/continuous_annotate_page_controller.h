@@ -186,8 +186,9 @@ public:
     PhotoWatermarkChoice watermarkChoice() const { return m_watermarkChoice.value_or(PhotoWatermarkChoice{}); }
     QString editingText() const { return m_editingText; }
 
-    // The ids of the previews held now.
+    // The ids of the previews held now, and the bytes of their pictures.
     QStringList heldPreviewIds() const { return m_previews.keys(); }
+    qint64 heldPreviewBytes() const;
     // Whose photo the painter shows (empty before the first one is in).
     QString painterItemId() const { return m_painterItemId; }
     // What was last committed for the photo, if anything.
@@ -219,7 +220,7 @@ public:
     Q_INVOKABLE QString watermarkApplyLabel(bool time, bool person, bool org) const;
     // 水印: asks the page for the sheet.
     Q_INVOKABLE void editWatermark();
-    void addText(QPointF point, const QString &text);
+    Q_INVOKABLE void addText(QPointF point, const QString &text);
     // Remembers the caption's text for the dialog; false for an index that is no caption.
     bool beginEditText(int index);
     void editText(int index, const QString &text);

@@ -126,7 +126,8 @@ TEST_F(ContinuousAnnotatePageTest, ALateActivationStoresItsPreviewButNeitherLoad
     ASSERT_TRUE(waitUntil([this] { return showing(0); }));
     page->jumpTo(15); // not preloaded
     page->jumpTo(0);  // back before it is in
-    ASSERT_TRUE(waitUntil([this] { return page->heldPreviewIds().contains(batch[15].id); }));
+    ASSERT_TRUE(waitUntil([this] { return page->heldPreviewIds().contains(batch[15].id); }))
+        << page->heldPreviewIds().join(' ').toStdString() << " / " << int(page->bodyState());
     test::runFor(20);
     EXPECT_TRUE(showing(0)) << "the photo on screen stays";
     EXPECT_TRUE(page->heldPreviewIds().contains(batch[0].id));

@@ -41,18 +41,23 @@ Rectangle {
                 spacing: 8
                 Repeater {
                     model: bar.controller.tools
-                    delegate: DarkToolChip {
-                        id: toolChip
+                    delegate: Item {
+                        id: toolSlot
                         required property string key
                         required property int value
                         required property string label
                         required property string icon
                         required property bool selected
-                        objectName: toolChip.key
-                        text: toolChip.label
-                        icon: toolChip.icon
-                        selected: toolChip.selected
-                        onClicked: bar.controller.setTool(toolChip.value)
+                        implicitWidth: toolChip.implicitWidth
+                        implicitHeight: toolChip.implicitHeight
+                        DarkToolChip {
+                            id: toolChip
+                            objectName: toolSlot.key
+                            text: toolSlot.label
+                            icon: toolSlot.icon
+                            selected: toolSlot.selected
+                            onClicked: bar.controller.setTool(toolSlot.value)
+                        }
                     }
                 }
                 DarkToolChip {
@@ -69,76 +74,96 @@ Rectangle {
         Item {
             width: parent.width
             height: 38
-            Row {
+            Flickable {
+                id: settingsStrip
+                objectName: "continuous-settings-strip"
                 anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                Repeater {
-                    model: bar.controller.showColors ? bar.controller.colors : null
-                    delegate: Pressable {
-                        id: dot
-                        required property string key
-                        required property int value
-                        required property string label
-                        required property color color
-                        required property bool selected
-                        objectName: dot.key
-                        label: dot.label
-                        shape: "circle"
-                        implicitWidth: 28
-                        implicitHeight: 28
-                        Accessible.checkable: true
-                        Accessible.checked: dot.selected
-                        onClicked: bar.controller.setColorAt(dot.value)
-                        Rectangle {
-                            anchors.centerIn: parent
-                            width: 22
-                            height: 22
-                            radius: 11
-                            color: dot.color
-                            border.width: dot.selected ? 2.5 : 1
-                            border.color: dot.selected ? "white" : Qt.rgba(1, 1, 1, 0.24)
+                anchors.right: stepRow.left
+                anchors.rightMargin: 8
+                height: parent.height
+                contentWidth: settingsRow.implicitWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Row {
+                    id: settingsRow
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Repeater {
+                        model: bar.controller.showColors ? bar.controller.colors : null
+                        delegate: Item {
+                            id: dotSlot
+                            required property string key
+                            required property int value
+                            required property string label
+                            required property color color
+                            required property bool selected
+                            implicitWidth: 26
+                            implicitHeight: 28
+                            Pressable {
+                                objectName: dotSlot.key
+                                anchors.fill: parent
+                                label: dotSlot.label
+                                shape: "circle"
+                                Accessible.checkable: true
+                                Accessible.checked: dotSlot.selected
+                                onClicked: bar.controller.setColorAt(dotSlot.value)
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 22
+                                    height: 22
+                                    radius: 11
+                                    color: dotSlot.color
+                                    border.width: dotSlot.selected ? 2.5 : 1
+                                    border.color: dotSlot.selected ? "white" : Qt.rgba(1, 1, 1, 0.24)
+                                }
+                            }
                         }
                     }
-                }
-                Item {
-                    width: 4
-                    height: 1
-                    visible: bar.controller.showWidths
-                }
-                Repeater {
-                    model: bar.controller.showWidths ? bar.controller.widths : null
-                    delegate: Pressable {
-                        id: target
-                        required property string key
-                        required property int value
-                        required property string label
-                        required property real dotSize
-                        required property bool selected
-                        objectName: target.key
-                        label: target.label
-                        shape: "circle"
-                        implicitWidth: 28
-                        implicitHeight: 28
-                        Accessible.checkable: true
-                        Accessible.checked: target.selected
-                        onClicked: bar.controller.setWidthAt(target.value)
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 14
-                            color: target.selected ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: target.dotSize
-                                height: target.dotSize
-                                radius: target.dotSize / 2
-                                color: "white"
+                    Item {
+                        width: 4
+                        height: 1
+                        visible: bar.controller.showWidths
+                    }
+                    Repeater {
+                        model: bar.controller.showWidths ? bar.controller.widths : null
+                        delegate: Item {
+                            id: widthSlot
+                            required property string key
+                            required property int value
+                            required property string label
+                            required property real dotSize
+                            required property bool selected
+                            implicitWidth: 28
+                            implicitHeight: 28
+                            Pressable {
+                                objectName: widthSlot.key
+                                anchors.fill: parent
+                                label: widthSlot.label
+                                shape: "circle"
+                                Accessible.checkable: true
+                                Accessible.checked: widthSlot.selected
+                                onClicked: bar.controller.setWidthAt(widthSlot.value)
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 14
+                                    color: widthSlot.selected ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                                    Rectangle {
+                                        anchors.centerIn: parent
+                                        width: widthSlot.dotSize
+                                        height: widthSlot.dotSize
+                                        radius: widthSlot.dotSize / 2
+                                        color: "white"
+                                    }
+                                }
                             }
                         }
                     }
                 }
             }
             Row {
+                id: stepRow
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
