@@ -301,6 +301,12 @@ QCoro::Task<> ContinuousAnnotatePageController::ensureLoaded(PhotoAnnotateItem i
             co_return;
         AppLogger::instance().warn(QStringLiteral("标注预览无法载入"), QString::fromUtf8(error.what()));
         m_loadErrors.insert(item.id, QString::fromUtf8(error.what()));
+    } catch (...) {
+        // Whatever else is thrown, the photo must not stay "loading" for good.
+        if (!*alive)
+            co_return;
+        AppLogger::instance().warn(QStringLiteral("标注预览无法载入"));
+        m_loadErrors.insert(item.id, QStringLiteral("图片加载失败"));
     }
     m_loading.remove(item.id);
     const PhotoAnnotateItem *current = currentItem();
