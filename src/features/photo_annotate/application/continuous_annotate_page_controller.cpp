@@ -5,7 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/platform/worker.h"
 #include "core/time/clock.h"
-#include "features/orvanes/api/orvane_providers.h"
+#include "features/attachments/api/annotation_space_name.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
@@ -502,8 +502,8 @@ void ContinuousAnnotatePageController::applyWatermarkChoice(const PhotoWatermark
             AppLogger::instance().warn(QStringLiteral("水印无法读取用户"), QString::fromUtf8(error.what()));
         }
         try {
-            if (const auto space = ref().read(currentOrvaneProvider); space && *space)
-                spaceName = (*space)->name;
+            if (const auto space = ref().read(attachments::annotationSpaceNameProvider); space && *space)
+                spaceName = **space;
         } catch (const std::exception &error) {
             AppLogger::instance().warn(QStringLiteral("水印无法读取岚驿"), QString::fromUtf8(error.what()));
         }

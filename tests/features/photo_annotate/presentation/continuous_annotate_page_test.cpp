@@ -1,5 +1,6 @@
 // The continuous page on a real window: three JPEGs in a temporary folder,
 // drawn on with the mouse, walked with the toolbar's buttons.
+#include "features/attachments/api/annotation_space_name.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
@@ -24,6 +25,8 @@ protected:
     {
         ASSERT_TRUE(page.signIn());
         photoannotate::registerPhotoAnnotateProviders(page.container().registry());
+        page.container().override(attachments::annotationSpaceNameProvider,
+                                  [](Ref &) { return std::optional<QString>(QStringLiteral("北岸仓")); });
         queue = page.container().notifier(photoannotate::photoAnnotateControllerProvider);
         ASSERT_TRUE(page.waitUntil([this] { return queue->loaded(); }));
     }
@@ -113,7 +116,7 @@ TEST_F(ContinuousAnnotatePageUi, TheWatermarkSheetAppliesItsLines)
     page.click(onScreen("continuous-tool-watermark"));
     QQuickItem *apply = onScreen("continuous-watermark-apply");
     ASSERT_TRUE(apply);
-    page.click(onScreen("continuous-watermark-org"));
+    page.click(onScreen("continuous-watermark-person"));
     ASSERT_TRUE(page.waitUntil([apply] { return apply->property("text").toString() == "应用水印"; }));
     page.click(apply);
     ASSERT_TRUE(page.waitUntil([c] { return c->watermarkOn(); }));
@@ -121,8 +124,8 @@ TEST_F(ContinuousAnnotatePageUi, TheWatermarkSheetAppliesItsLines)
     ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$").match(lines[0]).hasMatch())
         << lines[0].toStdString();
-    EXPECT_EQ(lines[1], "测试用户");
-    EXPECT_FALSE(c->watermarkChoice().org) << "the sheet opens with the last choice";
+    EXPECT_EQ(lines[1], "北岸仓") << "the person line is off";
+    EXPECT_FALSE(c->watermarkChoice().person) << "the sheet opens with the last choice";
 }
 
 } // namespace
