@@ -76,7 +76,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "sparkle",
                            // the annotation page's tools and bar
                            "pan-tool", "gesture", "north-east", "crop-square", "circle", "horizontal-rule", "grid-on",
-                           "text-fields", "fit-screen", "undo", "watermark"};
+                           "text-fields", "fit-screen", "undo", "watermark",
+                           // the photo pages' next button and watermark rows, the filmstrip's stand-in
+                           "arrow-forward", "person", "institution", "image"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
