@@ -5,8 +5,6 @@
 
 #include <boost/json.hpp>
 
-#include <QLocale>
-
 #include <cmath>
 #include <string>
 
@@ -90,29 +88,6 @@ QString stringOrEmpty(JsonValue value, std::string_view path)
     return jsonStringOrNull(value, path).value_or(QString());
 }
 
-// A watermark line as text, whatever the entry holds.
-QString textForm(simdjson::dom::element e)
-{
-    switch (e.type()) {
-    case element_type::STRING: {
-        const std::string_view s = e.get_string().value_unsafe();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    }
-    case element_type::INT64:
-        return QString::number(e.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return QString::number(e.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return QString::number(e.get_double().value_unsafe(), 'g', QLocale::FloatingPointShortest);
-    case element_type::BOOL:
-        return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    case element_type::NULL_VALUE:
-        return QStringLiteral("null");
-    default:
-        return QString::fromStdString(simdjson::minify(e));
-    }
-}
-
 // One coordinate of points[at]; the path is made only for the failure (a long
 // stroke holds thousands of coordinates).
 double coordinate(simdjson::dom::element e, std::string_view path, size_t at, size_t axis)
@@ -179,7 +154,7 @@ std::optional<WatermarkSpec> readWatermark(JsonObject object, std::string_view p
     const JsonValue lines = field(object, "lines");
     if (!lines.isNull()) {
         for (simdjson::dom::element entry : jsonList(lines, member(prefix, "lines")))
-            spec.lines.append(textForm(entry));
+            spec.lines.append(jsonTextForm(JsonValue(entry)).value_or(QStringLiteral("null")));
     }
     if (spec.isEmpty())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "core/json/json_readers.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace orvane {
@@ -55,6 +57,29 @@ QString jsonTypeName(JsonValue value)
         return QStringLiteral("对象");
     }
     return QStringLiteral("未知类型");
+}
+
+std::optional<QString> jsonTextForm(JsonValue value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const simdjson::dom::element e = value.element();
+    switch (e.type()) {
+    case element_type::STRING: {
+        const std::string_view s = e.get_string().value_unsafe();
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    }
+    case element_type::INT64:
+        return QString::number(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return QString::number(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return QString::number(e.get_double().value_unsafe(), 'g', QLocale::FloatingPointShortest);
+    case element_type::BOOL:
+        return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString::fromStdString(simdjson::minify(e));
+    }
 }
 
 QString jsonString(JsonValue value, std::string_view path)

@@ -71,6 +71,10 @@ JsonArray jsonList(JsonValue value, std::string_view path);
 // Text holding an ISO-8601 date-time (see core/time/iso8601.h).
 Instant jsonDateTime(JsonValue value, std::string_view path);
 std::optional<Instant> jsonDateTimeOrNull(JsonValue value, std::string_view path);
+// Any value as text, for members read "in their text form": a text as it is, a
+// number (shortest form) or boolean written out, an object or array as compact
+// JSON. None for a missing value or null. Never fails.
+std::optional<QString> jsonTextForm(JsonValue value);
 
 namespace detail {
 [[noreturn]] void throwNotAnObject(JsonValue value, std::string_view path, size_t index);

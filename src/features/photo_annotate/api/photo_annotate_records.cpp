@@ -4,8 +4,6 @@
 
 #include <boost/json.hpp>
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
 
@@ -25,29 +23,6 @@ element_type typeOf(JsonValue value)
 QString fromView(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// The value as text: a text as it is, a number or boolean written out, an
-// object or array as compact JSON. None for a missing value or null.
-std::optional<QString> textForm(JsonValue value)
-{
-    const simdjson::dom::element e = value.element();
-    switch (typeOf(value)) {
-    case element_type::NULL_VALUE:
-        return std::nullopt;
-    case element_type::STRING:
-        return fromView(e.get_string().value_unsafe());
-    case element_type::INT64:
-        return QString::number(e.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return QString::number(e.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return QString::number(e.get_double().value_unsafe(), 'g', QLocale::FloatingPointShortest);
-    case element_type::BOOL:
-        return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString::fromStdString(simdjson::minify(e));
-    }
 }
 
 // A number truncated toward zero (saturating outside 64 bits); `fallback`
@@ -159,17 +134,17 @@ PhotoExportJob PhotoExportJob::fromJson(JsonObject object)
     PhotoExportJob job;
     if (const auto status = jsonStringOrNull(field(object, "status"), "status"))
         job.status = exportJobStatusFromName(*status);
-    job.jobId = textForm(field(object, "jobId")).value_or(QString());
-    job.itemId = textForm(field(object, "itemId")).value_or(QString());
-    job.fileName = textForm(field(object, "fileName")).value_or(kDefaultFileName);
-    job.assetId = textForm(field(object, "assetId"));
-    job.sourcePath = textForm(field(object, "sourcePath"));
+    job.jobId = jsonTextForm(field(object, "jobId")).value_or(QString());
+    job.itemId = jsonTextForm(field(object, "itemId")).value_or(QString());
+    job.fileName = jsonTextForm(field(object, "fileName")).value_or(kDefaultFileName);
+    job.assetId = jsonTextForm(field(object, "assetId"));
+    job.sourcePath = jsonTextForm(field(object, "sourcePath"));
     if (const auto snapshot = jsonMapOrNull(field(object, "snapshot"), "snapshot"))
         job.snapshot = imagepainter::AnnotationVectorSnapshot::fromJson(*snapshot);
     job.createdAtMs = truncatedInteger(field(object, "createdAtMs"), "createdAtMs", 0);
-    job.savedAssetId = textForm(field(object, "savedAssetId"));
-    job.savedPath = textForm(field(object, "savedPath"));
-    job.errorMessage = textForm(field(object, "errorMessage"));
+    job.savedAssetId = jsonTextForm(field(object, "savedAssetId"));
+    job.savedPath = jsonTextForm(field(object, "savedPath"));
+    job.errorMessage = jsonTextForm(field(object, "errorMessage"));
     return job;
 }
 
@@ -187,9 +162,9 @@ boost::json::object AnnotatedRecord::toJson() const
 AnnotatedRecord AnnotatedRecord::fromJson(JsonObject object)
 {
     AnnotatedRecord record;
-    record.sourceId = textForm(field(object, "sourceId")).value_or(QString());
-    record.savedAssetId = textForm(field(object, "savedAssetId"));
-    record.savedPath = textForm(field(object, "savedPath"));
+    record.sourceId = jsonTextForm(field(object, "sourceId")).value_or(QString());
+    record.savedAssetId = jsonTextForm(field(object, "savedAssetId"));
+    record.savedPath = jsonTextForm(field(object, "savedPath"));
     record.annotatedAtMs = truncatedInteger(field(object, "annotatedAtMs"), "annotatedAtMs", 0);
     return record;
 }

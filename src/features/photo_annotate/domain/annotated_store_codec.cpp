@@ -6,7 +6,6 @@
 
 #include <boost/json.hpp>
 
-#include <QLocale>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -57,25 +56,12 @@ struct Unreadable {};
 
 std::optional<QString> lastFolderOf(JsonValue value)
 {
-    if (value.isNull())
-        return std::nullopt;
-    const simdjson::dom::element e = value.element();
-    switch (e.type()) {
-    case element_type::STRING: {
-        const std::string_view s = e.get_string().value_unsafe();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    if (!value.isNull()) {
+        const element_type type = value.element().type();
+        if (type == element_type::OBJECT || type == element_type::ARRAY)
+            throw Unreadable{};
     }
-    case element_type::INT64:
-        return QString::number(e.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return QString::number(e.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return QString::number(e.get_double().value_unsafe(), 'g', QLocale::FloatingPointShortest);
-    case element_type::BOOL:
-        return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        throw Unreadable{};
-    }
+    return jsonTextForm(value);
 }
 
 void readRecords(JsonValue value, AnnotatedStoreReading &out)
