@@ -6,6 +6,7 @@
 #include "core/platform/worker.h"
 #include "core/time/clock.h"
 #include "features/attachments/api/annotation_space_name.h"
+#include "features/attachments/api/annotation_watermark.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
@@ -25,14 +26,8 @@ using imagepainter::PaintMode;
 QStringList continuousWatermarkLines(const PhotoWatermarkChoice &choice, const QDateTime &now,
                                      const std::optional<QString> &userName, const std::optional<QString> &spaceName)
 {
-    QStringList lines;
-    if (choice.time)
-        lines.append(now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (choice.person && userName && !userName->trimmed().isEmpty())
-        lines.append(*userName);
-    if (choice.org && spaceName && !spaceName->trimmed().isEmpty())
-        lines.append(*spaceName);
-    return lines;
+    const Instant at{std::chrono::milliseconds(now.toMSecsSinceEpoch())};
+    return attachments::annotationWatermarkLines(choice.time, choice.person, choice.org, at, userName, spaceName);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/platform/worker.h"
 #include "core/time/clock.h"
-#include "core/time/orvane_time.h"
+#include "features/attachments/api/annotation_watermark.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "image_painter/annotation_image_source.h"
 #include "image_painter/draw_image.h"
@@ -329,20 +329,19 @@ void AnnotationPageController::applyWatermark()
         m_painter->setWatermark(std::nullopt);
         return;
     }
-    QStringList lines;
-    if (m_choice->time)
-        lines << OrvaneTime::precise(m_watermarkTime.value_or(nowInstant()));
+    std::optional<QString> userName, spaceName;
     if (m_choice->person) {
         const auto auth = ref().read(authControllerProvider);
         if (const auto *session = auth.valueOrNull(); session && *session)
-            lines << (*session)->user.displayName;
+            userName = (*session)->user.displayName;
     }
     if (m_choice->org) {
         const auto name = ref().read(annotationSpaceNameProvider);
         if (name && *name)
-            lines << **name;
+            spaceName = **name;
     }
-    m_painter->setWatermark(imagepainter::WatermarkSpec{lines});
+    m_painter->setWatermark(imagepainter::WatermarkSpec{annotationWatermarkLines(
+        m_choice->time, m_choice->person, m_choice->org, m_watermarkTime.value_or(nowInstant()), userName, spaceName)});
 }
 
 void AnnotationPageController::askPlaceText(QPointF imagePoint)
