@@ -23,6 +23,7 @@
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
+#include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "features/presence/application/presence_controller.h"
 #include "features/previews/application/link_preview_controller.h"
 #include "features/report/application/report_sheet_controller.h"
@@ -72,6 +73,7 @@ void registerClientProviders(ProviderRegistry &registry)
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
+    photoannotate::registerPhotoAnnotateProviders(registry);
     charactercards::registerCharacterCardProviders(registry);
 }
 

@@ -27,6 +27,7 @@
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
+#include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/ambient_motion.h"
@@ -139,6 +140,7 @@ int runClient(int argc, char **argv)
     installTerminateLogging();
 
     const auto nativeChannels = registerNativeChannels(ChannelRegistry::instance());
+    photoannotate::registerPhotoAnnotateNativeChannel(ChannelRegistry::instance());
     bindPlatformSettings();
     AppTheme::installStyle();
 

@@ -1,0 +1,24 @@
+#include "features/photo_annotate/api/photo_annotate_registration.h"
+
+#include "features/photo_annotate/api/annotated_history_store.h"
+#include "features/photo_annotate/api/photo_annotate_channel.h"
+#include "features/photo_annotate/api/photo_annotate_controller.h"
+
+namespace orvane::photoannotate {
+
+namespace {
+template <typename P> void addOnce(ProviderRegistry &registry, const P &provider)
+{
+    if (!registry.contains(&provider))
+        registry.add(provider);
+}
+} // namespace
+
+void registerPhotoAnnotateProviders(ProviderRegistry &registry)
+{
+    addOnce(registry, photoAnnotateChannelProvider);
+    addOnce(registry, photoAnnotateStoreProvider);
+    addOnce(registry, photoAnnotateControllerProvider);
+}
+
+} // namespace orvane::photoannotate
