@@ -3,6 +3,7 @@
 #include "features/photo_annotate/api/annotated_history_store.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/photo_annotate/application/continuous_annotate_openings.h"
 
 namespace orvane::photoannotate {
 
@@ -19,6 +20,7 @@ void registerPhotoAnnotateProviders(ProviderRegistry &registry)
     addOnce(registry, photoAnnotateChannelProvider);
     addOnce(registry, photoAnnotateStoreProvider);
     addOnce(registry, photoAnnotateControllerProvider);
+    addOnce(registry, continuousAnnotateOpeningsProvider);
 }
 
 } // namespace orvane::photoannotate
