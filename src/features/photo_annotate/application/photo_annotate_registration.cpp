@@ -4,6 +4,8 @@
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
+#include "features/photo_annotate/application/photo_annotate_hub_controller.h"
+#include "features/photo_annotate/application/photo_export_queue_sheet_controller.h"
 
 namespace orvane::photoannotate {
 
@@ -21,6 +23,8 @@ void registerPhotoAnnotateProviders(ProviderRegistry &registry)
     addOnce(registry, photoAnnotateStoreProvider);
     addOnce(registry, photoAnnotateControllerProvider);
     addOnce(registry, continuousAnnotateOpeningsProvider);
+    addOnce(registry, photoAnnotateHubProvider);
+    addOnce(registry, photoExportQueueSheetProvider);
 }
 
 } // namespace orvane::photoannotate
