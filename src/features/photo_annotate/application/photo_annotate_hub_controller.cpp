@@ -91,7 +91,7 @@ PhotoAnnotateHubController::Mode PhotoAnnotateHubController::mode() const
 {
     if (m_loading)
         return Mode::Loading;
-    return m_shown.isEmpty() ? Mode::Empty : Mode::Grid;
+    return m_shown.isEmpty() ? Mode::Empty : Mode::Tiles;
 }
 
 QString PhotoAnnotateHubController::multiSelectLabel() const

@@ -81,8 +81,8 @@ class PhotoAnnotateHubController : public ORVANE_NOTIFIER(quint64) {
     Q_PROPERTY(Tone bannerTone READ bannerTone NOTIFY bannerChanged FINAL)
 
 public:
-    // Loading: the spinner; Empty: nothing to show; Grid: the tiles.
-    enum class Mode { Loading, Empty, Grid };
+    // Loading: the spinner; Empty: nothing to show; Tiles: the grid.
+    enum class Mode { Loading, Empty, Tiles };
     Q_ENUM(Mode)
     enum class BannerKind {
         Hidden = int(PhotoQueueBannerKind::Hidden),

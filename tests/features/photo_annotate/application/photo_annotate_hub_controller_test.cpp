@@ -233,7 +233,7 @@ protected:
         open();
         EXPECT_TRUE(waitUntil([this] { return hub->mode() != PhotoAnnotateHubController::Mode::Loading; }));
         hub->loadFolder(folder);
-        EXPECT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Grid; }));
+        EXPECT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Tiles; }));
         return hub;
     }
     PhotoAnnotateController *queue() { return container->notifier(photoAnnotateControllerProvider); }
@@ -269,7 +269,7 @@ TEST_F(PhotoAnnotateHubTest, ReopeningOpensTheLastFolderUnlessItWasDeleted)
 
     open(); // a new run of the app
     EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Loading);
-    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Grid; }));
+    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Tiles; }));
     EXPECT_EQ(hub->shownCount(), 3);
     EXPECT_EQ(hub->tileRows().rows().front().fileName, "0.png");
 
@@ -289,7 +289,7 @@ TEST_F(PhotoAnnotateHubTest, AFolderThatCannotBeListedKeepsThePhotosAndSaysSoInT
     ASSERT_TRUE(waitUntil([this] { return !toasts.isEmpty(); }));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts.front().startsWith("加载相册失败：无法读取文件夹")) << toasts.front().toStdString();
-    EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Grid);
+    EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Tiles);
     EXPECT_EQ(hub->shownCount(), 2);
     EXPECT_EQ(queue()->desktopLastFolder(), folder);
 }
@@ -432,7 +432,7 @@ TEST_F(PhotoAnnotateHubTest, PickedPhotosOpenDirectlyAndAPickedFolderIsListed)
     EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Empty);
     picker->folder = folder;
     hub->pickFolder();
-    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Grid; }));
+    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Tiles; }));
     EXPECT_EQ(hub->shownCount(), 3);
 }
 
