@@ -16,7 +16,10 @@ Item {
 
     readonly property int columns: root.controller.columnsFor(root.Window.width > 0 ? root.Window.width : root.width)
     readonly property real gap: 6
-    readonly property real cell: (grid.width + root.gap) / root.columns
+    // The tiles' width, at most 1120 with 16 at the sides; the view is one
+    // gap wider, so that each cell holds a tile and the gap after it.
+    readonly property real tilesWidth: Math.min(1120, root.width - 32)
+    readonly property real cell: (root.tilesWidth + root.gap) / root.columns
 
     Component.onCompleted: root.controller.start()
 
@@ -52,8 +55,8 @@ Item {
     // which the view places at its content's origin with the header above)
     // and in the page (for the edge zones).
     function gridX(x: real): real { return x + grid.contentX }
-    function gridY(y: real): real { return y + grid.contentY }
-    function pageY(y: real): real { return y + grid.y }
+    function gridY(y: real): real { return y + gestures.y + grid.contentY }
+    function pageY(y: real): real { return y + gestures.y + grid.y }
     function beginSelecting(x: real, y: real): void {
         gestures.selecting = root.controller.beginDragSelect(root.gridX(x), root.gridY(y), root.pageY(y))
         gestures.preventStealing = gestures.selecting
@@ -76,14 +79,14 @@ Item {
     GridView {
         id: grid
         objectName: "photo-hub-grid"
-        width: Math.min(1120, root.width - 32)
-        x: (root.width - width) / 2
+        width: root.tilesWidth + root.gap
+        x: (root.width - root.tilesWidth) / 2
         height: root.height
         clip: false
         bottomMargin: 24 + bar.height
         cellWidth: root.cell
         cellHeight: root.cell
-        cacheBuffer: root.cell * 2
+        cacheBuffer: Math.max(0, root.cell * 2)
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
         interactive: !root.controller.dragging
@@ -94,7 +97,7 @@ Item {
         Accessible.name: "照片"
 
         function report(): void {
-            root.controller.setGridLayout(grid.width, root.columns)
+            root.controller.setGridLayout(root.tilesWidth, root.columns)
             root.controller.setEdgeZones(root.height, 0, bar.height)
             root.controller.setScrollExtent(grid.contentY - grid.originY,
                                             Math.max(0, grid.contentHeight + grid.bottomMargin - grid.height))
@@ -102,6 +105,7 @@ Item {
         onContentYChanged: grid.report()
         onContentHeightChanged: grid.report()
         onWidthChanged: grid.report()
+        onCellWidthChanged: grid.report()
         onHeightChanged: grid.report()
         Component.onCompleted: grid.report()
 
@@ -115,12 +119,14 @@ Item {
             onClicked: root.controller.tapTile(tileDelegate.index)
         }
 
-        // The pointer over the grid: taps, long presses and drag-selection
-        // (positions relative to the first tile; the header lies above it).
+        // The pointer over the tiles (the header above them keeps its own):
+        // taps, long presses and drag-selection.
         MouseArea {
             id: gestures
             objectName: "photo-hub-gestures"
-            anchors.fill: parent
+            width: root.tilesWidth
+            y: Math.max(0, -grid.contentY)
+            height: Math.max(0, grid.height - gestures.y)
             z: 2
             enabled: root.controller.mode === PhotoAnnotateHubController.Tiles
             acceptedButtons: Qt.LeftButton

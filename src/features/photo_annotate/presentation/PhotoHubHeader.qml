@@ -11,7 +11,8 @@ Column {
     id: header
     required property PhotoAnnotateHubController controller
 
-    width: parent ? parent.width : 0
+    // The view is one tile gap wider than the tiles.
+    width: parent ? parent.width - 6 : 0
     topPadding: Tokens.pageTop(header.width)
     bottomPadding: 14
     spacing: 14
