@@ -7,6 +7,7 @@
 #include "core/time/clock.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/photo_annotate/api/photo_annotate_demo_folder.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
 
 #include <QFileInfo>
@@ -181,7 +182,10 @@ void PhotoAnnotateHubController::decideStart()
     if (!m_startAsked || m_started || !m_queue.loaded)
         return;
     m_started = true;
-    const QString folder = m_queue.desktopLastFolder.value_or(QString());
+    QString folder = m_queue.desktopLastFolder.value_or(QString());
+    // The development run's folder, while nothing is stored.
+    if (folder.isEmpty() && mounted())
+        folder = *ref().read(photoAnnotateDemoFolderProvider);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         loadFolder(folder);
         return;

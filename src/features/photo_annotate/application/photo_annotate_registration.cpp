@@ -3,6 +3,7 @@
 #include "features/photo_annotate/api/annotated_history_store.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/photo_annotate/api/photo_annotate_demo_folder.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
 #include "features/photo_annotate/application/photo_annotate_hub_controller.h"
 #include "features/photo_annotate/application/photo_export_queue_sheet_controller.h"
@@ -23,6 +24,7 @@ void registerPhotoAnnotateProviders(ProviderRegistry &registry)
     addOnce(registry, photoAnnotateStoreProvider);
     addOnce(registry, photoAnnotateControllerProvider);
     addOnce(registry, continuousAnnotateOpeningsProvider);
+    addOnce(registry, photoAnnotateDemoFolderProvider);
     addOnce(registry, photoAnnotateHubProvider);
     addOnce(registry, photoExportQueueSheetProvider);
 }

@@ -7,10 +7,12 @@
 #include "core/media/native/file_picker.h"
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/photo_annotate/api/photo_annotate_demo_folder.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
 #include "features/photo_annotate/application/photo_export_queue_sheet_controller.h"
 #include "features/photo_annotate/application/photo_hub_rules.h"
+#include "features/photo_annotate/domain/photo_annotate_paths.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -207,7 +209,7 @@ protected:
         }
     }
 
-    PhotoAnnotateHubController *open()
+    PhotoAnnotateHubController *open(const QString &demoFolder = {})
     {
         watching.clear();
         tester.reset();
@@ -215,6 +217,7 @@ protected:
         container = std::make_unique<ProviderContainer>();
         registerPhotoAnnotateProviders(container->registry());
         container->override(photoAnnotateChannelProvider, std::make_shared<PhotoAnnotateChannel>(picker));
+        usePhotoAnnotateDemoFolder(*container, demoFolder);
         watching.push_back(container->watch(photoAnnotateHubProvider));
         watching.push_back(container->watch(photoExportQueueSheetProvider));
         hub = container->notifier(photoAnnotateHubProvider);
@@ -245,6 +248,13 @@ protected:
         return out;
     }
     QStringList selected() const { return idNames(hub->selection()); }
+    // Once state.json names the folder as the last one opened.
+    bool storedAsLast(const QString &path) const
+    {
+        QFile f(photoAnnotateStateFilePath());
+        return f.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(f.readAll()).contains("\"desktopLastFolder\":\"" + path + "\"");
+    }
     // The centre of tile i.
     static double cx(int i) { return (i % 3) * 106 + 50; }
     static double cy(int i) { return (i / 3) * 106 + 50; }
@@ -264,8 +274,7 @@ TEST_F(PhotoAnnotateHubTest, ReopeningOpensTheLastFolderUnlessItWasDeleted)
     makePhotos(3);
     openFolder();
     EXPECT_EQ(hub->folderLabel(), "换文件夹");
-    ASSERT_TRUE(waitUntil([this] { return queue()->desktopLastFolder() == folder; }));
-    runFor(50); // the setting reaches state.json
+    ASSERT_TRUE(waitUntil([this] { return storedAsLast(folder); }));
 
     open(); // a new run of the app
     EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Loading);
@@ -273,11 +282,27 @@ TEST_F(PhotoAnnotateHubTest, ReopeningOpensTheLastFolderUnlessItWasDeleted)
     EXPECT_EQ(hub->shownCount(), 3);
     EXPECT_EQ(hub->tileRows().rows().front().fileName, "0.png");
 
-    runFor(50);
     QDir(folder).removeRecursively();
     open();
     ASSERT_TRUE(waitUntil([this] { return hub->mode() != PhotoAnnotateHubController::Mode::Loading; }));
     EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Empty);
+}
+
+TEST_F(PhotoAnnotateHubTest, TheDevelopmentRunsFolderOpensOnlyWhileNoneIsStored)
+{
+    makePhotos(2);
+    const QString demo = home.path() + "/demo";
+    QDir().mkpath(demo);
+    QImage(8, 8, QImage::Format_RGB32).save(demo + "/only.png");
+    open(demo);
+    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Tiles; }));
+    EXPECT_EQ(hub->shownCount(), 1);
+
+    hub->loadFolder(folder);
+    ASSERT_TRUE(waitUntil([this] { return storedAsLast(folder); }));
+    open(demo);
+    ASSERT_TRUE(waitUntil([this] { return hub->mode() == PhotoAnnotateHubController::Mode::Tiles; }));
+    EXPECT_EQ(hub->shownCount(), 2) << "the stored folder wins";
 }
 
 TEST_F(PhotoAnnotateHubTest, AFolderThatCannotBeListedKeepsThePhotosAndSaysSoInTheErrorTone)
