@@ -31,31 +31,35 @@ VurireSheet {
         }
     }
     footer: Component {
-        Row {
-            x: 16
-            width: sheet.width - 32
-            height: 48 + 24
-            topPadding: 8
-            spacing: 10
-            InkButton {
-                objectName: "photo-export-queue-retry"
-                visible: handle.controller ? handle.controller.failedCount > 0 : false
-                width: (parent.width - 10) / 2
-                buttonHeight: 48
-                text: handle.controller ? handle.controller.retryLabel : ""
-                Accessible.name: text
-                onClicked: handle.controller.retryFailed()
-            }
-            InkButton {
-                objectName: "photo-export-queue-clear"
-                width: handle.controller && handle.controller.failedCount > 0 ? (parent.width - 10) / 2 : parent.width
-                buttonHeight: 48
-                text: "清理已完成"
-                Accessible.name: "清理已完成"
-                onClicked: {
-                    if (handle.controller)
-                        handle.controller.clearFinished()
-                    sheet.close()
+        Item {
+            implicitHeight: 48 + 24
+            Row {
+                id: buttons
+                x: 16
+                y: 8
+                width: parent.width - 32
+                spacing: 10
+                InkButton {
+                    objectName: "photo-export-queue-retry"
+                    visible: handle.controller ? handle.controller.failedCount > 0 : false
+                    width: (buttons.width - 10) / 2
+                    buttonHeight: 48
+                    text: handle.controller ? handle.controller.retryLabel : ""
+                    Accessible.name: text
+                    onClicked: handle.controller.retryFailed()
+                }
+                InkButton {
+                    objectName: "photo-export-queue-clear"
+                    width: handle.controller && handle.controller.failedCount > 0 ? (buttons.width - 10) / 2
+                                                                                   : buttons.width
+                    buttonHeight: 48
+                    text: "清理已完成"
+                    Accessible.name: "清理已完成"
+                    onClicked: {
+                        if (handle.controller)
+                            handle.controller.clearFinished()
+                        sheet.close()
+                    }
                 }
             }
         }

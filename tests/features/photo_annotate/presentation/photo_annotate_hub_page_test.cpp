@@ -143,6 +143,9 @@ TEST_F(PhotoAnnotateHubPageTest, TheQueueSheetListsJobsAndClearsTheFinishedOnes)
 {
     QQuickItem *root = page.loadUrl(QUrl("qrc:/photo-annotate-test/QueueSheetHost.qml"));
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    // Once the navigator shows its first page.
+    page.grab();
+    QTest::qWait(150);
     QMetaObject::invokeMethod(root, "openSheet");
     ASSERT_TRUE(page.waitOnScreen("photo-export-queue-empty"));
     EXPECT_FALSE(page.findOnScreen("photo-export-queue-retry"));
