@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::photoannotate {
 
@@ -125,6 +126,12 @@ void PhotoAnnotateHubController::rebuildShown()
     }
     const bool changed = shown != m_shown;
     m_shown = std::move(shown);
+    if (changed) {
+        m_shownIndex.clear();
+        m_shownIndex.reserve(m_shown.size());
+        for (qsizetype i = 0; i < m_shown.size(); ++i)
+            m_shownIndex.insert(m_shown.at(i).id, i);
+    }
     // The indices of a running drag refer to the shown list: a new list ends it.
     if (changed && m_dragAnchor >= 0)
         endDragSelect();
@@ -132,6 +139,20 @@ void PhotoAnnotateHubController::rebuildShown()
     if (before != mode() || countBefore != m_shown.size() || changed)
         emit contentChanged();
 }
+
+namespace {
+
+QString tileName(const PhotoHubTileRow &row)
+{
+    QString name = row.fileName;
+    if (row.annotated)
+        name += QStringLiteral("，已标");
+    if (row.selected)
+        name += QStringLiteral("，已选第 %1 张").arg(row.selectionNumber);
+    return name;
+}
+
+} // namespace
 
 void PhotoAnnotateHubController::refreshTiles()
 {
@@ -145,22 +166,38 @@ void PhotoAnnotateHubController::refreshTiles()
         row.annotated = m_queue.isAnnotated(item.id);
         row.selectionNumber = m_selection.positionOf(item.id);
         row.selected = row.selectionNumber > 0;
-        row.accessibleName = item.fileName;
-        if (row.annotated)
-            row.accessibleName += QStringLiteral("，已标");
-        if (row.selected)
-            row.accessibleName += QStringLiteral("，已选第 %1 张").arg(row.selectionNumber);
+        row.accessibleName = tileName(row);
         rows.push_back(std::move(row));
     }
     m_tiles.apply(std::move(rows));
+}
+
+void PhotoAnnotateHubController::patchTiles(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        const int at = int(m_shownIndex.value(id, -1));
+        if (at < 0)
+            continue;
+        const int number = m_selection.positionOf(id);
+        m_tiles.edit(at, [number](PhotoHubTileRow &row) {
+            if (row.selectionNumber == number)
+                return false;
+            row.selectionNumber = number;
+            row.selected = number > 0;
+            row.accessibleName = tileName(row);
+            return true;
+        });
+    }
 }
 
 void PhotoAnnotateHubController::setSelection(PhotoSelection next)
 {
     if (next == m_selection)
         return;
-    m_selection = std::move(next);
-    refreshTiles();
+    // Only the photos in the selection before or after can have changed.
+    const PhotoSelection before = std::exchange(m_selection, std::move(next));
+    patchTiles(before.ids());
+    patchTiles(m_selection.ids());
     emit selectionChanged();
 }
 
@@ -287,6 +324,7 @@ void PhotoAnnotateHubController::tapTile(int index)
         openAt(m_shown, index);
         return;
     }
+    m_dragApplied = -1; // a running drag applies its whole range next
     PhotoSelection next = m_selection;
     next.toggle(m_shown.at(index).id);
     setSelection(std::move(next));
@@ -322,14 +360,10 @@ void PhotoAnnotateHubController::cancelSelection()
 
 void PhotoAnnotateHubController::startBatch()
 {
-    QHash<QString, qsizetype> shownAt;
-    shownAt.reserve(m_shown.size());
-    for (qsizetype i = 0; i < m_shown.size(); ++i)
-        shownAt.insert(m_shown.at(i).id, i);
     QList<PhotoAnnotateItem> batch;
     for (const QString &id : m_selection.ids()) {
-        const auto it = shownAt.constFind(id);
-        if (it != shownAt.constEnd())
+        const auto it = m_shownIndex.constFind(id);
+        if (it != m_shownIndex.constEnd())
             batch.append(m_shown.at(*it));
     }
     if (batch.isEmpty())
@@ -390,6 +424,7 @@ bool PhotoAnnotateHubController::beginDragSelect(double x, double y, double wind
     m_dragLast = index;
     m_dragAdds = !m_selection.contains(m_shown.at(index).id);
     m_dragBase = m_selection;
+    m_dragApplied = -1;
     emit draggingChanged();
     emit selectionChanged();
     applyDragTo(index);
@@ -412,6 +447,24 @@ void PhotoAnnotateHubController::updateDragSelect(double x, double y, double win
 
 void PhotoAnnotateHubController::applyDragTo(int index)
 {
+    // An adding drag that moves its far end beyond the anchor appends or
+    // drops photos at the selection's end only: the rest keep their places.
+    if (m_dragAdds && m_dragApplied >= m_dragAnchor && index >= m_dragAnchor && index < m_shown.size()) {
+        QStringList changed;
+        for (int i = m_dragApplied + 1; i <= index; ++i)
+            if (m_selection.append(m_shown.at(i).id))
+                changed << m_shown.at(i).id;
+        for (int i = m_dragApplied; i > index; --i)
+            if (!m_dragBase.contains(m_shown.at(i).id))
+                changed << m_selection.takeLast();
+        m_dragApplied = index;
+        if (changed.isEmpty())
+            return;
+        patchTiles(changed);
+        emit selectionChanged();
+        return;
+    }
+    m_dragApplied = index;
     setSelection(applyPhotoDragRange(m_dragBase, m_dragAdds, m_dragAnchor, index, m_shown));
 }
 

@@ -14,6 +14,7 @@
 #include "features/photo_annotate/api/photo_annotate_records.h"
 #include "features/photo_annotate/application/photo_hub_rules.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -183,6 +184,7 @@ private:
     void followQueue(const PhotoAnnotateQueueState &queue);
     void rebuildShown();
     void refreshTiles();
+    void patchTiles(const QStringList &ids);
     void setSelection(PhotoSelection next);
     void openAt(QList<PhotoAnnotateItem> items, int index);
     void applyDragTo(int index);
@@ -201,6 +203,7 @@ private:
     PhotoQueueBannerInfo m_banner;
     QList<PhotoAnnotateItem> m_photos;
     QList<PhotoAnnotateItem> m_shown;
+    QHash<QString, qsizetype> m_shownIndex; // id -> index in m_shown
     bool m_loading = true;
     bool m_startAsked = false;
     bool m_started = false;
@@ -213,6 +216,8 @@ private:
     // the selection when it began and the pointer's last place.
     int m_dragAnchor = -1;
     int m_dragLast = -1;
+    // The far end of the range the selection holds now (-1: none yet).
+    int m_dragApplied = -1;
     bool m_dragAdds = true;
     PhotoSelection m_dragBase;
     QPointF m_dragPoint;

@@ -61,6 +61,15 @@ void PhotoSelection::toggle(const QString &id)
         m_position[m_ids.at(i)] = i;
 }
 
+QString PhotoSelection::takeLast()
+{
+    if (m_ids.isEmpty())
+        return {};
+    QString id = m_ids.takeLast();
+    m_position.remove(id);
+    return id;
+}
+
 void PhotoSelection::clear()
 {
     m_ids.clear();

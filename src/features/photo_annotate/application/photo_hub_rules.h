@@ -40,6 +40,8 @@ public:
     bool append(const QString &id);
     // Removes a selected id, else appends it.
     void toggle(const QString &id);
+    // Removes the last id (none when empty) and answers it.
+    QString takeLast();
     void clear();
 
     bool operator==(const PhotoSelection &other) const { return m_ids == other.m_ids; }

@@ -364,6 +364,35 @@ TEST_F(PhotoAnnotateHubTest, DraggingSelectsRangesAndADragFromASelectedTileRemov
     EXPECT_TRUE(hub->multiSelect());
 }
 
+// However the pointer wanders, the selection is the rule's range over the
+// drag's base, and every tile shows its place in it.
+TEST_F(PhotoAnnotateHubTest, ADragsSelectionAndTilesFollowTheRangeRuleAtEveryMove)
+{
+    makePhotos(30);
+    openFolder();
+    const QList<PhotoAnnotateItem> shown = hub->shown();
+    for (bool adds : {true, false}) {
+        hub->cancelSelection();
+        hub->toggleMultiSelect();
+        for (int i : {13, 2, 27, 11, 20})
+            hub->tapTile(i);
+        if (!adds)
+            hub->tapTile(10);
+        PhotoSelection base;
+        for (const QString &id : hub->selection())
+            base.append(id);
+        ASSERT_TRUE(hub->beginDragSelect(cx(10), cy(10), 300));
+        for (int to : {12, 20, 15, 10, 4, 7, 25, 29, 11, 0, 28, 10}) {
+            hub->updateDragSelect(cx(to), cy(to), 300);
+            const PhotoSelection expected = applyPhotoDragRange(base, adds, 10, to, shown);
+            ASSERT_EQ(hub->selection(), expected.ids()) << "to " << to << " adds " << adds;
+            for (const PhotoHubTileRow &row : hub->tileRows().rows())
+                ASSERT_EQ(row.selectionNumber, expected.positionOf(row.itemId)) << row.fileName.toStdString();
+        }
+        hub->endDragSelect();
+    }
+}
+
 TEST_F(PhotoAnnotateHubTest, HoldingThePointerNearTheBottomScrollsAndExtendsTheSelection)
 {
     test::ManualClock clock;
