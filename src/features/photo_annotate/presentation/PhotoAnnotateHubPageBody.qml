@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.PhotoAnnotate
