@@ -270,6 +270,7 @@ void BM_Preview(benchmark::State &st)
 {
     for (auto _ : st)
         benchmark::DoNotOptimize(writePhotoPreview(photo12mp(), 2048, previewCache()));
+    st.counters["photo_MiB"] = double(QFileInfo(photo12mp()).size()) / 1048576.0;
 }
 
 void BM_PartPreviewDecodeOnly(benchmark::State &st)
@@ -495,6 +496,10 @@ QCoro::Task<> saveOnLoop()
 
 void stallFigures(orvane::bench::Figures &figures)
 {
+    // The fixtures are made before anything is measured.
+    photoToRender();
+    state();
+    ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
     const AnnotationVectorSnapshot snapshot = busySnapshot();
     double worker = 0, onLoop = 0, saveWorker = 0, saveLoop = 0;
     for (int i = 0; i < 3; ++i) {

@@ -74,7 +74,6 @@ void registerClientProviders(ProviderRegistry &registry)
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
     photoannotate::registerPhotoAnnotateProviders(registry);
-    charactercards::registerCharacterCardProviders(registry);
 }
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "app/window_placement.h"
 #include "core/actions/action_state.h"
 #include "core/auth/local_sign_out.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
@@ -152,6 +153,7 @@ int runClient(int argc, char **argv)
     ProviderContainer container;
     registerClientProviders(container.registry());
     identity::useProfileAvatarService(container);
+    useCurrentSpaceForAnnotations(container);
     localdirect::installLocalDirectDeviceSessions(container);
     localdirect::installLocalDirectBotsPresence(container);
     // The development service's demo on-device bot (make run).

@@ -113,12 +113,29 @@ QString textForm(simdjson::dom::element e)
     }
 }
 
+// One coordinate of points[at]; the path is made only for the failure (a long
+// stroke holds thousands of coordinates).
+double coordinate(simdjson::dom::element e, std::string_view path, size_t at, size_t axis)
+{
+    switch (e.type()) {
+    case element_type::INT64:
+        return double(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return double(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    default:
+        failNumber(JsonValue(e), element(element(path, at), axis));
+    }
+}
+
 PaintPoints readPoints(JsonValue value, std::string_view path)
 {
     PaintPoints points;
     if (value.isNull())
         return points;
     const JsonArray array = jsonList(value, path);
+    points.reserve(qsizetype(array.size()));
     size_t index = 0;
     for (simdjson::dom::element entry : array) {
         const size_t at = index++;
@@ -129,9 +146,10 @@ PaintPoints readPoints(JsonValue value, std::string_view path)
         JsonArray pair;
         if (entry.get(pair) != simdjson::SUCCESS || pair.size() < 2)
             continue;
-        const std::string entryPath = element(path, at);
-        const double x = number(JsonValue(pair.at(0).value_unsafe()), element(entryPath, 0));
-        const double y = number(JsonValue(pair.at(1).value_unsafe()), element(entryPath, 1));
+        auto coordinates = pair.begin();
+        const double x = coordinate(*coordinates, path, at, 0);
+        ++coordinates;
+        const double y = coordinate(*coordinates, path, at, 1);
         // Not reachable from JSON text, but a peer's map may carry one; it
         // would poison every path it joined.
         if (!std::isfinite(x) || !std::isfinite(y))

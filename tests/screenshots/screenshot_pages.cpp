@@ -26,6 +26,7 @@
 #include "features/bot_config/application/bot_config_registration.h"
 #include "support/fake_service/fake_bot_create.h"
 // bots
+#include "annotate/annotation_page_shots.h"
 #include "bots/bot_card_shots.h"
 #include "character_cards/card_picker_shots.h"
 #include "character_cards/character_card_shots.h"
@@ -1553,6 +1554,29 @@ const std::vector<Page> &pages()
         {QStringLiteral("character-card-picker"), QStringLiteral("qrc:/screenshots/CharacterCardPickerShot.qml"),
          phoneAndDesktop, QStringLiteral("picker"), false, prepareCharacterCardPicker},
         // ---- end of the picker ----
+        // ---- the attachment annotation page: drawn on, the text tool's hint, the watermark sheet ----
+        {QStringLiteral("annotation-page"),
+         QStringLiteral("qrc:/screenshots/AnnotationPageShot.qml"),
+         {{390, 844}, {1000, 760}},
+         {},
+         false,
+         prepareAnnotationPage,
+         annotationPageDrawn},
+        {QStringLiteral("annotation-page-text"),
+         QStringLiteral("qrc:/screenshots/AnnotationPageShot.qml"),
+         {{390, 844}},
+         QStringLiteral("text"),
+         false,
+         prepareAnnotationPage,
+         annotationPagePlain},
+        {QStringLiteral("annotation-watermark-sheet"),
+         QStringLiteral("qrc:/screenshots/AnnotationPageShot.qml"),
+         {{390, 844}, {1000, 760}},
+         QStringLiteral("sheet"),
+         false,
+         prepareAnnotationPage,
+         annotationPageDrawn},
+        // ---- end of the annotation page ----
         // ---- 相册标注: the hub at 3, 4 and 6 columns with its marks and queue banner, three photos
         // selected, and the export queue sheet ----
         {QStringLiteral("photo-annotate-hub"),

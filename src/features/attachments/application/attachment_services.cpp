@@ -1,4 +1,5 @@
 #include "features/attachments/application/attachment_services.h"
+#include "features/attachments/application/annotate/annotation_page_controller.h"
 
 #include "core/providers/provider_registry.h"
 #include "core/realtime/app_lifecycle.h"
@@ -22,6 +23,8 @@ void registerAttachmentProviders(ProviderRegistry &registry)
     // (the whole client's, for the app's pages) enters it again.
     if (!registry.contains(&attachmentServicesProvider))
         registry.add(attachmentServicesProvider);
+    if (!registry.contains(&annotationPageProvider))
+        registry.add(annotationPageProvider);
 }
 
 } // namespace orvane::attachments

@@ -4,8 +4,10 @@
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/offline/offline_cache.h"
+#include "core/providers/provider_container.h"
 #include "core/realtime/realtime_sync_registry.h"
 #include "core/storage/ui_prefs.h"
+#include "features/attachments/api/annotation_space_name.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -292,6 +294,16 @@ QCoro::Task<QList<MyJoinRequest>> buildMyJoinRequests(Ref ref)
 }
 
 } // namespace detail
+
+void useCurrentSpaceForAnnotations(ProviderContainer &container)
+{
+    container.override(attachments::annotationSpaceNameProvider, [](Ref &ref) -> std::optional<QString> {
+        const auto current = ref.watch(currentOrvaneProvider);
+        if (!current || !*current)
+            return std::nullopt;
+        return (*current)->name;
+    });
+}
 
 void registerOrvaneProviders(ProviderRegistry &registry)
 {

@@ -114,4 +114,8 @@ inline const FutureProvider<QList<MyJoinRequest>> myJoinRequestsProvider{"myJoin
 
 void registerOrvaneProviders(ProviderRegistry &registry);
 
+// Points the annotation watermark's space name at the current space; called
+// once on a container before first use (start-up, and tests that need it).
+void useCurrentSpaceForAnnotations(ProviderContainer &container);
+
 } // namespace orvane

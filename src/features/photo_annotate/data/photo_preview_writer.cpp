@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
+#include <QSet>
+#include <QWaitCondition>
 
 #include <algorithm>
 
@@ -60,6 +63,32 @@ QImage fitWithin(QImage image, int maxEdge)
         return image;
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+// Holds a path against other writers of this process while it lives.
+class HeldPath {
+public:
+    explicit HeldPath(QString path) : m_path(std::move(path))
+    {
+        QMutexLocker lock(&s_mutex);
+        while (s_held.contains(m_path))
+            s_released.wait(&s_mutex);
+        s_held.insert(m_path);
+    }
+    ~HeldPath()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_held.remove(m_path);
+        s_released.wakeAll();
+    }
+    HeldPath(const HeldPath &) = delete;
+    HeldPath &operator=(const HeldPath &) = delete;
+
+private:
+    QString m_path;
+    static inline QMutex s_mutex;
+    static inline QWaitCondition s_released;
+    static inline QSet<QString> s_held;
+};
 
 } // namespace
 
@@ -121,7 +150,10 @@ WrittenPreview writePhotoPreview(const QString &sourcePath, int maxEdge, const Q
     const QString path =
         cacheDir + QLatin1Char('/') + QString::fromLatin1(key.result().toHex()) + QStringLiteral(".jpg");
     QString failure;
-    // A cache: replaced in one step, but not worth a sync to disk.
+    // Two requests for one photo (the strip and the page) share the file
+    // and its temporary name: one writes at a time. A cache: replaced in one
+    // step, but not worth a sync to disk.
+    const HeldPath held(path);
     if (!ensurePrivateDir(cacheDir, &failure) || !replaceFileViaTemp(path, {QByteArrayView(jpeg)}, false, &failure))
         throw PlatformException(QStringLiteral("WRITE_FAILED"), failure);
     return {path, original};

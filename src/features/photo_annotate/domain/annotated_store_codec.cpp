@@ -7,6 +7,10 @@
 #include <boost/json.hpp>
 
 #include <QLocale>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -23,6 +27,29 @@ bool isBlank(const QByteArray &text)
             return false;
     }
     return true;
+}
+
+// Fewer jobs than this are read and written on the calling thread.
+constexpr qsizetype kJobsReadTogether = 8;
+
+// Runs work(i) for every i below count, in chunks spread over at most half
+// the cores (the calling thread takes part), so that the event loop's thread
+// keeps a core to draw on. Below kJobsReadTogether all on the calling thread.
+template <typename Work> void forEachIndex(qsizetype count, Work work)
+{
+    if (count < kJobsReadTogether) {
+        for (qsizetype i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    const qsizetype chunks = std::min<qsizetype>(count, std::max(2, QThread::idealThreadCount() / 2));
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype c = 0; c < chunks; ++c)
+        ranges.append({count * c / chunks, count * (c + 1) / chunks});
+    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
+        for (qsizetype i = range.first; i < range.second; ++i)
+            work(i);
+    });
 }
 
 // A top-level member whose type the file's rules exclude.
@@ -72,25 +99,42 @@ void readRecords(JsonValue value, AnnotatedStoreReading &out)
     }
 }
 
+std::optional<PhotoExportJob> readJob(JsonObject object)
+{
+    try {
+        PhotoExportJob job = PhotoExportJob::fromJson(object);
+        job.status = ExportJobStatus::Queued;
+        return job;
+    } catch (const JsonFormatException &) {
+        return std::nullopt;
+    }
+}
+
 void readJobs(JsonValue value, AnnotatedStoreReading &out)
 {
     if (value.isNull())
         return;
-    JsonArray jobs;
-    if (value.element().get(jobs) != simdjson::SUCCESS)
+    JsonArray array;
+    if (value.element().get(array) != simdjson::SUCCESS)
         throw Unreadable{};
-    out.data.pendingJobs.reserve(qsizetype(jobs.size()));
-    for (simdjson::dom::element element : jobs) {
+    QList<JsonObject> objects;
+    objects.reserve(qsizetype(array.size()));
+    for (simdjson::dom::element element : array) {
         JsonObject job;
-        if (element.get(job) != simdjson::SUCCESS)
-            continue;
-        try {
-            PhotoExportJob read = PhotoExportJob::fromJson(job);
-            read.status = ExportJobStatus::Queued;
-            out.data.pendingJobs.append(std::move(read));
-        } catch (const JsonFormatException &) {
+        if (element.get(job) == simdjson::SUCCESS)
+            objects.append(job);
+    }
+    // The jobs' snapshots are most of the file: a long queue is read on
+    // several threads (a parsed document is read-only, so they share it).
+    QList<std::optional<PhotoExportJob>> jobs(objects.size());
+    std::optional<PhotoExportJob> *cells = jobs.data(); // detached here, once, before the threads
+    forEachIndex(objects.size(), [&](qsizetype i) { cells[i] = readJob(objects.at(i)); });
+    out.data.pendingJobs.reserve(jobs.size());
+    for (const std::optional<PhotoExportJob> &job : jobs) {
+        if (job)
+            out.data.pendingJobs.append(*job);
+        else
             ++out.skippedJobs;
-        }
     }
 }
 
@@ -157,15 +201,24 @@ QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
 
     std::vector<KeptJob> jobs;
     jobs.reserve(size_t(data.pendingJobs.size()));
-    size_t size = recordsText.size() + 64;
+    QList<KeptJob *> fresh;
     for (const PhotoExportJob &job : data.pendingJobs) {
         const auto earlier = m_jobs.find(job.jobId);
-        if (earlier != m_jobs.end() && earlier->job == job)
+        if (earlier != m_jobs.end() && earlier->job == job) {
             jobs.push_back(std::move(*earlier)); // a second job of that id finds it taken
-        else
-            jobs.push_back({job, writeJson(job.toJson())});
-        size += jobs.back().text.size() + 1;
+        } else {
+            jobs.push_back({job, {}});
+            fresh.append(&jobs.back()); // the vector never grows past its reserve
+        }
     }
+    // After a start every job is new to the writer: many are written on several threads.
+    forEachIndex(fresh.size(), [&](qsizetype i) {
+        KeptJob *kept = fresh.at(i);
+        kept->text = writeJson(kept->job.toJson());
+    });
+    size_t size = recordsText.size() + 64;
+    for (const KeptJob &kept : jobs)
+        size += kept.text.size() + 1;
 
     QByteArray out;
     out.reserve(qsizetype(size));

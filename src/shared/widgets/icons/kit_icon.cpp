@@ -626,6 +626,120 @@ void drawLens(QPainter *p, const QColor &)
     p->drawEllipse(QPointF(12, 13), 3.5, 3.5);
 }
 
+// The annotation tools and bar.
+void drawPanTool(QPainter *p, const QColor &)
+{
+    // An open hand: four fingers over the palm, the thumb to the left.
+    QPainterPath hand;
+    hand.moveTo(8, 12.5);
+    hand.lineTo(8, 6);
+    hand.quadTo(8, 4.5, 9.5, 4.5);
+    hand.quadTo(11, 4.5, 11, 6);
+    hand.lineTo(11, 11);
+    hand.moveTo(11, 5);
+    hand.quadTo(11, 3.5, 12.5, 3.5);
+    hand.quadTo(14, 3.5, 14, 5);
+    hand.lineTo(14, 11);
+    hand.moveTo(14, 6);
+    hand.quadTo(14, 4.5, 15.5, 4.5);
+    hand.quadTo(17, 4.5, 17, 6);
+    hand.lineTo(17, 11.5);
+    hand.moveTo(17, 8.5);
+    hand.quadTo(17, 7, 18.5, 7);
+    hand.quadTo(20, 7, 20, 8.5);
+    hand.lineTo(20, 14);
+    hand.quadTo(20, 20.5, 13.5, 20.5);
+    hand.quadTo(10, 20.5, 8, 17.5);
+    hand.lineTo(4.8, 12.8);
+    hand.quadTo(4, 11.5, 5.2, 10.8);
+    hand.quadTo(6.4, 10.2, 7.3, 11.4);
+    hand.lineTo(8, 12.5);
+    p->drawPath(hand);
+}
+
+void drawGesture(QPainter *p, const QColor &)
+{
+    // A free stroke: a loop and a tail.
+    QPainterPath path;
+    path.moveTo(3.5, 15);
+    path.cubicTo(6, 9, 9, 5, 11, 6.5);
+    path.cubicTo(13, 8, 8, 15, 9.5, 17.5);
+    path.cubicTo(11, 20, 15, 12, 17, 12.5);
+    path.cubicTo(19, 13, 16.5, 18, 20.5, 17.5);
+    p->drawPath(path);
+}
+
+void drawNorthEast(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(5.5, 18.5), QPointF(18, 6));
+    p->drawPolyline(QPolygonF({{9.5, 6}, {18, 6}, {18, 14.5}}));
+}
+
+void drawCropSquare(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4.5, 4.5, 15, 15), 2, 2);
+}
+
+void drawCircle(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 8, 8);
+}
+
+void drawHorizontalRule(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(4, 12), QPointF(20, 12));
+}
+
+void drawGridOn(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 4, 16, 16), 1.5, 1.5);
+    p->drawLine(QPointF(9.33, 4), QPointF(9.33, 20));
+    p->drawLine(QPointF(14.67, 4), QPointF(14.67, 20));
+    p->drawLine(QPointF(4, 9.33), QPointF(20, 9.33));
+    p->drawLine(QPointF(4, 14.67), QPointF(20, 14.67));
+}
+
+void drawTextFields(QPainter *p, const QColor &)
+{
+    // A large T and a small one beside it.
+    p->drawLine(QPointF(3.5, 5.5), QPointF(14.5, 5.5));
+    p->drawLine(QPointF(9, 5.5), QPointF(9, 19));
+    p->drawLine(QPointF(14, 11), QPointF(20.5, 11));
+    p->drawLine(QPointF(17.25, 11), QPointF(17.25, 19));
+}
+
+void drawFitScreen(QPainter *p, const QColor &)
+{
+    // Four corners around a frame.
+    p->drawPolyline(QPolygonF({{3.5, 8.5}, {3.5, 4.5}, {7.5, 4.5}}));
+    p->drawPolyline(QPolygonF({{16.5, 4.5}, {20.5, 4.5}, {20.5, 8.5}}));
+    p->drawPolyline(QPolygonF({{20.5, 15.5}, {20.5, 19.5}, {16.5, 19.5}}));
+    p->drawPolyline(QPolygonF({{7.5, 19.5}, {3.5, 19.5}, {3.5, 15.5}}));
+    p->drawRoundedRect(QRectF(7.5, 8.5, 9, 7), 1, 1);
+}
+
+void drawUndo(QPainter *p, const QColor &)
+{
+    // A hook to the left, turning back.
+    QPainterPath path;
+    path.moveTo(5, 10);
+    path.lineTo(15, 10);
+    path.cubicTo(18, 10, 20, 12, 20, 14.5);
+    path.cubicTo(20, 17, 18, 19, 15, 19);
+    path.lineTo(10, 19);
+    p->drawPath(path);
+    p->drawPolyline(QPolygonF({{9, 6}, {5, 10}, {9, 14}}));
+}
+
+void drawWatermark(QPainter *p, const QColor &)
+{
+    // A picture with a stamp of lines in its lower left corner.
+    p->drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+    p->drawLine(QPointF(6.5, 12.5), QPointF(12.5, 12.5));
+    p->drawLine(QPointF(6.5, 16), QPointF(10.5, 16));
+    p->drawEllipse(QPointF(16, 9), 1.5, 1.5);
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -697,6 +811,17 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("torch"), {kKitStroke, drawTorch}},
         {QStringLiteral("torch-on"), {kKitStroke, drawTorchOn}},
         {QStringLiteral("lens"), {kKitStroke, drawLens}},
+        {QStringLiteral("pan-tool"), {1.6, drawPanTool}},
+        {QStringLiteral("gesture"), {kKitStroke, drawGesture}},
+        {QStringLiteral("north-east"), {kKitStroke, drawNorthEast}},
+        {QStringLiteral("crop-square"), {kKitStroke, drawCropSquare}},
+        {QStringLiteral("circle"), {kKitStroke, drawCircle}},
+        {QStringLiteral("horizontal-rule"), {kKitStroke, drawHorizontalRule}},
+        {QStringLiteral("grid-on"), {1.6, drawGridOn}},
+        {QStringLiteral("text-fields"), {kKitStroke, drawTextFields}},
+        {QStringLiteral("fit-screen"), {kKitStroke, drawFitScreen}},
+        {QStringLiteral("undo"), {kKitStroke, drawUndo}},
+        {QStringLiteral("watermark"), {kKitStroke, drawWatermark}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

@@ -21,6 +21,8 @@ namespace orvane {
 //            terminal, palette
 //   plaza:   bolt, group, search, scan, filter (also named tune)
 //   chat:    sweep, tag, thinking, lock
+//   annotation: pan-tool, gesture, north-east, crop-square, circle,
+//            horizontal-rule, grid-on, text-fields, fit-screen, undo, watermark
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 // The base is named in full: the QML type registrar matches base classes by full name.

@@ -6,6 +6,7 @@
 #include "core/json/json_document.h"
 #include "core/media/media_bridge.h"
 #include "features/attachments/api/attachment_value.h"
+#include "features/attachments/application/annotate/annotation_page_controller.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "support/manual_clock.h"
@@ -341,7 +342,9 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
     const AttachmentMeta first = stored("一.png", demoPng(50, 50, 10), "image/png");
     const AttachmentMeta second = stored("二.txt", "text", "text/plain");
     auto field = makeField({first, second});
-    const QVariantMap edited = pick("一-标注.png", true);
+    const QVariantMap picked = pick("一-标注.png", true);
+    const attachments::AnnotationPageResult edited{picked.value("path").toString(), picked.value("name").toString(),
+                                                   picked.value("mimeType").toString()};
     QSignalSpy asked(field.get(), &AttachmentDraftController::annotationRequested);
     field->annotate(first.id);
     ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; }));
@@ -349,7 +352,7 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
     const QString original = asked.at(0).at(2).toString();
     EXPECT_TRUE(QFile::exists(original)); // the original, fetched into the cache
     // Left without a picture: the item stays as it was.
-    field->annotated(first.id, QVariant());
+    field->annotated(first.id, attachments::AnnotationPageResult{});
     EXPECT_EQ(field->draftItems()[0].key, first.id);
     field->annotated(first.id, edited);
     ASSERT_TRUE(page.waitUntil([&] { return field->draftItems()[0].key != first.id; }));
@@ -370,17 +373,25 @@ TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
     auto *controller = field->property("controller").value<AttachmentDraftController *>();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(waitForItem("draft-annotate-" + photo.id));
-    auto *nav = qobject_cast<OrvaneNavigator *>(navigator);
-    ASSERT_TRUE(nav);
-    // Left without a picture, then with one.
+    // Left without a picture (取消), then finished with a watermark on it.
     for (const bool withPicture : {false, true}) {
         SCOPED_TRACE(withPicture);
         page.click(find("draft-annotate-" + photo.id));
-        ASSERT_TRUE(waitForItem("photo-annotate"));
-        EXPECT_TRUE(QFile::exists(find("photo-annotate")->property("path").toString()));
+        ASSERT_TRUE(waitForItem("annotation-done"));
+        const QString original = find("photo-annotate")->property("path").toString();
+        EXPECT_TRUE(QFile::exists(original));
         QPointer<QQuickItem> shown = find("photo-annotate");
-        nav->popWith(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
-        ASSERT_TRUE(page.waitUntil([&] { return shown.isNull(); }));
+        auto *page_ = page.container().notifier(attachments::annotationPageProvider(
+            attachments::annotationPageKey(original, find("photo-annotate")->property("fileName").toString())));
+        ASSERT_TRUE(page_);
+        ASSERT_TRUE(page.waitUntil([&] { return page_->loaded(); }, 10000));
+        if (withPicture) {
+            page_->confirmWatermark(true, false, false);
+            page.click(find("annotation-done"));
+        } else {
+            page.click(find("annotation-cancel"));
+        }
+        ASSERT_TRUE(page.waitUntil([&] { return shown.isNull(); }, 15000));
         settle();
         if (!withPicture) {
             EXPECT_EQ(controller->draftItems()[0].key, photo.id);
@@ -390,6 +401,7 @@ TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
     ASSERT_TRUE(page.waitUntil([&] { return !controller->busy(); }, 10000));
     ASSERT_EQ(controller->count(), 1);
     EXPECT_EQ(controller->draftItems()[0].fileName, "一-标注.png");
+    EXPECT_NE(controller->uploaded()[0].id, photo.id);
 }
 
 TEST_F(AttachmentDraftTest, TappingAnUploadedItemOpensItAmongTheUploadedImages)

@@ -146,9 +146,14 @@ TEST(ImageSendPreview, RemoveAndAnnotateKeepTheRightImage)
     EXPECT_EQ(preview.title(), QStringLiteral("发送 3 张图片"));
     EXPECT_EQ(preview.confirmLabel(), QStringLiteral("添加 3 张"));
     preview.setCurrentIndex(1);
-    preview.replaceAnnotated(1, QStringLiteral("/p/b.jpg"), QStringLiteral("/w/b-标注.png"),
-                             QStringLiteral("b-标注.png"));
-    preview.replaceAnnotated(0, QStringLiteral("/p/gone.jpg"), QStringLiteral("/w/x.png"), QStringLiteral("x.png"));
+    const auto annotated = [](const char *path, const char *name) {
+        return attachments::AnnotationPageResult{QString::fromUtf8(path), QString::fromUtf8(name),
+                                                 QStringLiteral("image/png")};
+    };
+    preview.replaceAnnotated(1, QStringLiteral("/p/b.jpg"), annotated("/w/b-标注.png", "b-标注.png"));
+    preview.replaceAnnotated(0, QStringLiteral("/p/gone.jpg"), annotated("/w/x.png", "x.png"));
+    // The page left without a picture: the image stays.
+    preview.replaceAnnotated(2, QStringLiteral("/p/c.jpg"), attachments::AnnotationPageResult{});
     preview.toggleFullSize();
     EXPECT_EQ(preview.hint(), QStringLiteral("不压缩，文件较大"));
     QList<PickedMedia> result;
@@ -161,7 +166,9 @@ TEST(ImageSendPreview, RemoveAndAnnotateKeepTheRightImage)
     ASSERT_EQ(result.size(), 3);
     EXPECT_EQ(result[0].path, QStringLiteral("/p/a.jpg"));
     EXPECT_EQ(result[1].path, QStringLiteral("/w/b-标注.png"));
+    EXPECT_EQ(result[1].name, QStringLiteral("b-标注.png"));
     EXPECT_EQ(result[1].mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(result[2].path, QStringLiteral("/p/c.jpg"));
     EXPECT_TRUE(original);
 
     ImageSendPreviewController one;

@@ -8,6 +8,7 @@
 #include "core/media/native/native_media_channel.h"
 #include "core/storage/chat_drafts.h"
 #include "features/attachments/api/attachment_value.h"
+#include "features/attachments/application/annotate/annotation_page_controller.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/chat_page_controller.h"
 #include "hall_page_fixture.h"
@@ -16,6 +17,8 @@
 #include "support/page/page_harness.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -233,6 +236,45 @@ TEST_F(RoomMediaPageTest, ABubblePlaysAndASecondOneStopsTheFirst)
     ASSERT_TRUE(page.waitUntil([&] { return host->count(QStringLiteral("playVoice")) == 3; }, 8000))
         << host->calls.join(' ').toStdString() << page.errorToasts.join('\n').toStdString();
     EXPECT_EQ(lastPlay(), qMakePair(pathA, qint64(2400)));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// 标注 in the send preview opens the annotation page over the current image;
+// finishing there swaps the annotated PNG in, and that is what is sent on.
+TEST_F(RoomMediaPageTest, AnAnnotatedImageTakesThePickedOnesPlaceInThePreview)
+{
+    const QString dir = QDir::homePath() + QStringLiteral("/picked");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/IMG_0001.png");
+    writeFile(path, demoPng(64, 48, 120));
+    picker->chosen = {path};
+    ChatPageController *controller = open();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
+    ASSERT_TRUE(controller->composer()->addImages());
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("attachment-source-gallery")));
+    page.click(page.findOnScreen(QStringLiteral("attachment-source-gallery")));
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("chat-image-annotate")));
+    frames(kTapGapMs);
+    page.click(page.findOnScreen(QStringLiteral("chat-image-annotate")));
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("annotation-done")));
+    auto *annotation = page.container().notifier(
+        attachments::annotationPageProvider(attachments::annotationPageKey(path, QStringLiteral("IMG_0001.png"))));
+    ASSERT_TRUE(annotation);
+    ASSERT_TRUE(page.waitUntil([&] { return annotation->loaded(); }, 10000));
+    annotation->confirmWatermark(true, false, false);
+    frames(kTapGapMs);
+    page.click(page.findOnScreen(QStringLiteral("annotation-done")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("annotation-done")); }, 15000));
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("chat-image-send")));
+    frames(kTapGapMs);
+    page.click(page.findOnScreen(QStringLiteral("chat-image-send")));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->pendingImageCount() == 1; }));
+    const PickedMedia sent = controller->composer()->pending().at(0).first;
+    EXPECT_EQ(sent.name, QStringLiteral("IMG_0001-标注.png"));
+    EXPECT_EQ(sent.mimeType, QStringLiteral("image/png"));
+    EXPECT_TRUE(QFileInfo(sent.path).fileName().startsWith(QStringLiteral("annotated-")));
+    EXPECT_EQ(QImage(sent.path).size(), QSize(64, 48));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

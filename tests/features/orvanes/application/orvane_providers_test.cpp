@@ -3,6 +3,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/api_client_provider.h"
+#include "features/attachments/api/annotation_space_name.h"
 #include "features/feature_fixture.h"
 #include "features/orvanes/api/orvane_providers.h"
 
@@ -123,6 +124,23 @@ TEST_F(OrvaneProvidersTest, TheCurrentSpaceFollowsThePickAndTheStoredChoice)
     runFor(50);
     EXPECT_FALSE(UiPrefs::readActiveOrvane(owner->id));
     EXPECT_EQ(UiPrefs::readActiveOrvane(QStringLiteral("someone-else")), QStringLiteral("x"));
+}
+
+// The annotation watermark's 组织 line reads the current space's name once
+// the spaces feature supplies it, and follows the pick.
+TEST_F(OrvaneProvidersTest, TheAnnotationWatermarkNamesTheCurrentSpace)
+{
+    ProviderContainer unsupplied;
+    EXPECT_FALSE(*unsupplied.read(attachments::annotationSpaceNameProvider));
+
+    useCurrentSpaceForAnnotations(container);
+    auto watch = container.watch(attachments::annotationSpaceNameProvider);
+    ASSERT_TRUE(waitUntil([&] { return container.read(orvaneListProvider).hasValue(); }));
+    runFor(20);
+    EXPECT_EQ(*container.read(attachments::annotationSpaceNameProvider), list().items.first().name);
+    container.notifier(activeOrvaneProvider)->selectById(second);
+    runFor(50);
+    EXPECT_EQ(*container.read(attachments::annotationSpaceNameProvider), QStringLiteral("暮光"));
 }
 
 TEST_F(OrvaneProvidersTest, AJustCreatedSpaceStaysCurrentUntilTheListAnswersAndADeletedOneIsDropped)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
@@ -134,6 +135,8 @@ TEST_F(PhotoAnnotateControllerTest, ANewerJobCancelsAQueuedOneOfThePhotoButNotOn
 {
     RenderHost host(registry.registry);
     PhotoAnnotateController *c = startLoaded();
+    QSignalSpy counts(c, &PhotoAnnotateController::countsChanged);
+    QSignalSpy settings(c, &PhotoAnnotateController::settingsChanged);
 
     c->enqueueExport(photo("a.jpg"), AnnotationVectorSnapshot{});
     EXPECT_TRUE(c->state().jobs.isEmpty()) << "nothing to save without edits";
@@ -156,6 +159,9 @@ TEST_F(PhotoAnnotateControllerTest, ANewerJobCancelsAQueuedOneOfThePhotoButNotOn
                        QStringLiteral("job-%1-1").arg(kQueueStartMs), QStringLiteral("job-%1-2").arg(kQueueStartMs),
                        QStringLiteral("job-%1-3").arg(kQueueStartMs), QStringLiteral("job-%1-4").arg(kQueueStartMs)}));
     EXPECT_EQ(c->pendingCount(), 3);
+    // Pending 1, 2, 3: rendering and a job replaced by a newer one change no count.
+    EXPECT_EQ(counts.size(), 3);
+    EXPECT_EQ(settings.size(), 0);
     // What a restart would take up: every unfinished job, the cancelled one not.
     ASSERT_TRUE(waitUntil([&] { return onDisk().pendingJobs.size() == 3; }));
     EXPECT_EQ(jobsOf(onDisk().pendingJobs), "a.jpg:queued b.jpg:queued a.jpg:queued");
@@ -174,8 +180,13 @@ TEST_F(PhotoAnnotateControllerTest, ANewerJobCancelsAQueuedOneOfThePhotoButNotOn
 
     ASSERT_TRUE(waitUntil([&] { return onDisk().pendingJobs.isEmpty(); }));
     EXPECT_EQ(onDisk().records, c->state().annotatedRecords);
+    counts.clear();
     c->clearFinishedJobs();
     EXPECT_TRUE(c->state().jobs.isEmpty());
+    EXPECT_EQ(counts.size(), 1) << "three saved jobs went";
+    c->setDesktopLastFolder("/photos");
+    c->setDesktopLastFolder("/photos");
+    EXPECT_EQ(settings.size(), 1) << "only a change is told";
     EXPECT_EQ(c->state().annotatedRecords.size(), 2) << "clearing keeps the marks";
     EXPECT_TRUE(c->isAnnotated(photo("b.jpg").id));
 }

@@ -370,6 +370,15 @@ TEST_F(PhotoAnnotateChannelTest, TheClientsHostSideWritesScaledPreviewsAndLeaves
     }
     EXPECT_EQ(paths.size(), 5) << "one preview file per photo";
 
+    // Requests for one photo at the same time all get the one complete file.
+    std::vector<QCoro::Task<PhotoPreviewResult>> together;
+    for (int i = 0; i < 6; ++i)
+        together.push_back(channel.getPreviewImage(PhotoAnnotateItem::forFile(jpeg, "")));
+    for (QCoro::Task<PhotoPreviewResult> &task : together) {
+        const PhotoPreviewResult r = runUntil(std::move(task), 60000);
+        EXPECT_EQ(QImage(r.previewPath).size(), QSize(2000, 1500));
+    }
+
     // A file that is no picture fails on the host side, and that failure is the caller's.
     const QString broken = photos() + "/broken.jpg";
     test::writeFile(broken, "not a jpeg");

@@ -67,6 +67,35 @@ TEST(AnnotatedStoreCodecTest, OneBadRecordOrJobIsSkippedAndTheRestLoads)
     EXPECT_TRUE(r.data.hideAnnotated);
 }
 
+TEST(AnnotatedStoreCodecTest, ALongQueueReadsInOrderWithItsBadJobsLeftOut)
+{
+    // Long enough to be read on several threads.
+    std::string jobs;
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0)
+            jobs += ',';
+        if (i == 5 || i == 31)
+            jobs += R"({"jobId":"bad","snapshot":{"originalWidth":"wide"}})";
+        else
+            jobs += R"({"jobId":"job-1-)" + std::to_string(i) + R"(","status":"failed","snapshot":{"items":[)" +
+                    R"({"mode":"line","points":[[0,0],[)" + std::to_string(i) + R"(,1]]}]}})";
+    }
+    const AnnotatedStoreReading r = decodeText(R"({"pendingJobs":[)" + jobs + "]}");
+    ASSERT_FALSE(r.unreadable);
+    EXPECT_EQ(r.skippedJobs, 2);
+    ASSERT_EQ(r.data.pendingJobs.size(), 38);
+    int expected = 0;
+    for (const PhotoExportJob &job : r.data.pendingJobs) {
+        if (expected == 5 || expected == 31)
+            ++expected;
+        EXPECT_EQ(job.jobId, QStringLiteral("job-1-%1").arg(expected));
+        EXPECT_EQ(job.status, ExportJobStatus::Queued);
+        ASSERT_EQ(job.snapshot.items.size(), 1);
+        EXPECT_EQ(job.snapshot.items[0].points[1], QPointF(expected, 1));
+        ++expected;
+    }
+}
+
 TEST(AnnotatedStoreCodecTest, MembersAreReadByTheirRules)
 {
     const struct {
@@ -180,6 +209,11 @@ TEST(AnnotatedStoreWriterTest, KeepsJobsTextAcrossWritesWithoutEverWritingAStale
         [](AnnotatedStoreData &d) { d.pendingJobs.removeFirst(); },
         [&](AnnotatedStoreData &d) { d.pendingJobs.append(job("b", 5)); }, // an id twice
         [](AnnotatedStoreData &d) { d.desktopLastFolder = "/p"; },
+        [&](AnnotatedStoreData &d) { // many new ones at once (written on several threads)
+            for (int i = 0; i < 20; ++i)
+                d.pendingJobs.append(job(QStringLiteral("m%1").arg(i).toUtf8().constData(), quint32(i)));
+        },
+        [](AnnotatedStoreData &d) { d.pendingJobs[4].status = ExportJobStatus::Processing; },
         [](AnnotatedStoreData &d) { d.pendingJobs.clear(); },
     };
     int step = 0;

@@ -73,7 +73,10 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
     const char *added[] = {"chevron-down", "chevron-up", "arrow-up", "arrow-down", "folder", "hourglass", "donut",
                            "columns", "numbered-list", "tree", "radio", "radio-checked", "torch", "torch-on", "lens",
                            // the card picker's templates
-                           "sparkle"};
+                           "sparkle",
+                           // the annotation page's tools and bar
+                           "pan-tool", "gesture", "north-east", "crop-square", "circle", "horizontal-rule", "grid-on",
+                           "text-fields", "fit-screen", "undo", "watermark"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));

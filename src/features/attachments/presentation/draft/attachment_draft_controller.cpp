@@ -630,13 +630,12 @@ QCoro::Task<> AttachmentDraftController::runAnnotate(QString key, AttachmentMeta
     emit self->annotationRequested(key, meta.fileName, path);
 }
 
-void AttachmentDraftController::annotated(const QString &key, const QVariant &picture)
+void AttachmentDraftController::annotated(const QString &key, const attachments::AnnotationPageResult &result)
 {
     // Nothing when the page was left without a picture.
-    const std::optional<PickedMedia> media = PickedMedia::fromMap(picture.toMap());
-    if (!media)
+    if (!result.valid())
         return;
-    startUpload(*media, key);
+    startUpload(PickedMedia{result.path, result.name, result.mimeType}, key);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "core/media/media_types.h"
 #include "core/providers/list_model.h"
+#include "features/attachments/api/annotation_page_result.h"
 #include "features/attachments/api/attachment_models.h"
 #include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
@@ -142,9 +143,9 @@ public:
     Q_INVOKABLE void activate(const QString &key);
     // Uploaded images: the annotated picture is uploaded in the item's place.
     Q_INVOKABLE void annotate(const QString &key);
-    // The annotation page's result for `key` ({path, name, mimeType}, or
-    // nothing when the page was left without a picture).
-    Q_INVOKABLE void annotated(const QString &key, const QVariant &picture);
+    // The annotation page's result for `key` (not valid when the page was
+    // left without a picture).
+    Q_INVOKABLE void annotated(const QString &key, const orvane::attachments::AnnotationPageResult &result);
     // The application came back to the foreground.
     Q_INVOKABLE void applicationResumed();
 

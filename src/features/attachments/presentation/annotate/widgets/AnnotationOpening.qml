@@ -4,12 +4,14 @@ import Orvane.Attachments
 
 // openAnnotationPage(fileName, path, key): pushes the annotation page full
 // screen on the navigator of `context`; once it is popped, `finished` tells
-// the key and path it was opened with and {path, name, mimeType} of the
-// annotated PNG, or null when the page was closed without one.
+// the key and path it was opened with and the page's result (not valid when
+// the page was left without a picture).
 Item {
     id: root
     property Item context: parent
-    signal finished(string key, string path, var picture)
+    // The result of a page left without a picture.
+    property annotationPageResult nothing
+    signal finished(string key, string path, annotationPageResult result)
 
     function openAnnotationPage(fileName: string, path: string, key: string): bool {
         if (!OrvaneModals.navigatorOf(root.context))
@@ -25,8 +27,8 @@ Item {
         name: "photo-annotate"
         ModalProperty { id: annotateName; name: "fileName" }
         ModalProperty { id: annotatePath; name: "path" }
-        onDecided: (picture) => root.finished(annotateRoute.key, annotatePath.value, picture ?? null)
-        onDismissed: root.finished(annotateRoute.key, annotatePath.value, null)
+        onDecided: (result) => root.finished(annotateRoute.key, annotatePath.value, result)
+        onDismissed: root.finished(annotateRoute.key, annotatePath.value, root.nothing)
     }
 
     Component {

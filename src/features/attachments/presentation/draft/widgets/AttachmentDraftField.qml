@@ -52,7 +52,7 @@ Column {
     AnnotationOpening {
         id: annotation
         context: field
-        onFinished: (key, path, picture) => draft.annotated(key, picture)
+        onFinished: (key, path, result) => draft.annotated(key, result)
     }
 
     component SourceChip: DraftChip {

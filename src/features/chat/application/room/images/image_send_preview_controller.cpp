@@ -96,12 +96,12 @@ void ImageSendPreviewController::removeCurrent()
     emit currentChanged();
 }
 
-void ImageSendPreviewController::replaceAnnotated(int index, const QString &originalPath, const QString &annotatedPath,
-                                                  const QString &annotatedName)
+void ImageSendPreviewController::replaceAnnotated(int index, const QString &originalPath,
+                                                  const attachments::AnnotationPageResult &result)
 {
-    if (index < 0 || index >= count() || m_media.at(index).path != originalPath || annotatedPath.isEmpty())
+    if (index < 0 || index >= count() || m_media.at(index).path != originalPath || !result.valid())
         return;
-    m_media[index] = PickedMedia{annotatedPath, annotatedName, QStringLiteral("image/png")};
+    m_media[index] = PickedMedia{result.path, result.name, result.mimeType};
     emit mediaChanged();
     if (index == m_current)
         emit currentChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media/media_types.h"
+#include "features/attachments/api/annotation_page_result.h"
 
 #include <QList>
 #include <QObject>
@@ -64,9 +65,10 @@ public:
     Q_INVOKABLE void removeCurrent();
     Q_INVOKABLE void toggleFullSize() { setFullSize(!m_fullSize); }
     // An annotated copy of the image that was current at `index` when the
-    // annotation page opened; ignored when that image is no longer there.
-    Q_INVOKABLE void replaceAnnotated(int index, const QString &originalPath, const QString &annotatedPath,
-                                      const QString &annotatedName);
+    // annotation page opened; ignored when that image is no longer there or
+    // the page gave nothing back.
+    Q_INVOKABLE void replaceAnnotated(int index, const QString &originalPath,
+                                      const orvane::attachments::AnnotationPageResult &result);
     // Ends the sheet with the kept images and the full-size flag.
     Q_INVOKABLE void confirm();
     // The sheet's result: {media: [{path, name, mimeType}], original}.

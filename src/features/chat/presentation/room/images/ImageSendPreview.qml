@@ -31,11 +31,7 @@ VurireSheet {
         id: opener
         context: sheet
         // The key is the image's index when the page opened.
-        onFinished: (key, path, result) => {
-            if (!result || !result.path)
-                return
-            preview.replaceAnnotated(parseInt(key), path, result.path, result.name)
-        }
+        onFinished: (key, path, result) => preview.replaceAnnotated(parseInt(key), path, result)
     }
 
     function annotate() {
