@@ -58,6 +58,7 @@
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
 #include "local_direct_hall/hall_answer_shots.h"
+#include "photo_annotate/continuous_annotate_shots.h"
 #include "photo_annotate/photo_annotate_shots.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
@@ -1527,6 +1528,22 @@ const std::vector<Page> &pages()
          false,
          prepareLocalHostConsole},
         // ---- end of the console ----
+        // ---- 相册标注: the continuous page (drawn on) and its watermark sheet ----
+        {QStringLiteral("continuous-annotate"),
+         QStringLiteral("qrc:/screenshots/ContinuousAnnotateShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("drawn"),
+         false,
+         preparePhotoAnnotate,
+         continuousAnnotateOpening},
+        {QStringLiteral("continuous-annotate-watermark-sheet"),
+         QStringLiteral("qrc:/screenshots/ContinuousAnnotateShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("watermark"),
+         false,
+         preparePhotoAnnotate,
+         continuousAnnotateOpening},
+        // ---- end of 相册标注 ----
         // ---- 角色卡库: the grid at 2, 3, 3 and 4 columns (its width is the window's less 32), the editor,
         // and the editor's export sheet ----
         {QStringLiteral("character-cards-library"),

@@ -5,6 +5,7 @@
 #include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/photo_annotate/api/photo_annotate_demo_folder.h"
 #include "features/photo_annotate/application/continuous_annotate_openings.h"
+#include "features/photo_annotate/application/continuous_annotate_page_controller.h"
 #include "features/photo_annotate/application/photo_annotate_hub_controller.h"
 #include "features/photo_annotate/application/photo_export_queue_sheet_controller.h"
 
@@ -24,6 +25,7 @@ void registerPhotoAnnotateProviders(ProviderRegistry &registry)
     addOnce(registry, photoAnnotateStoreProvider);
     addOnce(registry, photoAnnotateControllerProvider);
     addOnce(registry, continuousAnnotateOpeningsProvider);
+    addOnce(registry, continuousAnnotatePageProvider);
     addOnce(registry, photoAnnotateDemoFolderProvider);
     addOnce(registry, photoAnnotateHubProvider);
     addOnce(registry, photoExportQueueSheetProvider);

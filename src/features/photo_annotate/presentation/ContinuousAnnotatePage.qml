@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
+import Orvane.PhotoAnnotate
 
 // The continuous annotation of a batch of photos, opened under the key of the
 // batch its opener left with ContinuousAnnotateOpenings.
@@ -8,4 +10,17 @@ Item {
     id: root
     objectName: "ContinuousAnnotatePage"
     property string opening: ""
+
+    ContinuousAnnotatePageHandle {
+        id: handle
+        key: root.opening
+    }
+    KitPageHost {
+        anchors.fill: parent
+        focus: true
+        ready: !!handle.controller
+        ContinuousAnnotatePageBody {
+            controller: handle.controller
+        }
+    }
 }

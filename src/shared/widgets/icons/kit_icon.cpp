@@ -42,6 +42,40 @@ void drawCheck(QPainter *p, const QColor &)
     p->drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
 }
 
+// The photo tool's pages.
+void drawArrowForward(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(4.5, 12), QPointF(19, 12));
+    p->drawPolyline(QPolygonF({{13, 6}, {19, 12}, {13, 18}}));
+}
+
+void drawPerson(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 8), 3.8, 3.8);
+    QPainterPath body;
+    body.moveTo(4.5, 20);
+    body.cubicTo(4.5, 15.5, 8, 14, 12, 14);
+    body.cubicTo(16, 14, 19.5, 15.5, 19.5, 20);
+    p->drawPath(body);
+}
+
+void drawInstitution(QPainter *p, const QColor &)
+{
+    // A pediment on columns over a base.
+    p->drawPolygon(QPolygonF({{3.5, 9}, {12, 4}, {20.5, 9}}));
+    for (double x : {6.5, 10.2, 13.8, 17.5})
+        p->drawLine(QPointF(x, 11), QPointF(x, 17));
+    p->drawLine(QPointF(3.5, 19.5), QPointF(20.5, 19.5));
+}
+
+void drawImage(QPainter *p, const QColor &)
+{
+    // A frame with a hill and a sun.
+    p->drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+    p->drawPolyline(QPolygonF({{3.5, 17}, {9, 11.5}, {13, 15.5}, {15.5, 13}, {20.5, 18}}));
+    p->drawEllipse(QPointF(15.5, 8.5), 1.5, 1.5);
+}
+
 void drawCopy(QPainter *p, const QColor &)
 {
     p->drawRoundedRect(QRectF(8, 8, 12, 12), 2.5, 2.5);
@@ -747,6 +781,10 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("chevron-right"), {kKitStroke, drawChevronRight}},
         {QStringLiteral("back"), {kKitStroke, drawBack}},
         {QStringLiteral("check"), {kKitStroke, drawCheck}},
+        {QStringLiteral("arrow-forward"), {kKitStroke, drawArrowForward}},
+        {QStringLiteral("person"), {kKitStroke, drawPerson}},
+        {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
+        {QStringLiteral("image"), {kKitStroke, drawImage}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},
         {QStringLiteral("copy"), {kKitStroke, drawCopy}},
         {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},

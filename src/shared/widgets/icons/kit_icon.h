@@ -13,7 +13,8 @@ namespace orvane {
 //            play, edit, star, star-filled, arrow-up-right, storage, logout,
 //            error-outline, cloud-off, chevron-down, chevron-up, arrow-up,
 //            arrow-down, folder, hourglass, donut (a share of a ring), radio,
-//            radio-checked, torch, torch-on, lens
+//            radio-checked, torch, torch-on, lens,
+//            arrow-forward, person, institution, image
 //   flows:   columns (at the same time), numbered-list (one after another),
 //            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
