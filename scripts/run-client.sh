@@ -60,6 +60,35 @@ service_args=(--host "$host" --port "$port" --accounts "$dir/fake-service-accoun
 
 answers() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
 
+# A dozen photos for 相册标注 in the build tree (made once; ImageMagick, and
+# one HEIC by libheif's encoder): the hub opens the folder while the client
+# has no folder of its own stored.
+photo_demo() {
+  local folder=$1 i sky ground sun
+  local skies=("#7fb2ff" "#9ad0ec" "#f6b38e" "#b9a5e8" "#86d3b5" "#ffcf7a")
+  local grounds=("#2f4858" "#3d5a40" "#6b3e26" "#33335c" "#1f4d4a" "#5c3d2e")
+  if [ "$(ls "$folder" 2>/dev/null | wc -l)" -ge 12 ]; then
+    return 0
+  fi
+  mkdir -p "$folder"
+  for i in $(seq 0 11); do
+    sky=${skies[$((i % 6))]}
+    ground=${grounds[$(((i * 5) % 6))]}
+    sun=$((300 + (i * 97) % 1000))
+    if [ "$i" = 11 ]; then
+      convert -size 1600x1200 "gradient:$sky-#fff1dc" -fill "#fff3c4" -draw "circle $sun,380 $sun,500" \
+        -fill "$ground" -draw "polygon 0,1200 0,860 520,700 1040,900 1600,760 1600,1200" "$folder/tmp.png"
+      heif-enc -q 70 -o "$folder/IMG_2411.heic" "$folder/tmp.png" >/dev/null
+      rm -f "$folder/tmp.png"
+    else
+      convert -size 1600x1200 "gradient:$sky-#fff1dc" -fill "#fff3c4" -draw "circle $sun,380 $sun,500" \
+        -fill "$ground" -draw "polygon 0,1200 0,860 520,700 1040,900 1600,760 1600,1200" \
+        -quality 85 "$folder/IMG_$((2400 + i)).jpg"
+    fi
+    touch -d "-$((i * 7)) minutes" "$folder"/IMG_$((2400 + i)).*
+  done
+}
+
 if [ "${ORVANE_RUN_SESSION:-}" != 1 ]; then
   # The client and the development service only, not the test tree.
   configure "$dir" "http://$host:$port/api/v1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
@@ -101,6 +130,11 @@ fi
 host_daemon=(env "ORVANE_NODE_BIN=$(command -v node || echo node)"
   "ORVANE_LOCAL_BRIDGE_ENTRY=$PWD/tools/fake-host-daemon/index.js"
   "ORVANE_MCP_ENTRY=$PWD/tools/fake-host-daemon/mcp-server.js")
+
+case $dir in /*) photos=$dir/photo-annotate-demo ;; *) photos=$PWD/$dir/photo-annotate-demo ;; esac
+photo_demo "$photos"
+echo "相册标注 demo folder: $photos"
+export ORVANE_PHOTO_ANNOTATE_DEMO=$photos
 
 if [ "$mode" = client ]; then
   trap 'stop_private_keyring' EXIT INT TERM

@@ -28,6 +28,7 @@
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
+#include "features/photo_annotate/api/photo_annotate_demo_folder.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
@@ -158,6 +159,8 @@ int runClient(int argc, char **argv)
     // The development service's demo on-device bot (make run).
     const Subscription demoBot =
         localdirect::adoptDemoCredential(container, qEnvironmentVariable("ORVANE_LOCAL_DIRECT_DEMO"));
+    // The development run's photo folder for 相册标注 (make run).
+    photoannotate::usePhotoAnnotateDemoFolder(container, qEnvironmentVariable("ORVANE_PHOTO_ANNOTATE_DEMO"));
     // The look follows the appearance preferences from the first frame on.
     AppAppearance appearance(container);
     chooseSceneGraphBackend();

@@ -59,6 +59,7 @@
 #include "features/tasks/presentation/detail/detail_demo.h"
 #include "local_direct_hall/hall_answer_shots.h"
 #include "photo_annotate/continuous_annotate_shots.h"
+#include "photo_annotate/photo_annotate_shots.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_notifications.h"
@@ -1593,6 +1594,27 @@ const std::vector<Page> &pages()
          prepareAnnotationPage,
          annotationPageDrawn},
         // ---- end of the annotation page ----
+        // ---- 相册标注: the hub at 3, 4 and 6 columns with its marks and queue banner, three photos
+        // selected, and the export queue sheet ----
+        {QStringLiteral("photo-annotate-hub"),
+         QStringLiteral("qrc:/screenshots/PhotoAnnotateHubShot.qml"),
+         {{390, 844}, {899, 800}, {900, 800}},
+         {},
+         false,
+         preparePhotoAnnotateHub},
+        {QStringLiteral("photo-annotate-hub-selecting"),
+         QStringLiteral("qrc:/screenshots/PhotoAnnotateHubShot.qml"),
+         {{390, 844}, {1100, 820}},
+         QStringLiteral("select"),
+         false,
+         preparePhotoAnnotateHub},
+        {QStringLiteral("photo-export-queue-sheet"),
+         QStringLiteral("qrc:/screenshots/PhotoAnnotateHubShot.qml"),
+         {{390, 844}, {900, 800}},
+         QStringLiteral("queue"),
+         false,
+         preparePhotoAnnotateHub},
+        // ---- end of 相册标注 ----
     };
     return list;
 }

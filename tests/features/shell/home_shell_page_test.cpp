@@ -3,6 +3,7 @@
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_state.h"
 #include "features/character_cards/api/character_card_registration.h"
+#include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -568,32 +569,42 @@ TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesSt
     EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
 }
 
-// 角色卡库 in the tools deck opens the card library in the tab's detail,
-// under its own selection key, in place of a placeholder.
-TEST(HomeShellPage, TheToolsDecksCardLibraryOpensTheLibraryPage)
+// 角色卡库 and 相册标注 in the tools deck open their pages in the tab's
+// detail, under their own selection keys, in place of placeholders.
+TEST(HomeShellPage, TheToolsDecksEntriesOpenTheirPages)
 {
-    test::ShellFixture f(QSize(1100, 760));
-    charactercards::registerCharacterCardProviders(f.page.container().registry());
-    ASSERT_TRUE(f.open());
-    f.shell->switchTab(1);
-    QQuickItem *tool = nullptr;
-    ASSERT_TRUE(f.page.waitUntil([&] {
-        std::function<QQuickItem *(QQuickItem *)> byKey = [&](QQuickItem *item) -> QQuickItem * {
-            if (item->property("toolKey").toString() == QStringLiteral("blueprint-character-cards"))
-                return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = byKey(child))
-                    return found;
-            return nullptr;
-        };
-        tool = byKey(f.page.window().contentItem());
-        return tool != nullptr;
-    }));
-    QMetaObject::invokeMethod(tool, "activated");
-    ASSERT_TRUE(f.page.waitFor(f.split(1), "hasDetail", true));
-    EXPECT_EQ(f.split(1)->selectedKey(), u"character-cards");
-    EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QStringLiteral("CharacterCardsPage")) != nullptr; }));
-    EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QStringLiteral("create-character-card-button")) != nullptr; }));
+    struct Case {
+        const char *tool, *key, *page, *content;
+    } const cases[] = {
+        {"blueprint-character-cards", "character-cards", "CharacterCardsPage", "create-character-card-button"},
+        {"blueprint-photo-annotate", "photo-annotate", "PhotoAnnotateHubPage", "photo-hub-folder-chip"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
+        test::ShellFixture f(QSize(1100, 760));
+        charactercards::registerCharacterCardProviders(f.page.container().registry());
+        photoannotate::registerPhotoAnnotateProviders(f.page.container().registry());
+        ASSERT_TRUE(f.open());
+        f.shell->switchTab(1);
+        QQuickItem *tool = nullptr;
+        ASSERT_TRUE(f.page.waitUntil([&] {
+            std::function<QQuickItem *(QQuickItem *)> byKey = [&](QQuickItem *item) -> QQuickItem * {
+                if (item->property("toolKey").toString() == QString::fromLatin1(c.tool))
+                    return item;
+                for (QQuickItem *child : item->childItems())
+                    if (QQuickItem *found = byKey(child))
+                        return found;
+                return nullptr;
+            };
+            tool = byKey(f.page.window().contentItem());
+            return tool != nullptr;
+        }));
+        QMetaObject::invokeMethod(tool, "activated");
+        ASSERT_TRUE(f.page.waitFor(f.split(1), "hasDetail", true));
+        EXPECT_EQ(f.split(1)->selectedKey(), QString::fromLatin1(c.key));
+        EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QString::fromLatin1(c.page)) != nullptr; }));
+        EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QString::fromLatin1(c.content)) != nullptr; }));
+    }
 }
 
 } // namespace

@@ -54,13 +54,13 @@ Item {
         onOpenCharacterCardsRequested: function () {
             tab.split.openRoot(characterCardsPage.component, "character-cards", "character-cards", {})
         }
-        // Until their features land: titled placeholders.
         onOpenPhotoAnnotateRequested: function () {
-            tab.split.openRoot(hubEntryPage, "photo-annotate-hub", "photo-annotate", { title: "相册标注" })
+            tab.split.openRoot(photoAnnotateHubPage.component, "photo-annotate-hub", "photo-annotate", {})
         }
         onOpenRemindersRequested: function () {
             tab.split.openRoot(tab.controller.remindersHubPage.component, "reminders-hub", "reminders", {})
         }
+        // Until its feature lands: a titled placeholder.
         onOpenTransferRequested: function (orvaneId) {
             tab.split.openRoot(hubEntryPage, "transfer", "transfer", { title: "隔空快传" })
         }
@@ -68,6 +68,8 @@ Item {
 
     // 角色卡库, compiled when first opened.
     CharacterCardsPageComponent { id: characterCardsPage }
+    // 相册标注, compiled when first opened.
+    PhotoAnnotateHubPageComponent { id: photoAnnotateHubPage }
     Component {
         id: hubEntryPage
         StandInPage {}

@@ -120,6 +120,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/CharacterCards/CharacterCardsPage.qml"), parent)
     {}
 };
+// 相册标注, from the blueprints tab's tools ("photo-annotate-hub").
+class PhotoAnnotateHubPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PhotoAnnotateHubPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/PhotoAnnotate/PhotoAnnotateHubPage.qml"), parent)
+    {}
+};
 class RemindersHubPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT

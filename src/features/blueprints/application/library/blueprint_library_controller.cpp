@@ -4,6 +4,7 @@
 #include "features/blueprints/application/actions/blueprint_actions.h"
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
@@ -31,6 +32,7 @@ quint64 BlueprintLibraryController::build(Ref &ref, QString orvaneId)
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
     ref.listen(blueprintFavoritesProvider, [this](const auto &) { follow(); });
     ref.listen(charactercards::characterCardLibraryProvider, [this](const auto &) { follow(); });
+    ref.listen(photoannotate::photoAnnotateControllerProvider, [this](const auto &) { follow(); });
     if (!hasSpace())
         m_list = AsyncValue<BlueprintList>::data(BlueprintList{});
     if (hasSpace()) {
@@ -69,6 +71,11 @@ void BlueprintLibraryController::follow()
     // The user's own cards, once the library is known.
     const auto cards = r.read(charactercards::characterCardLibraryProvider);
     counters.characterCards = cards.hasValue() ? std::optional<int>(int(cards.value().items.size())) : std::nullopt;
+    // The photo export queue: saving, failed, saved.
+    const photoannotate::PhotoAnnotateQueueState &photos = r.read(photoannotate::photoAnnotateControllerProvider);
+    counters.photoPending = photos.pendingCount();
+    counters.photoFailed = photos.failedCount();
+    counters.photoSucceeded = photos.succeededCount();
 
     std::vector<BlueprintCardRow> rows;
     if (const BlueprintList *list = m_list.valueOrNull())

@@ -9,6 +9,7 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "features/photo_annotate/api/photo_annotate_controller.h"
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_character_cards.h"
@@ -213,6 +214,32 @@ TEST_F(BlueprintPagesTest, TheDeckCountsTheUsersOwnCards)
     cards.addCard(owner->id, QStringLiteral("c3"), QStringLiteral("书记"));
     runUntil(container.notifier(charactercards::characterCardLibraryProvider)->reload());
     EXPECT_TRUE(waitUntil([&] { return tile() == 3; }));
+}
+
+// The deck's 相册标注 tile follows the photo export queue live.
+TEST_F(BlueprintPagesTest, TheDeckShowsThePhotoQueue)
+{
+    auto *c = library(spaceId);
+    const auto tile = [&] { return *c->toolTiles().find(QStringLiteral("blueprint-photo-annotate")); };
+    ASSERT_TRUE(waitUntil([&] { return !c->toolTiles().rows().empty(); }));
+    EXPECT_EQ(tile().tag, QString());
+
+    auto *queue = container.notifier(photoannotate::photoAnnotateControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return queue->loaded(); }));
+    imagepainter::AnnotationVectorSnapshot edits;
+    edits.originalWidth = 20;
+    edits.originalHeight = 20;
+    edits.items = {{imagepainter::PaintMode::Arrow, {QPointF(1, 1), QPointF(9, 9)}, 0xFFE0434F, 3, {}}};
+    // A photo whose file is gone: its save fails.
+    queue->enqueueExport(photoannotate::PhotoAnnotateItem::forFile(QStringLiteral("/nowhere/a.jpg"), "a.jpg"), edits);
+    EXPECT_EQ(tile().tag, QStringLiteral("保存中 1"));
+    EXPECT_EQ(tile().tagTone, ToolTone::accent);
+    ASSERT_TRUE(waitUntil([&] { return tile().tag == QStringLiteral("重试 1"); }));
+    EXPECT_EQ(tile().tone, ToolTone::danger);
+    EXPECT_EQ(tile().tagTone, ToolTone::danger);
+    queue->retryFailed();
+    EXPECT_EQ(tile().tag, QStringLiteral("保存中 1"));
+    ASSERT_TRUE(waitUntil([&] { return queue->pendingCount() == 0; }));
 }
 
 TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLastRow)

@@ -1,0 +1,52 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A rounded pill with an icon and a label; selected, it is tinted and
+// outlined in the accent colour.
+Pressable {
+    id: chip
+    required property string icon
+    required property string text
+    property bool selected: false
+
+    readonly property color tone: chip.selected ? Tokens.palette.accent : Tokens.palette.textPrimary
+    label: chip.text
+    shape: "stadium"
+    pressedScale: 0.96
+    implicitHeight: 36
+    implicitWidth: row.implicitWidth + 28
+    width: implicitWidth
+    height: implicitHeight
+    Accessible.checkable: true
+    Accessible.checked: chip.selected
+
+    Rectangle {
+        width: chip.width
+        height: chip.height
+        radius: height / 2
+        color: chip.selected ? Qt.alpha(Tokens.palette.accent, 0.14) : Tokens.palette.card
+        border.width: 1
+        border.color: chip.selected ? Tokens.palette.accent : Tokens.palette.divider
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            KitIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: chip.icon
+                size: 16
+                color: chip.tone
+            }
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.text
+                textFormat: Text.PlainText
+                color: chip.tone
+                font: Tokens.labelFont(13.5, 600)
+            }
+        }
+    }
+}
