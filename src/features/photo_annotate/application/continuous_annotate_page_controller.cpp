@@ -16,7 +16,6 @@
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QFile>
-#include <QUrl>
 
 namespace orvane::photoannotate {
 
@@ -593,7 +592,7 @@ void ContinuousAnnotatePageController::refreshFilmstrip()
         row.itemId = item.id;
         row.position = at;
         row.fileName = item.fileName;
-        row.source = item.sourcePath.isEmpty() ? QString() : QUrl::fromLocalFile(item.sourcePath).toString();
+        row.source = item.sourcePath;
         row.selected = at == m_index;
         row.done =
             m_exported.contains(item.id) || m_edits.contains(item.id) || (m_queue && m_queue->isAnnotated(item.id));

@@ -74,7 +74,7 @@ public:
     QString itemId;
     int position = 0;
     QString fileName;
-    QString source; // file: URL of the photo, empty without a path
+    QString source; // the photo's path, empty without one
     bool selected = false;
     bool done = false;
     bool operator==(const FilmstripThumbRow &) const = default;

@@ -5,7 +5,8 @@ import Orvane.Widgets
 import Orvane.PhotoAnnotate
 
 // The continuous annotation of a batch of photos, opened under the key of the
-// batch its opener left with ContinuousAnnotateOpenings.
+// batch its opener left with ContinuousAnnotateOpenings. The counter in its bar
+// opens the export queue's sheet.
 Item {
     id: root
     objectName: "ContinuousAnnotatePage"
@@ -15,12 +16,20 @@ Item {
         id: handle
         key: root.opening
     }
+    PhotoAnnotateModals {
+        id: modals
+    }
+    OrvaneBottomSheet {
+        id: queueSheet
+        content: modals.exportQueueSheet
+    }
     KitPageHost {
         anchors.fill: parent
         focus: true
         ready: !!handle.controller
         ContinuousAnnotatePageBody {
             controller: handle.controller
+            onQueueSheetRequested: queueSheet.open(root)
         }
     }
 }

@@ -212,11 +212,12 @@ TEST_F(PhotoAnnotateControllerTest, AFailedJobCanBeRetriedAndIsStillThereAfterAR
 
         c->clearFinishedJobs();
         EXPECT_EQ(jobsOf(c->state().jobs), "b.jpg:failed") << "failed jobs are not cleared";
-        runFor(30);
-        const quint64 before = writes();
         host.failing.clear();
         c->setHideAnnotated(true);
-        ASSERT_TRUE(waitUntil([&] { return writes() == before + 1; }));
+        // Writes run one after another and the last state asked for is the one
+        // left on disk: once the setting is there, so is everything before it.
+        ASSERT_TRUE(waitUntil(
+            [&] { return test::readFile(photoAnnotateStateFilePath()).contains(R"("hideAnnotated":true)"); }));
         EXPECT_TRUE(test::readFile(photoAnnotateStateFilePath()).contains(R"("status":"failed")"));
         ASSERT_EQ(onDisk().pendingJobs.size(), 1);
         EXPECT_EQ(onDisk().pendingJobs[0].errorMessage, QStringLiteral("RENDER_FAILED: 磁盘已满"));

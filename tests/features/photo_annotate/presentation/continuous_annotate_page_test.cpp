@@ -128,5 +128,14 @@ TEST_F(ContinuousAnnotatePageUi, TheWatermarkSheetAppliesItsLines)
     EXPECT_FALSE(c->watermarkChoice().person) << "the sheet opens with the last choice";
 }
 
+TEST_F(ContinuousAnnotatePageUi, TheCounterOpensTheExportQueueSheet)
+{
+    ContinuousAnnotatePageController *c = open(jpegs(2));
+    ASSERT_TRUE(c);
+    page.click(onScreen("continuous-counter"));
+    EXPECT_TRUE(page.waitOnScreen(QStringLiteral("photo-export-queue-clear")));
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 } // namespace
 } // namespace orvane::test

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Widgets
+import Orvane.PhotoAnnotate
 
 // One photo of the filmstrip, decoded on a worker at 140 px wide; a picture
 // icon stands in while it cannot be shown. The current one has a white frame,
@@ -28,20 +29,18 @@ Pressable {
             radius: 8
             color: Qt.rgba(1, 1, 1, 0.06)
             clip: true
-            Image {
+            // HEIC photos too, which an Image cannot read.
+            PhotoThumbnail {
                 id: picture
                 anchors.fill: parent
-                source: thumb.source
-                asynchronous: true
-                sourceSize.width: 140
-                fillMode: Image.PreserveAspectCrop
-                cache: false
+                path: thumb.source
+                decodeWidth: 140
             }
             KitIcon {
                 anchors.centerIn: parent
                 width: 18
                 height: 18
-                visible: picture.status !== Image.Ready
+                visible: !picture.ready
                 name: "image"
                 color: Qt.rgba(1, 1, 1, 0.3)
             }
