@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
+#include "core/platform/private_files.h"
 #include "core/platform/worker.h"
 #include "core/time/clock.h"
 #include "features/attachments/api/annotation_watermark.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <chrono>
 #include <tuple>
 
@@ -57,20 +57,16 @@ LoadedPicture loadPicture(const QString &path)
     return out;
 }
 
-// Writes through a temporary name in the folder (mode 700), flushed, then
-// renamed into place. The path written, or an exception.
+// Writes into the work folder (mode 700) through a temporary name, flushed,
+// then renamed into place. The path written, or an exception.
 QString writeAnnotated(const QString &directory, const QString &fileName, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(directory))
-        throw std::runtime_error("work folder not made");
-    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString error;
+    if (!ensurePrivateDir(directory, &error))
+        throw std::runtime_error("work folder not made: " + error.toStdString());
     const QString target = QDir(directory).filePath(fileName);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error("annotated picture not written");
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!file.commit())
-        throw std::runtime_error("annotated picture not renamed into place");
+    if (!writeFileAtomically(target, bytes, &error))
+        throw std::runtime_error("annotated picture not written: " + error.toStdString());
     return target;
 }
 
