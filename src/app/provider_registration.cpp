@@ -24,6 +24,7 @@
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
+#include "features/transfer/api/transfer_registration.h"
 #include "features/presence/application/presence_controller.h"
 #include "features/previews/application/link_preview_controller.h"
 #include "features/report/application/report_sheet_controller.h"
@@ -74,6 +75,7 @@ void registerClientProviders(ProviderRegistry &registry)
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
     photoannotate::registerPhotoAnnotateProviders(registry);
+    transfer::registerTransferProviders(registry);
 }
 
 } // namespace orvane
