@@ -82,6 +82,11 @@ bool ensurePrivateDir(const QString &path, QString *error)
 
 bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sync)
 {
+    return writePrivateFd(fd, std::span<const QByteArrayView>(parts.begin(), parts.size()), sync);
+}
+
+bool writePrivateFd(int fd, std::span<const QByteArrayView> parts, bool sync)
+{
     if (::fchmod(fd, 0600) != 0)
         return false;
     for (QByteArrayView part : parts) {
@@ -101,6 +106,11 @@ bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sy
 }
 
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync, QString *error)
+{
+    return replaceFileViaTemp(path, std::span<const QByteArrayView>(parts.begin(), parts.size()), sync, error);
+}
+
+bool replaceFileViaTemp(const QString &path, std::span<const QByteArrayView> parts, bool sync, QString *error)
 {
     const QString tmp = path + QStringLiteral(".tmp");
     const QByteArray nativeTmp = QFile::encodeName(tmp);

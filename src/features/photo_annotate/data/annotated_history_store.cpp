@@ -43,10 +43,12 @@ Loaded readStateFile(const QString &path)
 
 bool writeStateFile(const QString &path, AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, QString *error)
 {
-    const QByteArray text = writer.encode(data);
+    // Written piece by piece: the text is never joined into one buffer.
+    const QList<QByteArrayView> &parts = writer.encodeParts(data);
     if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
         return false;
-    return writeFileAtomically(path, text, error);
+    return replaceFileViaTemp(path, std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())), true,
+                              error);
 }
 
 } // namespace
