@@ -342,7 +342,16 @@ void BM_NaiveListFolderQFileInfo(benchmark::State &st)
 // As the store saves: its writer keeps the text of jobs and marks that did
 // not change since its last write (in a run, every save but the first after
 // a start) and writes its pieces without joining them.
-bool saveAsTheStoreDoes(AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, bool sync = true)
+// into the blocks of the version before (kept as a spare beside the file).
+bool saveAsTheStoreDoes(AnnotatedStoreWriter &writer, const AnnotatedStoreData &data)
+{
+    const QList<QByteArrayView> &parts = writer.encodeParts(data);
+    return replaceFileReusingSpare(stateFile(),
+                                   std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())));
+}
+
+// The same pieces into a new temporary file each time, with or without the sync.
+bool saveIntoNewTemp(AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, bool sync)
 {
     const QList<QByteArrayView> &parts = writer.encodeParts(data);
     return replaceFileViaTemp(stateFile(), std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())),
@@ -433,8 +442,8 @@ void BM_PartEncodeOnly(benchmark::State &st)
         benchmark::DoNotOptimize(encodeAnnotatedStore(state()));
 }
 
-// The save's steps: the writer's encoding with every job kept, and the
-// save without the sync to disk.
+// The save's steps: the writer's encoding with every job kept, the save
+// without the sync to disk, and with it into a new temporary file.
 void BM_PartSaveEncodeOnly(benchmark::State &st)
 {
     AnnotatedStoreWriter writer;
@@ -454,7 +463,19 @@ void BM_PartSaveWithoutSync(benchmark::State &st)
     bool after = false;
     for (auto _ : st) {
         after = !after;
-        benchmark::DoNotOptimize(saveAsTheStoreDoes(writer, after ? stateAfterAJob() : state(), false));
+        benchmark::DoNotOptimize(saveIntoNewTemp(writer, after ? stateAfterAJob() : state(), false));
+    }
+}
+
+void BM_PartSaveIntoNewTemp(benchmark::State &st)
+{
+    ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
+    AnnotatedStoreWriter writer;
+    writer.encode(state());
+    bool after = false;
+    for (auto _ : st) {
+        after = !after;
+        benchmark::DoNotOptimize(saveIntoNewTemp(writer, after ? stateAfterAJob() : state(), true));
     }
 }
 
@@ -590,6 +611,7 @@ BENCHMARK(BM_PartLoadJobsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartEncodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartSaveEncodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartSaveWithoutSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartSaveIntoNewTemp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FallbackRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

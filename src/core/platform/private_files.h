@@ -31,6 +31,14 @@ bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayVie
 bool replaceFileViaTemp(const QString &path, std::span<const QByteArrayView> parts, bool sync,
                         QString *error = nullptr);
 
+// The same with sync, for a large file replaced often: the version it
+// replaces is kept as path + ".spare" (mode 600), and the next write reuses
+// that file's blocks for its temporary file (written over, then cut to
+// size), so the file system neither allocates nor frees blocks at each write.
+// A spare that is another name of the target is never written over. The
+// folder must exist. Safe to call from a worker thread.
+bool replaceFileReusingSpare(const QString &path, std::span<const QByteArrayView> parts, QString *error = nullptr);
+
 // Sets an open file to mode 600 (an older file of that name may have had
 // other permissions), writes the parts to it in order, retrying interrupted
 // writes, and with sync flushes it to disk. Returns false at the first step

@@ -43,12 +43,14 @@ Loaded readStateFile(const QString &path)
 
 bool writeStateFile(const QString &path, AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, QString *error)
 {
-    // Written piece by piece: the text is never joined into one buffer.
+    // Written piece by piece (the text is never joined into one buffer),
+    // into the blocks of the version before the last: a long queue makes a
+    // file of megabytes, written after every job.
     const QList<QByteArrayView> &parts = writer.encodeParts(data);
     if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
         return false;
-    return replaceFileViaTemp(path, std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())), true,
-                              error);
+    return replaceFileReusingSpare(path, std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())),
+                                   error);
 }
 
 } // namespace
