@@ -398,7 +398,8 @@ void BM_StateLoad(benchmark::State &st)
     for (auto _ : st) {
         QFile file(stateFile());
         file.open(QIODevice::ReadOnly);
-        const AnnotatedStoreReading r = decodeAnnotatedStore(file.readAll());
+        bool ok = false;
+        const AnnotatedStoreReading r = decodeAnnotatedStore(readAnnotatedStoreText(file, &ok));
         if (r.data.records.size() != 10000 || r.data.pendingJobs.size() != 100)
             st.SkipWithError("the state does not read back");
         benchmark::DoNotOptimize(r);

@@ -28,8 +28,12 @@ Loaded readStateFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return out;
-    if (file.open(QIODevice::ReadOnly))
-        out.reading = decodeAnnotatedStore(file.readAll());
+    bool read = file.open(QIODevice::ReadOnly);
+    QByteArray text;
+    if (read)
+        text = readAnnotatedStoreText(file, &read);
+    if (read)
+        out.reading = decodeAnnotatedStore(std::move(text));
     else
         out.reading.unreadable = true;
     if (out.reading.unreadable) {

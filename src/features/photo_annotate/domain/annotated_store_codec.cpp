@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvane::photoannotate {
@@ -89,13 +90,25 @@ void readJobs(JsonValue value, AnnotatedStoreReading &out)
 
 } // namespace
 
-AnnotatedStoreReading decodeAnnotatedStore(const QByteArray &text)
+QByteArray readAnnotatedStoreText(QFile &file, bool *ok)
+{
+    const qint64 size = file.size();
+    QByteArray text;
+    text.reserve(qsizetype(size) + qsizetype(simdjson::SIMDJSON_PADDING));
+    text.resize(qsizetype(size));
+    const qint64 read = file.read(text.data(), size);
+    *ok = read >= 0;
+    text.truncate(qsizetype(std::max<qint64>(read, 0)));
+    return text;
+}
+
+AnnotatedStoreReading decodeAnnotatedStore(QByteArray text)
 {
     AnnotatedStoreReading out;
     if (isBlank(text))
         return out;
     try {
-        const JsonDocument document = JsonDocument::parse(text);
+        const JsonDocument document = JsonDocument::parse(std::move(text));
         JsonObject root;
         if (document.root().isMissing() || document.root().element().get(root) != simdjson::SUCCESS)
             throw Unreadable{};

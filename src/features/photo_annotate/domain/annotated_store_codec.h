@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QHash>
 #include <QList>
 
@@ -31,7 +32,12 @@ struct AnnotatedStoreReading {
 // Never throws. Empty or blank text reads as the empty state. A record or a
 // job with a member of a wrong type is left out and the rest is read; every
 // job comes back queued.
-AnnotatedStoreReading decodeAnnotatedStore(const QByteArray &text);
+AnnotatedStoreReading decodeAnnotatedStore(QByteArray text);
+
+// An open file's whole text, with room behind it for the parser's padding so
+// that decoding it does not copy megabytes once more. False in *ok when the
+// file cannot be read.
+QByteArray readAnnotatedStoreText(QFile &file, bool *ok);
 
 QByteArray encodeAnnotatedStore(const AnnotatedStoreData &data);
 
