@@ -138,6 +138,20 @@ const AnnotatedStoreData &state()
     return data;
 }
 
+// The state after the next job: its photo marked, the job gone.
+const AnnotatedStoreData &stateAfterAJob()
+{
+    static const AnnotatedStoreData data = [] {
+        AnnotatedStoreData next = state();
+        const PhotoExportJob job = next.pendingJobs.takeFirst();
+        next.records.insert(job.itemId,
+                            {job.itemId, std::nullopt,
+                             QStringLiteral("/home/u/Pictures/岚驿标注/J_0-标注-1790000000100.png"), 1790000000100});
+        return next;
+    }();
+    return data;
+}
+
 // The same object through Qt's JSON classes.
 QJsonObject qtJsonOf(const AnnotatedStoreData &data)
 {
@@ -325,16 +339,37 @@ void BM_NaiveListFolderQFileInfo(benchmark::State &st)
     }
 }
 
-// As the store saves: its writer keeps the text of jobs that did not change
-// since its last write (in a run, every save but the first after a job is
-// queued).
+// As the store saves: its writer keeps the text of jobs and marks that did
+// not change since its last write (in a run, every save but the first after
+// a start) and writes its pieces without joining them.
+// into the blocks of the version before (kept as a spare beside the file).
+bool saveAsTheStoreDoes(AnnotatedStoreWriter &writer, const AnnotatedStoreData &data)
+{
+    const QList<QByteArrayView> &parts = writer.encodeParts(data);
+    return replaceFileReusingSpare(stateFile(),
+                                   std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())));
+}
+
+// The same pieces into a new temporary file each time, with or without the sync.
+bool saveIntoNewTemp(AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, bool sync)
+{
+    const QList<QByteArrayView> &parts = writer.encodeParts(data);
+    return replaceFileViaTemp(stateFile(), std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())),
+                              sync);
+}
+
+// Each save differs from the one before by a mark and a job, as saves after
+// jobs do.
 void BM_StateSave(benchmark::State &st)
 {
     ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
     AnnotatedStoreWriter writer;
     writer.encode(state());
-    for (auto _ : st)
-        benchmark::DoNotOptimize(writeFileAtomically(stateFile(), writer.encode(state())));
+    bool after = false;
+    for (auto _ : st) {
+        after = !after;
+        benchmark::DoNotOptimize(saveAsTheStoreDoes(writer, after ? stateAfterAJob() : state()));
+    }
     st.counters["MiB"] = double(QFileInfo(stateFile()).size()) / 1048576.0;
 }
 
@@ -344,7 +379,7 @@ void BM_FirstStateSave(benchmark::State &st)
     ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
     for (auto _ : st) {
         AnnotatedStoreWriter writer;
-        benchmark::DoNotOptimize(writeFileAtomically(stateFile(), writer.encode(state())));
+        benchmark::DoNotOptimize(saveAsTheStoreDoes(writer, state()));
     }
 }
 
@@ -363,7 +398,8 @@ void BM_StateLoad(benchmark::State &st)
     for (auto _ : st) {
         QFile file(stateFile());
         file.open(QIODevice::ReadOnly);
-        const AnnotatedStoreReading r = decodeAnnotatedStore(file.readAll());
+        bool ok = false;
+        const AnnotatedStoreReading r = decodeAnnotatedStore(readAnnotatedStoreText(file, &ok));
         if (r.data.records.size() != 10000 || r.data.pendingJobs.size() != 100)
             st.SkipWithError("the state does not read back");
         benchmark::DoNotOptimize(r);
@@ -405,6 +441,43 @@ void BM_PartEncodeOnly(benchmark::State &st)
 {
     for (auto _ : st)
         benchmark::DoNotOptimize(encodeAnnotatedStore(state()));
+}
+
+// The save's steps: the writer's encoding with every job kept, the save
+// without the sync to disk, and with it into a new temporary file.
+void BM_PartSaveEncodeOnly(benchmark::State &st)
+{
+    AnnotatedStoreWriter writer;
+    writer.encode(state());
+    bool after = false;
+    for (auto _ : st) {
+        after = !after;
+        benchmark::DoNotOptimize(writer.encodeParts(after ? stateAfterAJob() : state()).size());
+    }
+}
+
+void BM_PartSaveWithoutSync(benchmark::State &st)
+{
+    ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
+    AnnotatedStoreWriter writer;
+    writer.encode(state());
+    bool after = false;
+    for (auto _ : st) {
+        after = !after;
+        benchmark::DoNotOptimize(saveIntoNewTemp(writer, after ? stateAfterAJob() : state(), false));
+    }
+}
+
+void BM_PartSaveIntoNewTemp(benchmark::State &st)
+{
+    ensurePrivateDir(QFileInfo(stateFile()).absolutePath());
+    AnnotatedStoreWriter writer;
+    writer.encode(state());
+    bool after = false;
+    for (auto _ : st) {
+        after = !after;
+        benchmark::DoNotOptimize(saveIntoNewTemp(writer, after ? stateAfterAJob() : state(), true));
+    }
 }
 
 const QString &photoToRender()
@@ -537,6 +610,9 @@ BENCHMARK(BM_NaiveStateLoadQJsonDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartLoadMarksOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartLoadJobsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartEncodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartSaveEncodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartSaveWithoutSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartSaveIntoNewTemp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FallbackRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

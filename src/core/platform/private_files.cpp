@@ -82,6 +82,11 @@ bool ensurePrivateDir(const QString &path, QString *error)
 
 bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sync)
 {
+    return writePrivateFd(fd, std::span<const QByteArrayView>(parts.begin(), parts.size()), sync);
+}
+
+bool writePrivateFd(int fd, std::span<const QByteArrayView> parts, bool sync)
+{
     if (::fchmod(fd, 0600) != 0)
         return false;
     for (QByteArrayView part : parts) {
@@ -101,6 +106,11 @@ bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sy
 }
 
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync, QString *error)
+{
+    return replaceFileViaTemp(path, std::span<const QByteArrayView>(parts.begin(), parts.size()), sync, error);
+}
+
+bool replaceFileViaTemp(const QString &path, std::span<const QByteArrayView> parts, bool sync, QString *error)
 {
     const QString tmp = path + QStringLiteral(".tmp");
     const QByteArray nativeTmp = QFile::encodeName(tmp);
@@ -130,6 +140,51 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
         return false;
     return replaceFileViaTemp(path, {QByteArrayView(bytes)}, true, error);
+}
+
+bool replaceFileReusingSpare(const QString &path, std::span<const QByteArrayView> parts, QString *error)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativeTmp = QFile::encodeName(path + QStringLiteral(".tmp"));
+    const QByteArray nativeSpare = QFile::encodeName(path + QStringLiteral(".spare"));
+    // The spare becomes the temporary file; without one (the first write, or
+    // after a failure) the temporary file is new.
+    ::rename(nativeSpare.constData(), nativeTmp.constData());
+    int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+        // Another name points at these blocks (a write cut short between
+        // keeping the spare and the rename leaves the target's own): never
+        // written over.
+        ::close(fd);
+        ::unlink(nativeTmp.constData());
+        fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) {
+        setError(error, errnoText(QStringLiteral("open"), path + QStringLiteral(".tmp")));
+        return false;
+    }
+    qsizetype size = 0;
+    for (QByteArrayView part : parts)
+        size += part.size();
+    const bool written = writePrivateFd(fd, parts, false) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+    if (!written || ::close(fd) != 0) {
+        setError(error, errnoText(QStringLiteral("write"), path + QStringLiteral(".tmp")));
+        if (!written)
+            ::close(fd);
+        ::unlink(nativeTmp.constData());
+        return false;
+    }
+    // The version being replaced stays as the spare (where links are not
+    // supported it is freed as usual).
+    ::unlink(nativeSpare.constData());
+    ::link(nativePath.constData(), nativeSpare.constData());
+    if (::rename(nativeTmp.constData(), nativePath.constData()) != 0) {
+        setError(error, errnoText(QStringLiteral("rename"), path + QStringLiteral(".tmp")));
+        ::unlink(nativeTmp.constData());
+        return false;
+    }
+    return syncFolderOf(path, error);
 }
 
 bool restrictToOwner(const QString &path, QString *error)

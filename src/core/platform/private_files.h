@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
+#include <span>
 
 namespace orvane {
 
@@ -26,12 +27,24 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 // removed on failure. The folder must exist. Safe to call from a worker thread.
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync,
                         QString *error = nullptr);
+// The same for a text kept in many pieces (written as they are, never joined).
+bool replaceFileViaTemp(const QString &path, std::span<const QByteArrayView> parts, bool sync,
+                        QString *error = nullptr);
+
+// The same with sync, for a large file replaced often: the version it
+// replaces is kept as path + ".spare" (mode 600), and the next write reuses
+// that file's blocks for its temporary file (written over, then cut to
+// size), so the file system neither allocates nor frees blocks at each write.
+// A spare that is another name of the target is never written over. The
+// folder must exist. Safe to call from a worker thread.
+bool replaceFileReusingSpare(const QString &path, std::span<const QByteArrayView> parts, QString *error = nullptr);
 
 // Sets an open file to mode 600 (an older file of that name may have had
 // other permissions), writes the parts to it in order, retrying interrupted
 // writes, and with sync flushes it to disk. Returns false at the first step
 // that fails, leaving the reason in errno.
 bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sync);
+bool writePrivateFd(int fd, std::span<const QByteArrayView> parts, bool sync);
 
 // Sets owner-only permissions (0600 for files, 0700 for folders) on an existing path.
 bool restrictToOwner(const QString &path, QString *error = nullptr);

@@ -113,3 +113,48 @@ TEST(DurableWrite, PrivateWriteSetsTheModeAndWritesEveryPart)
     EXPECT_EQ(errno, EBADF);
     ::close(readOnly);
 }
+
+// A file replaced often writes its next version into the blocks of the one
+// before: the version it replaces stays as the spare, owner-only, and is
+// written over and cut to size next time. A spare that is another name of
+// the file itself (a write cut short after keeping it) is never written
+// over, or a kill in the middle of that write would tear the file.
+TEST(DurableWrite, AFileReplacedOftenReusesTheVersionBeforeButNeverTheFileItself)
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/state.json");
+    const QString spare = path + QStringLiteral(".spare");
+    const auto write = [&](const char *text) {
+        const QByteArrayView parts[] = {QByteArrayView(text, 1), QByteArrayView(text + 1)};
+        QString error;
+        EXPECT_TRUE(replaceFileReusingSpare(path, parts, &error)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+    };
+    const auto inode = [](const QString &p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+
+    write("the first version, the longest");
+    EXPECT_FALSE(QFile::exists(spare)) << "nothing replaced yet";
+    write("second");
+    EXPECT_EQ(readFile(path), "second");
+    EXPECT_EQ(readFile(spare), "the first version, the longest");
+    EXPECT_EQ(fileMode(spare), 0600);
+    const ino_t first = inode(spare);
+    write("3");
+    EXPECT_EQ(readFile(path), "3") << "the spare's longer text is cut off";
+    EXPECT_EQ(inode(path), first) << "written into the spare";
+    EXPECT_EQ(readFile(spare), "second");
+
+    // The spare as a second name of the file, beside a third that shows
+    // whether those blocks were touched.
+    const QString witness = home.path() + QStringLiteral("/witness");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(witness).constData()), 0);
+    QFile::remove(spare);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(spare).constData()), 0);
+    write("4");
+    EXPECT_EQ(readFile(path), "4");
+    EXPECT_EQ(readFile(witness), "3");
+    EXPECT_NE(inode(path), inode(witness));
+}

@@ -28,8 +28,12 @@ Loaded readStateFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return out;
-    if (file.open(QIODevice::ReadOnly))
-        out.reading = decodeAnnotatedStore(file.readAll());
+    bool read = file.open(QIODevice::ReadOnly);
+    QByteArray text;
+    if (read)
+        text = readAnnotatedStoreText(file, &read);
+    if (read)
+        out.reading = decodeAnnotatedStore(std::move(text));
     else
         out.reading.unreadable = true;
     if (out.reading.unreadable) {
@@ -43,10 +47,14 @@ Loaded readStateFile(const QString &path)
 
 bool writeStateFile(const QString &path, AnnotatedStoreWriter &writer, const AnnotatedStoreData &data, QString *error)
 {
-    const QByteArray text = writer.encode(data);
+    // Written piece by piece (the text is never joined into one buffer),
+    // into the blocks of the version before the last: a long queue makes a
+    // file of megabytes, written after every job.
+    const QList<QByteArrayView> &parts = writer.encodeParts(data);
     if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
         return false;
-    return writeFileAtomically(path, text, error);
+    return replaceFileReusingSpare(path, std::span<const QByteArrayView>(parts.constData(), size_t(parts.size())),
+                                   error);
 }
 
 } // namespace

@@ -6,11 +6,7 @@
 
 #include <boost/json.hpp>
 
-#include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <algorithm>
-
 #include <vector>
 
 namespace orvane::photoannotate {
@@ -26,29 +22,6 @@ bool isBlank(const QByteArray &text)
             return false;
     }
     return true;
-}
-
-// Fewer jobs than this are read and written on the calling thread.
-constexpr qsizetype kJobsReadTogether = 8;
-
-// Runs work(i) for every i below count, in chunks spread over at most half
-// the cores (the calling thread takes part), so that the event loop's thread
-// keeps a core to draw on. Below kJobsReadTogether all on the calling thread.
-template <typename Work> void forEachIndex(qsizetype count, Work work)
-{
-    if (count < kJobsReadTogether) {
-        for (qsizetype i = 0; i < count; ++i)
-            work(i);
-        return;
-    }
-    const qsizetype chunks = std::min<qsizetype>(count, std::max(2, QThread::idealThreadCount() / 2));
-    QList<std::pair<qsizetype, qsizetype>> ranges;
-    for (qsizetype c = 0; c < chunks; ++c)
-        ranges.append({count * c / chunks, count * (c + 1) / chunks});
-    QtConcurrent::blockingMap(ranges, [&work](const std::pair<qsizetype, qsizetype> &range) {
-        for (qsizetype i = range.first; i < range.second; ++i)
-            work(i);
-    });
 }
 
 // A top-level member whose type the file's rules exclude.
@@ -103,22 +76,13 @@ void readJobs(JsonValue value, AnnotatedStoreReading &out)
     JsonArray array;
     if (value.element().get(array) != simdjson::SUCCESS)
         throw Unreadable{};
-    QList<JsonObject> objects;
-    objects.reserve(qsizetype(array.size()));
+    out.data.pendingJobs.reserve(qsizetype(array.size()));
     for (simdjson::dom::element element : array) {
-        JsonObject job;
-        if (element.get(job) == simdjson::SUCCESS)
-            objects.append(job);
-    }
-    // The jobs' snapshots are most of the file: a long queue is read on
-    // several threads (a parsed document is read-only, so they share it).
-    QList<std::optional<PhotoExportJob>> jobs(objects.size());
-    std::optional<PhotoExportJob> *cells = jobs.data(); // detached here, once, before the threads
-    forEachIndex(objects.size(), [&](qsizetype i) { cells[i] = readJob(objects.at(i)); });
-    out.data.pendingJobs.reserve(jobs.size());
-    for (const std::optional<PhotoExportJob> &job : jobs) {
-        if (job)
-            out.data.pendingJobs.append(*job);
+        JsonObject object;
+        if (element.get(object) != simdjson::SUCCESS)
+            continue;
+        if (std::optional<PhotoExportJob> job = readJob(object))
+            out.data.pendingJobs.append(std::move(*job));
         else
             ++out.skippedJobs;
     }
@@ -126,13 +90,25 @@ void readJobs(JsonValue value, AnnotatedStoreReading &out)
 
 } // namespace
 
-AnnotatedStoreReading decodeAnnotatedStore(const QByteArray &text)
+QByteArray readAnnotatedStoreText(QFile &file, bool *ok)
+{
+    const qint64 size = file.size();
+    QByteArray text;
+    text.reserve(qsizetype(size) + qsizetype(simdjson::SIMDJSON_PADDING));
+    text.resize(qsizetype(size));
+    const qint64 read = file.read(text.data(), size);
+    *ok = read >= 0;
+    text.truncate(qsizetype(std::max<qint64>(read, 0)));
+    return text;
+}
+
+AnnotatedStoreReading decodeAnnotatedStore(QByteArray text)
 {
     AnnotatedStoreReading out;
     if (isBlank(text))
         return out;
     try {
-        const JsonDocument document = JsonDocument::parse(text);
+        const JsonDocument document = JsonDocument::parse(std::move(text));
         JsonObject root;
         if (document.root().isMissing() || document.root().element().get(root) != simdjson::SUCCESS)
             throw Unreadable{};
@@ -175,58 +151,101 @@ QByteArray encodeAnnotatedStore(const AnnotatedStoreData &data)
 
 namespace orvane::photoannotate {
 
-QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
+namespace {
+
+// One member of "records": "<id>":{…}.
+std::string recordMemberText(const QString &id, const AnnotatedRecord &record)
 {
-    boost::json::object records;
-    records.reserve(size_t(data.records.size()));
+    std::string text = writeJson(boost::json::value(id.toStdString()));
+    text += ':';
+    text += writeJson(record.toJson());
+    return text;
+}
+
+QByteArrayView viewOf(const std::string &text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+const QList<QByteArrayView> &AnnotatedStoreWriter::encodeParts(const AnnotatedStoreData &data)
+{
+    // The marks: only those that changed since the last write are written
+    // anew (a save after a job adds one at the end or replaces one in place).
     const QStringList &ids = data.records.ids();
     const QList<AnnotatedRecord> &values = data.records.records();
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        records.emplace(ids[i].toStdString(), values[i].toJson());
-    const std::string recordsText = writeJson(records);
-
-    std::vector<KeptJob> jobs;
-    jobs.reserve(size_t(data.pendingJobs.size()));
-    QList<KeptJob *> fresh;
-    for (const PhotoExportJob &job : data.pendingJobs) {
-        const auto earlier = m_jobs.find(job.jobId);
-        if (earlier != m_jobs.end() && earlier->job == job) {
-            jobs.push_back(std::move(*earlier)); // a second job of that id finds it taken
-        } else {
-            jobs.push_back({job, {}});
-            fresh.append(&jobs.back()); // the vector never grows past its reserve
+    if (!m_recordsSeen || !(data.records == *m_recordsSeen)) {
+        m_records.resize(size_t(ids.size()));
+        size_t size = 0;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            KeptRecord &kept = m_records[size_t(i)];
+            if (kept.text.empty() || kept.id != ids[i] || !(kept.record == values[i])) {
+                kept.id = ids[i];
+                kept.record = values[i];
+                kept.text = recordMemberText(ids[i], values[i]);
+            }
+            size += kept.text.size() + 1;
         }
+        m_head.clear();
+        m_head.reserve(size + 32);
+        m_head += "{\"records\":{";
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (i > 0)
+                m_head += ',';
+            m_head += m_records[i].text;
+        }
+        m_head += "},\"pendingJobs\":[";
+        m_recordsSeen = data.records;
     }
-    // After a start every job is new to the writer: many are written on several threads.
-    forEachIndex(fresh.size(), [&](qsizetype i) {
-        KeptJob *kept = fresh.at(i);
-        kept->text = writeJson(kept->job.toJson());
-    });
-    size_t size = recordsText.size() + 64;
-    for (const KeptJob &kept : jobs)
-        size += kept.text.size() + 1;
 
-    QByteArray out;
-    out.reserve(qsizetype(size));
-    out.append("{\"records\":");
-    out.append(recordsText.data(), qsizetype(recordsText.size()));
-    out.append(",\"pendingJobs\":[");
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (i > 0)
-            out.append(',');
-        out.append(jobs[i].text.data(), qsizetype(jobs[i].text.size()));
+    // The jobs: a job that waits does not change, so its text is kept.
+    QHash<QString, KeptJob> jobs;
+    jobs.reserve(data.pendingJobs.size());
+    std::vector<std::shared_ptr<const std::string>> texts;
+    texts.reserve(size_t(data.pendingJobs.size()));
+    for (const PhotoExportJob &job : data.pendingJobs) {
+        const auto earlier = m_jobs.constFind(job.jobId);
+        std::shared_ptr<const std::string> text;
+        if (earlier != m_jobs.cend() && earlier->job == job)
+            text = earlier->text;
+        else
+            text = std::make_shared<const std::string>(writeJson(job.toJson()));
+        texts.push_back(text);
+        jobs.insert(job.jobId, {job, std::move(text)});
     }
-    out.append(']');
+    m_jobs = std::move(jobs);
+    m_texts = std::move(texts);
+
+    m_tail = "]";
     if (data.desktopLastFolder) {
-        out.append(",\"desktopLastFolder\":");
-        out.append(QByteArray::fromStdString(writeJson(boost::json::value(data.desktopLastFolder->toStdString()))));
+        m_tail += ",\"desktopLastFolder\":";
+        m_tail += writeJson(boost::json::value(data.desktopLastFolder->toStdString()));
     }
-    out.append(data.hideAnnotated ? ",\"hideAnnotated\":true}" : ",\"hideAnnotated\":false}");
-    m_jobs.clear();
-    for (KeptJob &job : jobs) {
-        const QString id = job.job.jobId;
-        m_jobs.insert(id, std::move(job));
+    m_tail += data.hideAnnotated ? ",\"hideAnnotated\":true}" : ",\"hideAnnotated\":false}";
+
+    m_parts.clear();
+    m_parts.reserve(qsizetype(m_texts.size()) * 2 + 2);
+    m_parts.append(viewOf(m_head));
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        if (i > 0)
+            m_parts.append(QByteArrayView(","));
+        m_parts.append(viewOf(*m_texts[i]));
     }
+    m_parts.append(viewOf(m_tail));
+    return m_parts;
+}
+
+QByteArray AnnotatedStoreWriter::encode(const AnnotatedStoreData &data)
+{
+    const QList<QByteArrayView> &parts = encodeParts(data);
+    qsizetype size = 0;
+    for (QByteArrayView part : parts)
+        size += part.size();
+    QByteArray out;
+    out.reserve(size);
+    for (QByteArrayView part : parts)
+        out.append(part);
     return out;
 }
 

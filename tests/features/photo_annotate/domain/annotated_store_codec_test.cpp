@@ -69,7 +69,6 @@ TEST(AnnotatedStoreCodecTest, OneBadRecordOrJobIsSkippedAndTheRestLoads)
 
 TEST(AnnotatedStoreCodecTest, ALongQueueReadsInOrderWithItsBadJobsLeftOut)
 {
-    // Long enough to be read on several threads.
     std::string jobs;
     for (int i = 0; i < 40; ++i) {
         if (i > 0)
@@ -209,12 +208,31 @@ TEST(AnnotatedStoreWriterTest, KeepsJobsTextAcrossWritesWithoutEverWritingAStale
         [](AnnotatedStoreData &d) { d.pendingJobs.removeFirst(); },
         [&](AnnotatedStoreData &d) { d.pendingJobs.append(job("b", 5)); }, // an id twice
         [](AnnotatedStoreData &d) { d.desktopLastFolder = "/p"; },
-        [&](AnnotatedStoreData &d) { // many new ones at once (written on several threads)
+        [&](AnnotatedStoreData &d) { // many new ones at once
             for (int i = 0; i < 20; ++i)
                 d.pendingJobs.append(job(QStringLiteral("m%1").arg(i).toUtf8().constData(), quint32(i)));
         },
         [](AnnotatedStoreData &d) { d.pendingJobs[4].status = ExportJobStatus::Processing; },
         [](AnnotatedStoreData &d) { d.pendingJobs.clear(); },
+        // The marks: one more, one replaced in place, one with a new id at a kept place, fewer, none.
+        [](AnnotatedStoreData &d) {
+            d.records.insert("file:/p/s", {"file:/p/s", "asset-1", std::nullopt, 8});
+        },
+        [](AnnotatedStoreData &d) {
+            d.records.insert("file:/p/r", {"file:/p/r", std::nullopt, "/o/r2.png", 9});
+        },
+        [](AnnotatedStoreData &d) {
+            AnnotatedRecords swapped;
+            swapped.insert("file:/p/s", *d.records.find("file:/p/s"));
+            swapped.insert("file:/p/r", *d.records.find("file:/p/r"));
+            d.records = swapped;
+        },
+        [](AnnotatedStoreData &d) {
+            AnnotatedRecords first;
+            first.insert("file:/p/s", *d.records.find("file:/p/s"));
+            d.records = first;
+        },
+        [](AnnotatedStoreData &d) { d.records = {}; },
     };
     int step = 0;
     for (const auto &change : steps) {
@@ -222,6 +240,9 @@ TEST(AnnotatedStoreWriterTest, KeepsJobsTextAcrossWritesWithoutEverWritingAStale
         EXPECT_EQ(writer.encode(data), encodeAnnotatedStore(data)) << "step " << step;
         ++step;
     }
+    // A writer whose first state holds no marks still writes them.
+    AnnotatedStoreWriter fresh;
+    EXPECT_EQ(fresh.encode({}), encodeAnnotatedStore({}));
 }
 
 } // namespace
