@@ -103,10 +103,15 @@ bool renameNoReplace(const QString &from, const QString &to)
 
 QString resolveTransferSaveDirectory()
 {
-    AppPaths::homeDirectory(); // throws on an empty HOME
+    const QString home = AppPaths::homeDirectory(); // throws on an empty HOME
+    // A desktop whose folder list leaves Downloads out makes Qt report no
+    // folder or a relative one (the two quote characters of an empty entry),
+    // which would land files beside the process.
     QString root = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (root.isEmpty())
+    if (!QDir::isAbsolutePath(root))
         root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir::isAbsolutePath(root))
+        root = home + QStringLiteral("/Downloads");
     const QString folder = root + QStringLiteral("/OrvaneDirectDrop");
     if (!QDir().mkpath(folder))
         throw FileSystemException(QStringLiteral("无法创建接收文件夹"), folder);
