@@ -157,6 +157,7 @@ TEST_F(ReceivedFilesTest, Sha256OfAFileStreamedOnAWorker)
         EXPECT_EQ(runUntil(computeFileSha256(path)), c.expected) << c.label;
     }
     EXPECT_THROW(runUntil(computeFileSha256(home.path() + QStringLiteral("/missing"))), FileSystemException);
+    EXPECT_THROW(runUntil(computeFileSha256(home.path())), FileSystemException); // opens, then fails to read
 }
 
 } // namespace
