@@ -1,6 +1,7 @@
 #include "features/transfer/domain/transfer_names.h"
 
 #include <QChar>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace orvane::transfer {
