@@ -38,7 +38,11 @@ public:
     EventSubscription subscribe(std::function<void(const TransferSignalEnvelope &)> onSignal) override
     {
         m_listener = std::move(onSignal);
-        return EventSubscription([this] { m_listener = nullptr; });
+        const int generation = ++m_generation;
+        return EventSubscription([this, generation] {
+            if (generation == m_generation)
+                m_listener = nullptr;
+        });
     }
     // Hands a message to this side's controller now, as the service would.
     void deliver(boost::json::object message, std::optional<QString> fromUserId)
@@ -69,6 +73,7 @@ public:
 private:
     Relay *m_relay;
     std::function<void(const TransferSignalEnvelope &)> m_listener;
+    int m_generation = 0;
 
 public:
     const QString userId;
