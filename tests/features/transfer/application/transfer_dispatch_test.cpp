@@ -208,6 +208,27 @@ TEST_F(TransferDispatchTest, AWebRtcAcceptStartsOneSendingEngine)
     EXPECT_EQ(port->sentOf(QStringLiteral("transfer.invite")).size(), invites);
 }
 
+// A second offer of the same file to the same user while the first is
+// being prepared starts nothing; once the first exists it is the answer.
+TEST_F(TransferDispatchTest, OfferingTheSameFileTwiceMakesOneSession)
+{
+    QDir().mkpath(home.path() + QStringLiteral("/out"));
+    const QString path = home.path() + QStringLiteral("/out/a.bin");
+    orvane::test::writeFile(path, QByteArray(1 << 20, 'a'));
+    auto first = controller->sendFile(path, QStringLiteral("Alice"), alice);
+    EXPECT_FALSE(runUntil(controller->sendFile(path, QStringLiteral("Alice"), alice)));
+    const auto id = runUntil(std::move(first));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(runUntil(controller->sendFile(path, QStringLiteral("Alice"), alice)), id);
+    EXPECT_EQ(controller->sessions().size(), 1);
+    // Once it has ended, the same file goes again as a new offer.
+    runUntil(controller->cancelTransfer(*id));
+    const auto again = runUntil(controller->sendFile(path, QStringLiteral("Alice"), alice));
+    ASSERT_TRUE(again);
+    EXPECT_NE(*again, *id);
+    EXPECT_FALSE(runUntil(controller->sendFile(home.path() + QStringLiteral("/out/missing.bin"), QString(), alice)));
+}
+
 // What the engine reports becomes the session's state, until the session
 // has ended: after that nothing changes it.
 TEST_F(TransferDispatchTest, EngineReportsDriveTheSessionUntilItEnds)
