@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 import Orvane.PhotoAnnotate
 
 // One photo of the hub's grid: the picture covering the square, the
@@ -26,18 +27,19 @@ Pressable {
             anchors.fill: parent
             color: Tokens.palette.fill
         }
-        PhotoThumbnail {
+        AttachmentPicture {
             id: picture
             anchors.fill: parent
-            path: tile.row.sourcePath
+            source: tile.row.sourcePath
             decodeWidth: 320
         }
-        KitIcon {
-            visible: picture.failed
+        AttachmentGlyph {
+            visible: picture.status === AttachmentPicture.Status.failed
             anchors.centerIn: parent
+            size: 26
             width: 26
             height: 26
-            name: "error-outline"
+            name: "broken-image"
             color: Tokens.palette.textTertiary
         }
         Rectangle {
