@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 
 // A rounded pill with an icon and a label; selected, it is tinted and
 // outlined in the accent colour.
@@ -11,6 +12,8 @@ Pressable {
     required property string icon
     required property string text
     property bool selected: false
+    // An icon of the attachments' glyphs (the photo stack) instead of the kit's.
+    property string glyph: ""
 
     readonly property color tone: chip.selected ? Tokens.palette.accent : Tokens.palette.textPrimary
     label: chip.text
@@ -35,9 +38,19 @@ Pressable {
             anchors.centerIn: parent
             spacing: 6
             KitIcon {
+                visible: chip.glyph === ""
                 anchors.verticalCenter: parent.verticalCenter
                 name: chip.icon
                 size: 16
+                color: chip.tone
+            }
+            AttachmentGlyph {
+                visible: chip.glyph !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: chip.glyph
+                size: 16
+                width: 16
+                height: 16
                 color: chip.tone
             }
             KitText {

@@ -55,7 +55,8 @@ Column {
         }
         PhotoHubChip {
             objectName: "photo-hub-pick-chip"
-            icon: "portrait"
+            icon: ""
+            glyph: "photo-library"
             text: "选图片"
             onClicked: header.controller.pickFiles()
         }
