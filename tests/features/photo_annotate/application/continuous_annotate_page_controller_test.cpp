@@ -209,6 +209,23 @@ TEST_F(ContinuousAnnotatePageTest, ACommitWhileThePreviewIsNotHeldRecordsNothing
     EXPECT_FALSE(page->committedSnapshot(batch[10].id));
 }
 
+TEST_F(ContinuousAnnotatePageTest, RetryingAFailedPreviewShowsTheSpinnerAndThenThePhoto)
+{
+    open(photos(2, {1}));
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    page->goNext();
+    ASSERT_TRUE(waitUntil([this] { return page->bodyState() == Body::Failed; }));
+    QImage image(50, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(batch[1].sourcePath));
+    QList<Body> shown;
+    QObject::connect(page, &ContinuousAnnotatePageController::bodyChanged, page, [&] { shown << page->bodyState(); });
+    page->retry();
+    ASSERT_TRUE(waitUntil([this] { return showing(1); }));
+    EXPECT_TRUE(shown.contains(Body::Loading)) << "the page was told the error is gone while it loads";
+    EXPECT_EQ(page->painter()->imageSize(), QSizeF(50, 30));
+}
+
 TEST_F(ContinuousAnnotatePageTest, TheKeyTableIgnoresRepeats)
 {
     open(photos(3));
