@@ -23,8 +23,11 @@ Pressable {
         width: tile.width
         height: tile.height
 
+        // Only under a picture still to come: beneath a shown one it would
+        // tint the tile's partly covered edge pixels.
         Rectangle {
             anchors.fill: parent
+            visible: picture.status !== AttachmentPicture.Status.ready
             color: Tokens.palette.fill
         }
         AttachmentPicture {

@@ -301,6 +301,29 @@ TEST_F(ContinuousAnnotatePageTest, TheToolbarFollowsThePainter)
     }
 }
 
+TEST_F(ContinuousAnnotatePageTest, AWatermarkWithEveryLineOffIsRemovedAndTheSheetStartsAllOnAgain)
+{
+    open(photos(2));
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    page->applyWatermarkAnswer(ContinuousAnnotatePageController::kWatermarkTime);
+    EXPECT_TRUE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), (PhotoWatermarkChoice{true, false, false}));
+    EXPECT_EQ(page->nextLabel(), "下一张");
+
+    page->goNext(); // the watermark is the first photo's own
+    ASSERT_TRUE(waitUntil([this] { return showing(1); }));
+    EXPECT_FALSE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), (PhotoWatermarkChoice{true, false, false})) << "the choice only presets";
+
+    page->goPrev();
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    EXPECT_TRUE(page->watermarkOn());
+    page->applyWatermarkAnswer(0);
+    EXPECT_FALSE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), PhotoWatermarkChoice{}) << "forgotten: all three lines on";
+    EXPECT_EQ(page->nextLabel(), "跳过");
+}
+
 TEST(ContinuousWatermarkLines, LinesWithoutTheirSourceAreLeftOut)
 {
     const QDateTime at(QDate(2026, 12, 30), QTime(9, 5, 42), QTimeZone::systemTimeZone());
