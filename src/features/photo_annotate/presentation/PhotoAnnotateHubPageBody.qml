@@ -57,7 +57,7 @@ Item {
     onWindowHeightChanged: grid.report()
     function gridX(x: real): real { return x + grid.contentX }
     function gridY(y: real): real { return y + gestures.y + grid.contentY }
-    function windowY(y: real): real { return gestures.mapToItem(null, 0, y).y }
+    function windowY(y: real): real { return OrvaneModals.windowRect(gestures).y + y }
     function beginSelecting(x: real, y: real): void {
         gestures.selecting = root.controller.beginDragSelect(root.gridX(x), root.gridY(y), root.windowY(y))
         gestures.preventStealing = gestures.selecting
