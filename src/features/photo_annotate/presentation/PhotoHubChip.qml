@@ -14,6 +14,8 @@ Pressable {
     property bool selected: false
     // An icon of the attachments' glyphs (the photo stack) instead of the kit's.
     property string glyph: ""
+    // A box instead of an icon, ticked while `selected`.
+    property bool checkbox: false
 
     readonly property color tone: chip.selected ? Tokens.palette.accent : Tokens.palette.textPrimary
     label: chip.text
@@ -37,8 +39,25 @@ Pressable {
             id: row
             anchors.centerIn: parent
             spacing: 6
+            Rectangle {
+                visible: chip.checkbox
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 3.5
+                color: chip.selected ? chip.tone : "transparent"
+                border.width: 1.5
+                border.color: chip.tone
+                KitIcon {
+                    visible: chip.selected
+                    anchors.centerIn: parent
+                    name: "check"
+                    size: 11
+                    color: Tokens.palette.onAccent
+                }
+            }
             KitIcon {
-                visible: chip.glyph === ""
+                visible: chip.glyph === "" && !chip.checkbox
                 anchors.verticalCenter: parent.verticalCenter
                 name: chip.icon
                 size: 16
