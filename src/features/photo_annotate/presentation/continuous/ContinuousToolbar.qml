@@ -89,7 +89,8 @@ Rectangle {
                 Row {
                     id: settingsRow
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
+                    // The dots' own slots space them; widths follow 4 after the colours.
+                    spacing: 0
                     Repeater {
                         model: bar.controller.showColors ? bar.controller.colors : null
                         delegate: Item {
