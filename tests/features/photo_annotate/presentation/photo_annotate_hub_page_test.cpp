@@ -117,6 +117,25 @@ TEST_F(PhotoAnnotateHubPageTest, ClicksLandOnTheTileUnderThemAndAHeldMoveSelects
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
+TEST_F(PhotoAnnotateHubPageTest, ADragScrollsWithin76OfTheWindowsTopAndBottomEdges)
+{
+    loadHub();
+    PhotoAnnotateHubController *c = hub();
+    const QPoint from = centreOf("photo-hub-tile-0");
+    QTest::mousePress(&page.window(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(700);
+    ASSERT_TRUE(c->dragging());
+    // The window is 800 high; the bottom bar floats over its last pixels.
+    const std::pair<int, int> cases[] = {{700, 0}, {760, 14}, {300, 0}, {40, -14}};
+    for (const auto &[y, step] : cases) {
+        QTest::mouseMove(&page.window(), QPoint(from.x(), y));
+        EXPECT_EQ(c->autoScrollStep(), step) << y;
+    }
+    QTest::mouseRelease(&page.window(), Qt::LeftButton, Qt::NoModifier, QPoint(from.x(), 40));
+    EXPECT_FALSE(c->dragging());
+    EXPECT_EQ(c->autoScrollStep(), 0);
+}
+
 TEST_F(PhotoAnnotateHubPageTest, TheChipsAndTheBannerActOnTheQueue)
 {
     loadHub();
