@@ -303,7 +303,9 @@ def attach_accessibility(group, timeout=3600):
     raise StepFailed("no client started (see make-run.log)")
 
 
-def start_client(home, logfile, prebuilt):
+def start_client(home, logfile, prebuilt, inside=()):
+    """make run, or with `prebuilt` its start step; `inside` (with `prebuilt`) is a command that
+    runs first on the client's session bus and then starts the rest, given as its arguments."""
     env = dict(os.environ)
     env["HOME"] = home
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -316,7 +318,7 @@ def start_client(home, logfile, prebuilt):
         # The service and the client of a build made before, as make run starts them after its build
         # (a sanitized build needs leak detection off: the client exits without freeing everything).
         env.update(ORVANE_RUN_SESSION="1", DEV_DIR=prebuilt, ASAN_OPTIONS="detect_leaks=0")
-        command = ["dbus-run-session", "--", "bash", "scripts/run-client.sh"]
+        command = ["dbus-run-session", "--", *inside, "bash", "scripts/run-client.sh"]
     else:
         command = ["make", "run", "JOBS=" + env["JOBS"]]
     return subprocess.Popen(command, cwd=ROOT, env=env, stdout=out, stderr=subprocess.STDOUT,
