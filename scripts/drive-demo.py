@@ -361,6 +361,18 @@ def sign_in(shots, email, password):
     click(button)
 
 
+def skip_tour():
+    """The first sign-in on a computer shows a guided tour over the shell: skipped."""
+    deadline = time.time() + 6
+    while time.time() < deadline:
+        skip = find_all(lambda a: (a.name or "") == "跳过" and role_name(a) in ("push button", "button"))
+        if skip and find_all(lambda a: (a.name or "") in ("下一步", "知道了") and role_name(a) in ("push button", "button")):
+            click(skip[0])
+            time.sleep(1)
+            return
+        time.sleep(0.5)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(ROOT, "build/dev/drive"))
@@ -417,6 +429,7 @@ def run_scenario(shots, email, password, space):
     if not find_all(lambda a: (a.name or "") == "信笺" and role_name(a) == "page tab"):
         sign_in(shots, email, password)
     wait_for(by_name("信笺"), "the home shell's 信笺 tab", 60)
+    skip_tour()
     time.sleep(1)
     shots.take("signed-in")
     open_hall(shots, space)

@@ -228,20 +228,8 @@ def next_button_reads(label, timeout=10.0):
 
 # --- the flow ------------------------------------------------------------
 
-def skip_tour():
-    """The first sign-in on a computer shows a guided tour over the shell: skipped."""
-    deadline = time.time() + 6
-    while time.time() < deadline:
-        skip = demo.find_all(lambda a: (a.name or "") == "跳过" and demo.role_name(a) in BUTTONS)
-        if skip and demo.find_all(lambda a: (a.name or "") in ("下一步", "知道了") and demo.role_name(a) in BUTTONS):
-            demo.click(skip[0])
-            time.sleep(1)
-            return
-        time.sleep(0.5)
-
-
 def open_hub(shots):
-    skip_tour()
+    demo.skip_tour()
     demo.open_tab("蓝图")
     time.sleep(1)
     card = button("相册标注", exact=False, what="the tools deck's 相册标注")
