@@ -1,5 +1,7 @@
 #include "core/media/native/heif_image.h"
 
+#include <QFileInfo>
+
 #include <QFile>
 
 #include "core/media/native/heif_library.h"
@@ -69,6 +71,13 @@ QImage decodeHeifImage(const QString &path, QString *error)
     // The plane belongs to the heif_image: copy it out before that is released.
     const QImage view(plane, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     return view.copy();
+}
+
+bool hasHeifSuffix(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("heic"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("heif"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace orvane

@@ -10,4 +10,7 @@ namespace orvane {
 // the reason in *error. Safe on any thread.
 QImage decodeHeifImage(const QString &path, QString *error = nullptr);
 
+// Whether the path names a HEIC/HEIF file (by its suffix, in any case).
+bool hasHeifSuffix(const QString &path);
+
 } // namespace orvane

@@ -23,12 +23,6 @@ namespace orvane::photoannotate {
 
 namespace {
 
-bool isHeifName(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("heic") || suffix == QLatin1String("heif");
-}
-
 QSize fitted(QSize size, int maxEdge)
 {
     if (size.width() <= maxEdge && size.height() <= maxEdge)
@@ -94,7 +88,7 @@ private:
 
 QImage decodePhotoPreview(const QString &sourcePath, int maxEdge, QSize *originalSize, QString *error)
 {
-    if (isHeifName(sourcePath)) {
+    if (hasHeifSuffix(sourcePath)) {
         QImage image = decodeHeifImage(sourcePath, error);
         if (image.isNull())
             return image;

@@ -27,23 +27,14 @@ QSize decodeSizeForBox(QSize source, QSize box)
                  std::max(1, int(std::lround(source.height() * scale))));
 }
 
-namespace {
-
-bool isHeifFormat(const QString &path, const QByteArray &format)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return format == "heic" || format == "heif" || suffix == QLatin1String("heic") || suffix == QLatin1String("heif");
-}
-
-} // namespace
-
 QImage decodeImageForBox(const QString &path, QSize box, int allocationLimitMb)
 {
     QImageReader reader(path);
     reader.setAllocationLimit(allocationLimitMb);
     reader.setAutoTransform(true);
     QImage image;
-    if (isHeifFormat(path, reader.format().toLower())) {
+    const QByteArray format = reader.format().toLower();
+    if (format == "heic" || format == "heif" || hasHeifSuffix(path)) {
         // HEIC/HEIF through libheif, the decoder the painter uses too: the
         // whole picture, within libheif's own limits, scaled below.
         image = decodeHeifImage(path);
