@@ -69,6 +69,9 @@ public:
         return out;
     }
     bool connected = true;
+    // Where its messages are handed over (its controller's thread); the
+    // relay's own thread when unset.
+    QPointer<QObject> context;
 
 private:
     Relay *m_relay;
@@ -90,17 +93,17 @@ public:
     void route(const QString &from, const boost::json::object &message)
     {
         const QString target = str(message, "targetUserId");
-        QPointer<Relay> self(this);
+        auto it = m_ports.find(target);
+        if (it == m_ports.end())
+            return;
+        std::weak_ptr<RelayPort> weak = it->second;
+        auto p = weak.lock();
+        QObject *context = p && p->context ? p->context.data() : this;
         QMetaObject::invokeMethod(
-            this,
-            [self, target, from, message] {
-                if (!self)
-                    return;
-                auto it = self->m_ports.find(target);
-                if (it == self->m_ports.end())
-                    return;
-                if (auto p = it->second.lock())
-                    p->deliver(message, from);
+            context,
+            [weak, from, message] {
+                if (auto port = weak.lock())
+                    port->deliver(message, from);
             },
             Qt::QueuedConnection);
     }
