@@ -106,7 +106,8 @@ struct ProbeRound {
         for (Probe &p : probes) {
             if (p.reply) {
                 QObject::disconnect(p.reply, nullptr, &done, nullptr);
-                p.reply->abort();
+                if (!p.reply->isFinished() && p.reply->error() == QNetworkReply::NoError)
+                    p.reply->abort();
                 p.reply->deleteLater();
             }
         }
@@ -180,7 +181,8 @@ struct Attempt {
     {
         if (reply) {
             QObject::disconnect(reply, nullptr, &done, nullptr);
-            reply->abort();
+            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
             reply->deleteLater();
         }
         discardPart();
@@ -194,8 +196,8 @@ struct Attempt {
         failure = std::move(reason);
         if (timer)
             timer->stop();
-        if (reply)
-            reply->abort();
+        // The reply is aborted when the attempt ends, not from inside one
+        // of its own signals; what it delivers meanwhile is ignored.
         done.set();
     }
 
