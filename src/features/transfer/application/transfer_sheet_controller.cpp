@@ -48,8 +48,8 @@ std::vector<TransferPeerRow> transferPeerRows(const QList<EligibleTransferPeer> 
         const QString base = (peer.isLan ? QStringLiteral("lan:") : QStringLiteral("net:")) + peer.userId;
         const int n = seen.value(base, 0);
         seen.insert(base, n + 1);
-        rows.push_back({n == 0 ? base : base + QStringLiteral("#") + QString::number(n), peer.userId,
-                        peer.displayName, peer.badge, firstCharacterOf(peer.displayName), peer.isLan});
+        rows.push_back({n == 0 ? base : base + QStringLiteral("#") + QString::number(n), peer.userId, peer.displayName,
+                        peer.badge, firstCharacterOf(peer.displayName), peer.isLan});
     }
     return rows;
 }

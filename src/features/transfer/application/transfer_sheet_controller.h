@@ -149,8 +149,7 @@ private:
     quint64 m_revision = 0;
 };
 
-inline const NotifierFamily<TransferSheetController, QString> transferSheetProvider{"transferSheet",
-                                                                                    AutoDispose::Yes};
+inline const NotifierFamily<TransferSheetController, QString> transferSheetProvider{"transferSheet", AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(TransferSheetHandle, orvane::transfer::TransferSheetController, transferSheetProvider)
 
 // One sheet at a time in the whole process: an opening while one is open does nothing.

@@ -124,8 +124,8 @@ TEST(TransferCardRules, LocationHintsAndPercentages)
     for (const auto &[path, hint] : hints)
         EXPECT_EQ(transferLocationHint(path), hint) << path.toStdString();
 
-    const std::pair<double, int> percents[] = {{0.0, 0}, {0.004, 0}, {0.005, 1}, {0.426, 43},
-                                               {0.995, 100}, {1.0, 100}, {-0.2, 0}, {1.7, 100}};
+    const std::pair<double, int> percents[] = {{0.0, 0},     {0.004, 0}, {0.005, 1}, {0.426, 43},
+                                               {0.995, 100}, {1.0, 100}, {-0.2, 0},  {1.7, 100}};
     for (const auto &[progress, percent] : percents)
         EXPECT_EQ(transferPercent(progress), percent) << progress;
 }
