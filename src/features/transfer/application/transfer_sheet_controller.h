@@ -24,6 +24,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace orvane {
 class MediaBridge;
 }
