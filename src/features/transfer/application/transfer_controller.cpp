@@ -583,7 +583,8 @@ struct TransferController::Impl {
     void handleAccept(const QString &id, const ReceivedAccept &accept)
     {
         const TransferSession *s = find(id);
-        if (!s || !deps.signalPort)
+        // Only the side that offered the file is accepted.
+        if (!s || s->direction != TransferDirection::Send || !deps.signalPort)
             return;
         const bool lan = accept.selectedChannel == lanChannel;
         // An offset past the file is no answer to this offer.

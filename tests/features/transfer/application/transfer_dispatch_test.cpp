@@ -117,6 +117,8 @@ TEST_F(TransferDispatchTest, PeerMessagesCountOnlyFromTheSessionsPeer)
         {"transfer.cancel", QStringLiteral("u-x"), TransferStatus::Incoming},
         {"transfer.cancel", alice, TransferStatus::Cancelled},
         {"transfer.reject", QStringLiteral("u-x"), TransferStatus::Incoming},
+        // Only the offering side is accepted: no engine starts here.
+        {"transfer.accept", alice, TransferStatus::Incoming},
         {"transfer.error", std::nullopt, TransferStatus::Failed},
     };
     int n = 0;
@@ -129,6 +131,7 @@ TEST_F(TransferDispatchTest, PeerMessagesCountOnlyFromTheSessionsPeer)
     }
     const TransferSession errored = controller->sessions().first();
     EXPECT_EQ(errored.errorMessage, QStringLiteral("TRANSFER_ERROR"));
+    EXPECT_TRUE(backend->engines.empty());
 }
 
 // Without URLs the acceptance goes straight to WebRTC: one engine however
