@@ -583,19 +583,22 @@ struct TransferController::Impl {
     void handleAccept(const QString &id, const ReceivedAccept &accept)
     {
         const TransferSession *s = find(id);
-        if (!s || !deps.signalPort)
+        // Only the side that offered the file is accepted.
+        if (!s || s->direction != TransferDirection::Send || !deps.signalPort)
+            return;
+        const bool lan = accept.selectedChannel == lanChannel;
+        // An offset past the file is no answer to this offer.
+        if (!lan && (accept.offset < 0 || accept.offset > s->fileSize))
             return;
         stopRetry(id);
         if (isTerminated(id))
             return;
-        if (accept.selectedChannel == lanChannel) {
+        if (lan) {
             TransferSessionChange change;
             change.channelLabel = lanChannelLabel;
             update(id, change);
             return;
         }
-        if (accept.offset < 0 || accept.offset > s->fileSize)
-            return;
         if (engines.count(id) || starting.contains(id))
             return;
         starting.insert(id);

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcDrop, "orvane.transfer.drop")
 // The longest request head (request line and headers) we read before giving up.
 constexpr qsizetype maxRequestHead = 8 * 1024;
 // One read from the file; at most maxQueued bytes wait in a socket's buffer.
-constexpr qint64 chunkSize = 256 * 1024;
+constexpr qint64 chunkSize = 512 * 1024;
 constexpr qint64 maxQueued = 1024 * 1024;
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
@@ -184,8 +184,11 @@ struct LocalHttpTransferServer::Impl {
         if (!server)
             return;
         server->close();
-        // Not deleted here: we may be inside one of its signals.
-        server.release()->deleteLater();
+        // Not deleted here: we may be inside one of its signals. A child of
+        // ours meanwhile, so that it goes with us at the latest.
+        QTcpServer *closed = server.release();
+        closed->setParent(owner);
+        closed->deleteLater();
     }
 
     void acceptPending()

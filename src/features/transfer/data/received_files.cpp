@@ -1,7 +1,8 @@
 #include "features/transfer/data/received_files.h"
 
+#include "core/crypto/sha256.h"
 #include "core/errors/client_errors.h"
-#include "core/media/file_digest.h"
+#include "core/platform/worker.h"
 #include "core/storage/app_paths.h"
 #include "core/time/clock.h"
 #include "features/transfer/domain/transfer_names.h"
@@ -13,9 +14,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane::transfer {
 
@@ -23,6 +30,7 @@ namespace {
 
 // How many names beside a taken one are tried before giving up.
 constexpr int maxNameAttempts = 1000;
+constexpr qsizetype hashChunkBytes = qsizetype(256) << 10;
 
 qint64 nowMs()
 {
@@ -95,10 +103,15 @@ bool renameNoReplace(const QString &from, const QString &to)
 
 QString resolveTransferSaveDirectory()
 {
-    AppPaths::homeDirectory(); // throws on an empty HOME
+    const QString home = AppPaths::homeDirectory(); // throws on an empty HOME
+    // A desktop whose folder list leaves Downloads out makes Qt report no
+    // folder or a relative one (the two quote characters of an empty entry),
+    // which would land files beside the process.
     QString root = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (root.isEmpty())
+    if (!QDir::isAbsolutePath(root))
         root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir::isAbsolutePath(root))
+        root = home + QStringLiteral("/Downloads");
     const QString folder = root + QStringLiteral("/OrvaneDirectDrop");
     if (!QDir().mkpath(folder))
         throw FileSystemException(QStringLiteral("无法创建接收文件夹"), folder);
@@ -150,10 +163,127 @@ QString finishReceivedFile(const ReceiveFiles &files)
                               FileSystemException::Kind::AlreadyExists);
 }
 
+namespace {
+
+// Chunks handed from the reading thread to the hashing one: the next chunk
+// is read while the last is hashed, so the hash runs at the speed of the SHA
+// instructions rather than of both one after the other.
+class ChunkPipe {
+public:
+    struct Chunk {
+        QByteArray bytes;
+        qint64 size = 0;
+    };
+
+    explicit ChunkPipe(int buffers)
+    {
+        for (int i = 0; i < buffers; ++i)
+            m_free.push_back(QByteArray(hashChunkBytes, Qt::Uninitialized));
+    }
+
+    // Reader side: a free buffer, or nothing once the hasher has stopped.
+    std::optional<QByteArray> takeFree()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_free.empty() || m_stopped; });
+        if (m_stopped)
+            return std::nullopt;
+        QByteArray out = std::move(m_free.back());
+        m_free.pop_back();
+        return out;
+    }
+    void putFull(Chunk chunk)
+    {
+        std::lock_guard lock(m_mutex);
+        m_full.push_back(std::move(chunk));
+        m_changed.notify_all();
+    }
+    // The end of the file, or a read error (its text).
+    void finish(std::optional<QString> error)
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_error = std::move(error);
+        m_changed.notify_all();
+    }
+
+    // Hasher side: the next chunk, or nothing at the end.
+    std::optional<Chunk> takeFull()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_full.empty() || m_ended; });
+        if (m_full.empty())
+            return std::nullopt;
+        Chunk out = std::move(m_full.front());
+        m_full.pop_front();
+        return out;
+    }
+    void putFree(QByteArray bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(bytes));
+        m_changed.notify_all();
+    }
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+    std::optional<QString> error()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<QByteArray> m_free;
+    std::deque<Chunk> m_full;
+    bool m_ended = false;
+    bool m_stopped = false;
+    std::optional<QString> m_error;
+};
+
+QString fileSha256(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        const auto kind = QFile::exists(path) ? FileSystemException::Kind::Other : FileSystemException::Kind::NotFound;
+        throw FileSystemException(QStringLiteral("无法读取文件：") + file->errorString(), path, kind);
+    }
+    ChunkPipe pipe(4);
+    std::thread reader([&pipe, file = std::move(file)] {
+        for (;;) {
+            std::optional<QByteArray> buffer = pipe.takeFree();
+            if (!buffer)
+                return;
+            const qint64 n = file->read(buffer->data(), buffer->size());
+            if (n <= 0) {
+                pipe.finish(n < 0 ? std::optional<QString>(file->errorString()) : std::nullopt);
+                return;
+            }
+            pipe.putFull({std::move(*buffer), n});
+        }
+    });
+    Sha256 hasher;
+    while (std::optional<ChunkPipe::Chunk> chunk = pipe.takeFull()) {
+        hasher.add(chunk->bytes.constData(), chunk->size);
+        pipe.putFree(std::move(chunk->bytes));
+    }
+    pipe.stop();
+    reader.join();
+    if (const std::optional<QString> error = pipe.error())
+        throw FileSystemException(QStringLiteral("无法读取文件：") + *error, path);
+    return hasher.closeHex();
+}
+
+} // namespace
+
 QCoro::Task<QString> computeFileSha256(QString path)
 {
-    const FileDigest digest = co_await digestFileOnWorker(std::move(path));
-    co_return digest.sha256;
+    return runOnWorker([path = std::move(path)] { return fileSha256(path); });
 }
 
 } // namespace orvane::transfer

@@ -38,7 +38,11 @@ public:
     EventSubscription subscribe(std::function<void(const TransferSignalEnvelope &)> onSignal) override
     {
         m_listener = std::move(onSignal);
-        return EventSubscription([this] { m_listener = nullptr; });
+        const int generation = ++m_generation;
+        return EventSubscription([this, generation] {
+            if (generation == m_generation)
+                m_listener = nullptr;
+        });
     }
     // Hands a message to this side's controller now, as the service would.
     void deliver(boost::json::object message, std::optional<QString> fromUserId)
@@ -65,10 +69,14 @@ public:
         return out;
     }
     bool connected = true;
+    // Where its messages are handed over (its controller's thread); the
+    // relay's own thread when unset.
+    QPointer<QObject> context;
 
 private:
     Relay *m_relay;
     std::function<void(const TransferSignalEnvelope &)> m_listener;
+    int m_generation = 0;
 
 public:
     const QString userId;
@@ -85,17 +93,17 @@ public:
     void route(const QString &from, const boost::json::object &message)
     {
         const QString target = str(message, "targetUserId");
-        QPointer<Relay> self(this);
+        auto it = m_ports.find(target);
+        if (it == m_ports.end())
+            return;
+        std::weak_ptr<RelayPort> weak = it->second;
+        auto p = weak.lock();
+        QObject *context = p && p->context ? p->context.data() : this;
         QMetaObject::invokeMethod(
-            this,
-            [self, target, from, message] {
-                if (!self)
-                    return;
-                auto it = self->m_ports.find(target);
-                if (it == self->m_ports.end())
-                    return;
-                if (auto p = it->second.lock())
-                    p->deliver(message, from);
+            context,
+            [weak, from, message] {
+                if (auto port = weak.lock())
+                    port->deliver(message, from);
             },
             Qt::QueuedConnection);
     }

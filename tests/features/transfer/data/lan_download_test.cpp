@@ -40,6 +40,7 @@ QString sha256Of(const QByteArray &bytes)
 struct Script {
     int headDelayMs = 0;       // before answering HEAD
     int getStatus = 200;       // of GET
+    int getHeadDelayMs = 0;    // before answering GET
     qint64 contentLength = -1; // announced; -1: the body's size
     QByteArray body;
     qint64 breakAfter = -1; // close the connection after this many body bytes
@@ -81,13 +82,23 @@ private:
             const QByteArray path = line.value(1);
             m_requests.append(method + ' ' + path);
             const Script script = m_scripts.value(path);
-            const qint64 length = script.contentLength >= 0 ? script.contentLength : script.body.size();
+            const qint64 length = script.getStatus != 200 && method == "GET" ? 0
+                                  : script.contentLength >= 0                ? script.contentLength
+                                                                             : script.body.size();
             const QByteArray head = "HTTP/1.1 " + QByteArray::number(method == "HEAD" ? 200 : script.getStatus) +
                                     " X\r\nContent-Length: " + QByteArray::number(length) +
                                     "\r\nConnection: close\r\n\r\n";
             if (method == "HEAD") {
                 QTimer::singleShot(script.headDelayMs, socket, [socket, head] {
                     socket->write(head);
+                    socket->disconnectFromHost();
+                });
+                return;
+            }
+            if (script.getHeadDelayMs > 0) {
+                QTimer::singleShot(script.getHeadDelayMs, socket, [socket, head, body = script.body] {
+                    socket->write(head);
+                    socket->write(body);
                     socket->disconnectFromHost();
                 });
                 return;
@@ -287,6 +298,37 @@ TEST_F(LanDownloadTest, CancellingDuringTheLastChunkLeavesNoFile)
     EXPECT_EQ(runUntil(downloadViaLocalHttp(std::move(midway))), std::nullopt);
     EXPECT_LT(progress.last(), body.size());
     EXPECT_EQ(savedFiles(), QStringList{});
+}
+
+TEST_F(LanDownloadTest, TwoReceptionsOfOneNameGiveTwoIntactFiles)
+{
+    const QByteArray first = downloadBody(700'000);
+    const QByteArray second = downloadBody(900'000).right(700'000);
+    ScriptedServer peer;
+    peer.set("/first", Script{.body = first, .paced = true});
+    peer.set("/second", Script{.body = second, .paced = true});
+    // Both at once, so that each writes while the other is under way.
+    auto a = downloadViaLocalHttp(request(first, {peer.url("/first")}));
+    const std::optional<QString> savedSecond = runUntil(downloadViaLocalHttp(request(second, {peer.url("/second")})));
+    const std::optional<QString> savedFirst = runUntil(std::move(a));
+    ASSERT_TRUE(savedFirst && savedSecond);
+    EXPECT_NE(*savedFirst, *savedSecond);
+    EXPECT_EQ(orvane::test::readFile(*savedFirst), first);
+    EXPECT_EQ(orvane::test::readFile(*savedSecond), second);
+    EXPECT_EQ(savedFiles().size(), 2);
+}
+
+TEST_F(LanDownloadTest, TheResponseHeadMayTakeLongerThanTheConnectTimeout)
+{
+    const QByteArray body = downloadBody(10'000);
+    ScriptedServer peer;
+    peer.set("/slow", Script{.getHeadDelayMs = 900, .body = body});
+    LanDownloadRequest r = request(body, {peer.url("/slow")});
+    r.connectTimeoutMs = 300;
+    r.idleTimeoutMs = 15'000;
+    const std::optional<QString> saved = runUntil(downloadViaLocalHttp(std::move(r)));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(orvane::test::readFile(*saved), body);
 }
 
 TEST_F(LanDownloadTest, ProbesPickDistinctReachableUrlsWithinTheWindow)

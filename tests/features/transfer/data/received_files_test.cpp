@@ -53,6 +53,26 @@ TEST_F(ReceivedFilesTest, TheSaveFolderLivesInDownloadsUnderHomeAndIsMadeAfresh)
     qputenv("HOME", home.path().toUtf8());
 }
 
+// The desktop's folder list names no Downloads folder: Qt then reports the
+// two quote characters, which must not become a folder beside the process.
+TEST_F(ReceivedFilesTest, WithoutADownloadsFolderFilesGoToTheDocumentsFolder)
+{
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    const bool hadPrevious = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/.config"));
+    const QString dirs = home.path() + QStringLiteral("/.config/user-dirs.dirs");
+    writeFile(dirs, "XDG_DOWNLOAD_DIR=\"\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    EXPECT_EQ(resolveTransferSaveDirectory(), home.path() + QStringLiteral("/Papers/OrvaneDirectDrop"));
+    writeFile(dirs, "XDG_DOWNLOAD_DIR=\"\"\nXDG_DOCUMENTS_DIR=\"\"\n");
+    EXPECT_EQ(resolveTransferSaveDirectory(), home.path() + QStringLiteral("/Downloads/OrvaneDirectDrop"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("\"\""))));
+    if (hadPrevious)
+        qputenv("XDG_CONFIG_HOME", previous);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(ReceivedFilesTest, NamesAreSanitisedAndATakenNameGetsTheMillisecondsBeforeItsExtension)
 {
     QDir().mkpath(dropFolder());
@@ -157,6 +177,7 @@ TEST_F(ReceivedFilesTest, Sha256OfAFileStreamedOnAWorker)
         EXPECT_EQ(runUntil(computeFileSha256(path)), c.expected) << c.label;
     }
     EXPECT_THROW(runUntil(computeFileSha256(home.path() + QStringLiteral("/missing"))), FileSystemException);
+    EXPECT_THROW(runUntil(computeFileSha256(home.path())), FileSystemException); // opens, then fails to read
 }
 
 } // namespace
