@@ -51,7 +51,7 @@ using namespace orvane::transfer;
 namespace {
 
 constexpr int kTransfers = 20;
-constexpr qint64 kFileSize = 96 << 20;
+constexpr qint64 kFileSize = 64 << 20;
 
 constexpr auto kList = R"(
 import QtQuick
