@@ -320,6 +320,61 @@ TEST_F(TransferSheetTest, TheDrawnCodeReadsBackAndAScannedOfferIsFetchedOnlyOnce
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
 }
 
+TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerAndAFailureIsAnErrorToast)
+{
+    TransferController phone{harness::loopbackDeps(nullptr)};
+    const auto share = runUntil(phone.startOfflineQrShare(makeFile(QStringLiteral("现场照片.JPG"), 5000)));
+    ASSERT_TRUE(share);
+    TransferSheetController *sheet = openSheet(QString());
+    sheet->scanned(share->qrPayload);
+    sheet->confirmReceive();
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            return !sheet->sessionRows().rows().empty() &&
+                   sheet->sessionRows().rows().front().status == TransferStatus::Completed;
+        },
+        20000));
+    const TransferSessionRow row = sheet->sessionRows().rows().front();
+    ASSERT_FALSE(row.localFilePath.isEmpty());
+
+    QVariantMap opened;
+    media.on(QStringLiteral("open"), [&](const QVariantMap &args) {
+        opened = args;
+        return QVariant();
+    });
+    test::FakeMethodChannel files{ChannelRegistry::instance(), QStringLiteral("orvane/file_export")};
+    QVariantMap revealed;
+    files.on(QStringLiteral("revealInFinder"), [&](const QVariantMap &args) {
+        revealed = args;
+        return QVariant(true);
+    });
+
+    sheet->openFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    EXPECT_EQ(opened.value("path").toString(), row.localFilePath);
+    EXPECT_EQ(opened.value("mimeType").toString(), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(opened.value("fileName").toString(), QStringLiteral("现场照片.JPG"));
+    EXPECT_EQ(std::count_if(media.calls().begin(), media.calls().end(),
+                            [](const auto &c) { return c.method == QLatin1String("open"); }),
+              1);
+
+    sheet->revealFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    EXPECT_EQ(revealed.value("path").toString(), row.localFilePath);
+
+    // The device cannot open it: the bridge's own words, in the error tone.
+    OrvaneToast::attachOverlay();
+    media.on(QStringLiteral("open"), [](const QVariantMap &) -> QVariant {
+        throw PlatformException(QStringLiteral("NO_APP"), QStringLiteral("没有可以打开此类文件的应用"));
+    });
+    sheet->openFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return OrvaneToast::overlayToast().has_value(); }));
+    EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("没有可以打开此类文件的应用"));
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
+    EXPECT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    OrvaneToast::detachOverlay();
+}
+
 TEST_F(TransferSheetTest, TheShareDialogDrawsTheOfferOnWhiteInTheDarkThemeToo)
 {
     QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
