@@ -27,9 +27,11 @@ Q_LOGGING_CATEGORY(lcLanDownload, "orvane.transfer.download")
 constexpr qint64 probeWindowMs = 120;
 // How long a GET may take from the request going out to the response head.
 constexpr qint64 responseHeadTimeoutMs = 5000;
-// Bytes the network layer holds for us before it stops reading the socket.
-constexpr qint64 replyBufferBytes = 2 * 1024 * 1024;
-constexpr qint64 maxReadBytes = 1024 * 1024;
+// Bytes the network layer holds for us before it stops reading the socket,
+// and the most one read takes: small enough that twenty downloads at once
+// leave the window thread time to draw between reads.
+constexpr qint64 replyBufferBytes = 256 * 1024;
+constexpr qint64 maxReadBytes = 256 * 1024;
 
 struct DeleteLater {
     void operator()(QObject *o) const
