@@ -3,6 +3,7 @@
 // machine's real interfaces), open the "orvane-file" channel with signalling
 // relayed by this test and move 64 MiB, checked by SHA-256 on both ends.
 
+#include "features/transfer/webrtc/network_namespaces.h"
 #include "support/run_until.h"
 
 #include <QJsonDocument>
@@ -16,73 +17,8 @@
 
 namespace {
 
+using orvane::test::NamespacePair;
 using orvane::test::waitUntil;
-
-struct Command {
-    int exitCode = -1;
-    QString output;
-};
-
-Command runIp(const QStringList &args)
-{
-    QProcess ip;
-    ip.setProcessChannelMode(QProcess::MergedChannels);
-    ip.start(QStringLiteral("ip"), args);
-    ip.waitForFinished(10000);
-    return {ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1, QString::fromLocal8Bit(ip.readAll())};
-}
-
-// Two namespaces joined by one veth pair. The interfaces are not named veth*:
-// libnice leaves out interfaces by that prefix.
-class NamespacePair {
-public:
-    NamespacePair()
-    {
-        const QString tag = QString::number(getpid());
-        names = {QStringLiteral("orvane-rtc-%1-a").arg(tag), QStringLiteral("orvane-rtc-%1-b").arg(tag)};
-        const QStringList links{QStringLiteral("orva%1").arg(tag), QStringLiteral("orvb%1").arg(tag)};
-        addresses = {QStringLiteral("10.231.61.1"), QStringLiteral("10.231.61.2")};
-        const QList<QStringList> steps{
-            {"netns", "add", names[0]},
-            {"netns", "add", names[1]},
-            {"link", "add", links[0], "netns", names[0], "type", "veth", "peer", "name", links[1], "netns", names[1]},
-            {"-n", names[0], "addr", "add", addresses[0] + "/30", "dev", links[0]},
-            {"-n", names[1], "addr", "add", addresses[1] + "/30", "dev", links[1]},
-            {"-n", names[0], "link", "set", links[0], "up"},
-            {"-n", names[1], "link", "set", links[1], "up"},
-        };
-        for (const QStringList &step : steps) {
-            const Command done = runIp(step);
-            if (done.exitCode != 0) {
-                error = "ip " + step.join(' ') + ": " + done.output;
-                return;
-            }
-            if (step.value(1) == u"add" && step.value(0) == u"netns")
-                m_made.append(step.value(2));
-        }
-        // Until duplicate address detection has passed, the IPv6 link-local
-        // addresses are tentative and libnice's gathering stalls on them.
-        const auto tentative = [this] {
-            return std::any_of(names.begin(), names.end(), [](const QString &ns) {
-                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
-            });
-        };
-        if (!orvane::test::waitUntil([&] { return !tentative(); }, 10000))
-            error = QStringLiteral("the veth addresses stayed tentative");
-    }
-    ~NamespacePair()
-    {
-        for (const QString &name : std::as_const(m_made))
-            runIp({"netns", "del", name}); // takes its end of the veth pair along
-    }
-
-    QStringList names;
-    QStringList addresses;
-    QString error;
-
-private:
-    QStringList m_made;
-};
 
 // One probe in a namespace, its signalling lines and its result.
 struct ProbeRun {

@@ -245,6 +245,33 @@ private:
     DataChannelState m_readyState = DataChannelState::Connecting;
 };
 
+// sctpenc (1.22) waits, holding its sink pad's stream lock, for room in the
+// association's send buffer until that pad is flushed; with a peer that has
+// gone, stopping the pipeline would wait for that lock for ever. Flushing its
+// sink pads first lets the wait end.
+void unblockSctpEncoders(GstBin *bin)
+{
+    GstIterator *elements = gst_bin_iterate_recurse(bin);
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        auto *element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory *factory = gst_element_get_factory(element);
+        if (factory && qstrcmp(GST_OBJECT_NAME(factory), "sctpenc") == 0) {
+            GstIterator *pads = gst_element_iterate_sink_pads(element);
+            GValue pad = G_VALUE_INIT;
+            while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
+                gst_pad_send_event(GST_PAD(g_value_get_object(&pad)), gst_event_new_flush_start());
+                g_value_reset(&pad);
+            }
+            g_value_unset(&pad);
+            gst_iterator_free(pads);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
 class GstPeer final : public PeerConnection {
 public:
     explicit GstPeer(const QList<IceServer> &iceServers);
@@ -711,6 +738,7 @@ void GstPeer::close()
         const QSignalBlocker blocker(channel);
         channel->close();
     }
+    unblockSctpEncoders(GST_BIN(m_pipeline));
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
     qDeleteAll(m_channels);
     m_channels.clear();
