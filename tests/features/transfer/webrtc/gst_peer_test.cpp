@@ -223,6 +223,21 @@ TEST_F(GstPeerInNamespace, ReportsDescriptionsItCannotTake)
         EXPECT_FALSE(f.isEmpty());
 }
 
+TEST_F(GstPeerInNamespace, TakesTheTurnServersOfTheIceList)
+{
+    const QList<IceServer> servers{
+        {{"stun:10.231.61.9:3478", "turn:10.231.61.9:3478?transport=udp", "turn:10.231.61.9?transport=tcp",
+          "turns:relay.example:5349", "turn:[fd00::9]:3478"},
+         QStringLiteral("1735689600:u@x"),
+         QStringLiteral("p/a:s s%+?#")},
+    };
+    auto peer = createGstPeerConnection(servers);
+    QStringList failures;
+    QObject::connect(peer.get(), &PeerConnection::operationFailed, [&](const QString &m) { failures << m; });
+    runFor(200);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u"; ").toStdString();
+}
+
 // GStreamer's callbacks for a connection that is gone are dropped: nothing
 // reaches freed memory (the sanitizers watch) and nothing is emitted after close.
 TEST_F(GstPeerInNamespace, DropsCallbacksOfClosedConnections)

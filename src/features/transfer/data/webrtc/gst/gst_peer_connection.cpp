@@ -550,9 +550,17 @@ GstPeer::GstPeer(const QList<IceServer> &iceServers)
     const WebRtcBinIceServers ice = webRtcBinIceServers(iceServers);
     if (ice.stunServer)
         g_object_set(m_webrtc, "stun-server", ice.stunServer->toUtf8().constData(), nullptr);
+    int refused = 0;
     for (const QString &turn : ice.turnServers) {
         gboolean added = FALSE;
         g_signal_emit_by_name(m_webrtc, "add-turn-server", turn.toUtf8().constData(), &added);
+        refused += added ? 0 : 1;
+    }
+    if (refused > 0) {
+        // Without the URIs: they carry the credentials.
+        const QString message =
+            QStringLiteral("webrtcbin refused %1 of %2 TURN servers").arg(refused).arg(ice.turnServers.size());
+        m_bridge->post([message](GstPeer &peer) { peer.fail(message); });
     }
 
     connectBridged(m_webrtc, "on-ice-candidate", onIceCandidate, m_bridge);

@@ -16,7 +16,8 @@ namespace orvane::transfer::webrtc {
 // libnice's ICE elements, SCTP, DTLS); empty when all are there.
 QStringList missingGstWebRtcElements();
 
-// Throws std::runtime_error when webrtcbin cannot be made.
+// Throws std::runtime_error when webrtcbin cannot be made. A TURN server that
+// webrtcbin refuses is reported by operationFailed() (without its URI).
 std::unique_ptr<PeerConnection> createGstPeerConnection(const QList<IceServer> &iceServers);
 
 } // namespace orvane::transfer::webrtc
