@@ -27,6 +27,9 @@ PACKAGES=(
   libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm librlottie-dev fonts-noto-color-emoji unicode-data
   # sound: GStreamer backends for Qt Multimedia (AAC encoding in M4A is in -bad)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  # direct file transfer over WebRTC: webrtcbin (with SCTP, in -bad) and libnice's ICE elements;
+  # its network tests run peers in network namespaces (ip netns)
+  libgstreamer1.0-dev libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice iproute2
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata

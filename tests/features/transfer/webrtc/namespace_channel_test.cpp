@@ -1,0 +1,133 @@
+// Two webrtcbin peers in two processes, each in a network namespace of its
+// own joined by a veth pair with private addresses (nothing gathers on this
+// machine's real interfaces), open the "orvane-file" channel with signalling
+// relayed by this test and move 64 MiB, checked by SHA-256 on both ends.
+
+#include "features/transfer/webrtc/network_namespaces.h"
+#include "support/run_until.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+using orvane::test::NamespacePair;
+using orvane::test::waitUntil;
+
+// One probe in a namespace, its signalling lines and its result.
+struct ProbeRun {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QByteArray pending;
+    QList<QByteArray> signalLines;
+    std::optional<QJsonObject> result;
+    QByteArray diagnostics;
+
+    void start(const QString &ns, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral("ip"), QStringList{"netns", "exec", ns, ORVANE_WEBRTC_CHANNEL_PROBE} + args);
+    }
+    // The complete lines read so far, signalling kept for the other end.
+    void read()
+    {
+        diagnostics += process->readAllStandardError();
+        pending += process->readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("signal "))
+                signalLines.append(line.mid(7));
+            else if (line.startsWith("result "))
+                result = QJsonDocument::fromJson(line.mid(7)).object();
+        }
+    }
+    void relayTo(ProbeRun &other)
+    {
+        for (const QByteArray &line : std::exchange(signalLines, {}))
+            other.process->write(line + '\n');
+    }
+    ~ProbeRun()
+    {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+};
+
+TEST(WebRtcNamespaceChannel, MovesSixtyFourMebibytesBetweenTwoNamespaces)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: the peers run in network namespaces of their own";
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
+        GTEST_SKIP() << "iproute2's ip is not installed";
+    // Asked of the probe, so that GStreamer stays out of this process.
+    QProcess check;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    check.setProcessEnvironment(env);
+    check.start(QStringLiteral(ORVANE_WEBRTC_CHANNEL_PROBE), {QStringLiteral("check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    if (check.exitCode() == 3)
+        GTEST_SKIP() << "GStreamer elements missing (gstreamer1.0-plugins-bad, gstreamer1.0-nice): "
+                     << check.readAllStandardOutput().trimmed().toStdString();
+    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+
+    const NamespacePair namespaces;
+    ASSERT_TRUE(namespaces.error.isEmpty()) << namespaces.error.toStdString();
+
+    constexpr qint64 total = 64 * 1024 * 1024;
+    ProbeRun receiver;
+    ProbeRun sender;
+    receiver.start(namespaces.names[0], {"receive"});
+    sender.start(namespaces.names[1], {"send", QString::number(total)});
+    const bool ended = waitUntil(
+        [&] {
+            receiver.read();
+            sender.read();
+            sender.relayTo(receiver);
+            receiver.relayTo(sender);
+            return (sender.result && receiver.result) || sender.process->state() == QProcess::NotRunning ||
+                   receiver.process->state() == QProcess::NotRunning;
+        },
+        100000);
+    // The receiver's last words (its result) may trail the sender's end.
+    waitUntil(
+        [&] {
+            receiver.read();
+            sender.read();
+            return sender.result && receiver.result;
+        },
+        3000);
+    const auto diagnostics = [&] {
+        return ("sender:\n" + sender.diagnostics + "\nreceiver:\n" + receiver.diagnostics).toStdString();
+    };
+    ASSERT_TRUE(ended && sender.result && receiver.result) << diagnostics();
+    ASSERT_FALSE(sender.result->contains("error")) << diagnostics();
+    ASSERT_FALSE(receiver.result->contains("error")) << diagnostics();
+
+    EXPECT_EQ(qint64(sender.result->value("bytes").toDouble()), total);
+    EXPECT_EQ(qint64(receiver.result->value("bytes").toDouble()), total);
+    const QString digest = sender.result->value("sha256").toString();
+    EXPECT_EQ(digest.size(), 64);
+    EXPECT_EQ(receiver.result->value("sha256").toString(), digest);
+    EXPECT_EQ(sender.result->value("remoteSha256").toString(), digest);
+    // The channel reports what it holds, and sends were held back by it.
+    const qint64 peakBuffered = qint64(sender.result->value("peakBuffered").toDouble());
+    EXPECT_GT(peakBuffered, 0);
+    EXPECT_LE(peakBuffered, 2 * 1024 * 1024 + 32768);
+
+    const double seconds = sender.result->value("seconds").toDouble();
+    std::cout << "64 MiB in " << seconds << " s: " << (total / 1e6) / seconds << " MB/s\n";
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+
+// Network namespaces for tests that gather ICE candidates (as root): nothing
+// in them reaches this machine's real interfaces. The links are not named
+// veth*: libnice leaves out interfaces by that prefix.
+
+#include "support/run_until.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+namespace orvane::test {
+
+struct IpCommand {
+    int exitCode = -1;
+    QString output;
+};
+
+inline IpCommand runIp(const QStringList &args)
+{
+    QProcess ip;
+    ip.setProcessChannelMode(QProcess::MergedChannels);
+    ip.start(QStringLiteral("ip"), args);
+    ip.waitForFinished(10000);
+    return {ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1, QString::fromLocal8Bit(ip.readAll())};
+}
+
+// Two namespaces joined by a veth pair with private addresses (10.231.61.1 in
+// the first, .2 in the second), or (alone) one namespace holding both ends;
+// removed with this object.
+class NamespacePair {
+public:
+    explicit NamespacePair(bool alone = false)
+    {
+        const QString tag = QString::number(getpid());
+        names = {QStringLiteral("orvane-rtc-%1-a").arg(tag)};
+        addresses = {QStringLiteral("10.231.61.1")};
+        QList<QStringList> steps{{"netns", "add", names[0]}};
+        const QStringList links{QStringLiteral("orva%1").arg(tag), QStringLiteral("orvb%1").arg(tag)};
+        addresses.append(QStringLiteral("10.231.61.2"));
+        if (!alone) {
+            names.append(QStringLiteral("orvane-rtc-%1-b").arg(tag));
+            steps.append({"netns", "add", names[1]});
+        }
+        const QString second = names.value(1, names[0]);
+        steps.append(
+            {"link", "add", links[0], "netns", names[0], "type", "veth", "peer", "name", links[1], "netns", second});
+        for (int i = 0; i < 2; ++i) {
+            const QString ns = i == 0 ? names[0] : second;
+            steps.append({"-n", ns, "addr", "add", addresses[i] + "/24", "dev", links[i]});
+            steps.append({"-n", ns, "link", "set", links[i], "up"});
+        }
+        for (const QStringList &step : steps) {
+            const IpCommand done = runIp(step);
+            if (done.exitCode != 0) {
+                error = "ip " + step.join(' ') + ": " + done.output;
+                return;
+            }
+            if (step.value(0) == u"netns")
+                m_made.append(step.value(2));
+        }
+        // Until duplicate address detection has passed, the IPv6 link-local
+        // addresses are tentative and libnice's gathering stalls on them.
+        const auto tentative = [this] {
+            return std::any_of(names.begin(), names.end(), [](const QString &ns) {
+                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
+            });
+        };
+        if (!waitUntil([&] { return !tentative(); }, 10000))
+            error = QStringLiteral("the link addresses stayed tentative");
+    }
+    ~NamespacePair()
+    {
+        for (const QString &name : std::as_const(m_made))
+            runIp({"netns", "del", name}); // takes its links along
+    }
+    NamespacePair(const NamespacePair &) = delete;
+    NamespacePair &operator=(const NamespacePair &) = delete;
+
+    QStringList names;
+    QStringList addresses;
+    QString error;
+
+private:
+    QStringList m_made;
+};
+
+// Moves the calling thread (and the threads it starts afterwards) into a
+// namespace made by `ip netns add`, and back when destroyed.
+class EnteredNamespace {
+public:
+    explicit EnteredNamespace(const QString &name)
+    {
+        m_home = ::open("/proc/self/task/" + QByteArray::number(gettid()) + "/ns/net", O_RDONLY | O_CLOEXEC);
+        const int target = ::open(("/run/netns/" + name).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        entered = m_home >= 0 && target >= 0 && setns(target, CLONE_NEWNET) == 0;
+        if (target >= 0)
+            ::close(target);
+    }
+    ~EnteredNamespace()
+    {
+        if (entered)
+            setns(m_home, CLONE_NEWNET);
+        if (m_home >= 0)
+            ::close(m_home);
+    }
+    EnteredNamespace(const EnteredNamespace &) = delete;
+    EnteredNamespace &operator=(const EnteredNamespace &) = delete;
+
+    bool entered = false;
+
+private:
+    int m_home = -1;
+};
+
+} // namespace orvane::test
