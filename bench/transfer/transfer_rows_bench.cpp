@@ -13,8 +13,9 @@
 // (target: at most 7; also with each transfer's last update, which always
 // passes), the frames' times from the first change they show to
 // their swap, p50 and p99 (target: p99 under 16 ms), the intervals between
-// frames and the render times, the row updates in all and the bytes a
-// second of all twenty.
+// frames and the render times, the window thread's time spent publishing
+// rows (the list's patch and the delegates' bindings), the row updates in all
+// and the bytes a second of all twenty.
 #include "core/actions/action_state.h"
 #include "features/transfer/api/transfer_controller.h"
 #include "features/transfer/application/transfer_harness.h"
@@ -50,7 +51,7 @@ using namespace orvane::transfer;
 namespace {
 
 constexpr int kTransfers = 20;
-constexpr qint64 kFileSize = 96 << 20;
+constexpr qint64 kFileSize = 64 << 20;
 
 constexpr auto kList = R"(
 import QtQuick
@@ -170,6 +171,25 @@ struct StallWatch {
     }
 };
 
+// The window thread's time spent publishing rows: the list's patch and the
+// delegates' bindings that follow it.
+struct PublishTimer {
+    QElapsedTimer clock;
+    qint64 startedAt = 0;
+    std::vector<double> us;
+    PublishTimer() { clock.start(); }
+    void begin() { startedAt = clock.nsecsElapsed(); }
+    void end() { us.push_back(double(clock.nsecsElapsed() - startedAt) / 1e3); }
+    void report(benchmark::State &state) const
+    {
+        double total = 0;
+        for (double u : us)
+            total += u;
+        state.counters["publish_ms_total"] = total / 1e3;
+        state.counters["publish_p99_us"] = bench::percentile(us, 0.99);
+    }
+};
+
 // Row changes of each transfer while it moves, and when they came.
 struct RowCounter {
     QHash<QString, std::vector<double>> changesAt;
@@ -265,7 +285,10 @@ void BM_TwentyTransfers_Throttled(benchmark::State &state)
     });
     auto receiver = std::make_shared<TransferController>(harness::loopbackDeps(receiverPort));
     TransferSessionListModel model;
+    PublishTimer publish;
+    QObject::connect(receiver.get(), &TransferController::sessionUpdated, [&publish] { publish.begin(); });
     model.setController(receiver);
+    QObject::connect(receiver.get(), &TransferController::sessionUpdated, [&publish] { publish.end(); });
     Window window;
     if (!window.open(state, &model))
         return;
@@ -303,6 +326,7 @@ void BM_TwentyTransfers_Throttled(benchmark::State &state)
     window.window.hide();
     frames.report(state, 3);
     counter.report(state);
+    publish.report(state);
     state.counters["loop_stall_worst_ms"] = stalls.worst();
     if (qEnvironmentVariableIsSet("TRANSFER_BENCH_STALLS"))
         for (const auto &[at, gap] : stalls.stalls)
@@ -325,6 +349,7 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
         [](const TransferSessionRow &r) { return r.sessionId; },
         {{"row", [](const TransferSessionRow &r) { return QVariant::fromValue(r); }}});
     const QString sha256 = orvane::test::runUntil(computeFileSha256(files.first()), 60'000);
+    PublishTimer publish;
     std::vector<QStringList> urls;
     std::vector<TransferSessionRow> rows;
     other.run([&] {
@@ -369,12 +394,14 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
             request.urls = urls[std::size_t(i)];
             request.cancelled = [] { return false; };
             const QString id = rows[std::size_t(i)].sessionId;
-            request.progress = [&model, id](qint64 bytes) {
+            request.progress = [&model, &publish, id](qint64 bytes) {
+                publish.begin();
                 TransferSessionRow row = *model.find(id);
                 row.status = TransferStatus::Transferring;
                 row.transferredBytes = bytes;
                 row.progress = double(bytes) / double(kFileSize);
                 model.replace(row);
+                publish.end();
             };
             spawnDetached(
                 &guard,
@@ -391,6 +418,7 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
     window.window.hide();
     frames.report(state, 3);
     counter.report(state);
+    publish.report(state);
     state.counters["loop_stall_worst_ms"] = stalls.worst();
     state.counters["completed"] = completed;
     state.counters["MB_per_s"] = double(kTransfers) * double(kFileSize) / 1e6 / seconds;
@@ -421,6 +449,10 @@ int main(int argc, char **argv)
              const double ours = runs.counter("BM_TwentyTransfers_Throttled", "row_updates");
              if (naive > 0 && ours > 0)
                  figures.higher("row updates, every chunk / throttled", naive / ours, "x");
+             const double naivePublish = runs.counter("BM_TwentyTransfers_EveryChunk", "publish_ms_total");
+             const double ourPublish = runs.counter("BM_TwentyTransfers_Throttled", "publish_ms_total");
+             if (naivePublish > 0 && ourPublish > 0)
+                 figures.higher("time publishing rows, every chunk / throttled", naivePublish / ourPublish, "x");
              const double naiveRender = runs.counter("BM_TwentyTransfers_EveryChunk", "render_p99_ms");
              const double ourRender = runs.counter("BM_TwentyTransfers_Throttled", "render_p99_ms");
              if (naiveRender > 0 && ourRender > 0)

@@ -39,6 +39,9 @@ constexpr qint64 resendIntervalMs = 3'000;
 // A face-to-face offer nobody fetches from is withdrawn after this long.
 constexpr qint64 qrIdleLimitMs = 10 * 60 * 1'000;
 constexpr int qrConnectTimeoutMs = 4'000;
+// How long a receiver whose download broke off mid-body waits for the
+// sender's cancel before it tries WebRTC.
+constexpr qint64 brokenBodyGraceMs = 2'000;
 
 const QString inviteKind = QStringLiteral("transfer.invite");
 const QString acceptKind = QStringLiteral("transfer.accept");
@@ -743,7 +746,9 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
         request.expectedSize = session.fileSize;
         request.urls = session.localUrls;
         request.cancelled = [self, id] { return !self || self->d->isTerminated(id); };
-        request.progress = [self, id](qint64 bytes) {
+        auto bodyArrived = std::make_shared<bool>(false);
+        request.progress = [self, id, bodyArrived](qint64 bytes) {
+            *bodyArrived = *bodyArrived || bytes > 0;
             if (self)
                 self->d->reportProgress(id, bytes, std::nullopt);
         };
@@ -769,6 +774,13 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
             completed.transferredBytes = session.fileSize;
             self->d->markTerminal(id, completed);
             co_return;
+        }
+        // A body that broke off is most often the sender cancelling: its cut
+        // arrives straight, its cancel through the service a little later.
+        if (*bodyArrived) {
+            co_await sleepFor(brokenBodyGraceMs);
+            if (!self || self->d->isTerminated(id))
+                co_return;
         }
     }
     co_await Impl::startReceivingEngine(self, id);

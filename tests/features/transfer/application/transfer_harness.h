@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <boost/json.hpp>
 #include <map>
@@ -84,6 +85,9 @@ public:
 
 class Relay : public QObject {
 public:
+    // Real time a message takes through the service (0: the next turn of
+    // the event loop).
+    int delayMs = 0;
     std::shared_ptr<RelayPort> port(const QString &userId)
     {
         auto p = std::make_shared<RelayPort>(this, userId);
@@ -99,13 +103,14 @@ public:
         std::weak_ptr<RelayPort> weak = it->second;
         auto p = weak.lock();
         QObject *context = p && p->context ? p->context.data() : this;
-        QMetaObject::invokeMethod(
-            context,
-            [weak, from, message] {
-                if (auto port = weak.lock())
-                    port->deliver(message, from);
-            },
-            Qt::QueuedConnection);
+        auto deliver = [weak, from, message] {
+            if (auto port = weak.lock())
+                port->deliver(message, from);
+        };
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, context, deliver);
+        else
+            QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
     }
 
 private:
