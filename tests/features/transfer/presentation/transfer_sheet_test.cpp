@@ -146,6 +146,44 @@ TEST_F(TransferSheetTest, OneSheetAtATimeWhoeverOpensIt)
     EXPECT_TRUE(page.waitOnScreen(QStringLiteral("transfer-sheet"))) << "it opens again once closed";
 }
 
+TEST_F(TransferSheetTest, WhilePreparingAFileTheCodeAndThePeersAreInertButScanningAndPickingAreNot)
+{
+    // A large file (sparse: no disk) keeps the offer's hash busy for a while.
+    const QString path = QDir::homePath() + QStringLiteral("/out/大文件.iso");
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/out"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) << 20));
+    }
+    media.on(QStringLiteral("pickFiles"), [&](const QVariantMap &) { return QVariantList{picked(path)}; });
+    page.container()
+        .notifier(lanPeersProvider)
+        ->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林小满"), QString()}});
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    page.grab();
+    QTest::qWait(150);
+    QMetaObject::invokeMethod(root, "openFromDeck");
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-peer-lan:u-lin")));
+    TransferSheetController *sheet = page.container().notifier(transferSheetProvider(QString()));
+    ASSERT_TRUE(sheet);
+
+    page.click(page.findOnScreen(QStringLiteral("transfer-peer-lan:u-lin")));
+    ASSERT_TRUE(page.waitUntil([&] { return sheet->busy(); }));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-preparing")));
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-share-qr"))->isEnabled());
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-peer-lan:u-lin"))->isEnabled());
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-scan-qr"))->isEnabled());
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-file-card"))->isEnabled());
+    // A second tap while busy sends nothing more.
+    sheet->sendToPeer(QStringLiteral("u-lin"), QStringLiteral("林小满"));
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->busy(); }, 60000));
+    EXPECT_EQ(controller->sessions().size(), 1);
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-share-qr"))->isEnabled());
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-preparing")));
+}
+
 TEST_F(TransferSheetTest, APeerTappedWithoutAFileOpensThePickerFirstAndSendsOnlyAChosenOne)
 {
     TransferSheetController *sheet = openSheet(QString());
