@@ -53,6 +53,19 @@ int countShown(QQuickItem *item, const QString &name)
     return n;
 }
 
+// A visible item showing exactly this text (a button of a kit dialog).
+QQuickItem *shownWithText(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = shownWithText(child, text))
+            return found;
+    return nullptr;
+}
+
 class TransferSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -411,6 +424,57 @@ TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerA
     EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
     EXPECT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
     OrvaneToast::detachOverlay();
+}
+
+TEST_F(TransferSheetTest, TheScannerClosesOnceWithTheFirstCodeAndTheConfirmationStartsTheDownload)
+{
+    TransferController phone{harness::loopbackDeps(nullptr)};
+    const QByteArray bytes = patterned(20000);
+    const QString path = makeFile(QStringLiteral("设计稿.fig"), bytes.size());
+    const auto share = runUntil(phone.startOfflineQrShare(path));
+    ASSERT_TRUE(share);
+
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    page.grab();
+    QTest::qWait(150);
+    QMetaObject::invokeMethod(root, "openFromDeck");
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-scan-qr")));
+    page.click(page.findOnScreen(QStringLiteral("transfer-scan-qr")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-qr-scanner")));
+    // The camera reports the code on frame after frame: the first report closes
+    // the scanner with the first code's text, and one confirmation asks for it.
+    QQuickItem *accept = nullptr;
+    int reports = 0;
+    ASSERT_TRUE(page.waitUntil([&] {
+        QQuickItem *view = page.findOnScreen(QStringLiteral("transfer-qr-scanner"));
+        if (view && reports < 3) {
+            ++reports;
+            QMetaObject::invokeMethod(view, "detected",
+                                      Q_ARG(QVariant, QVariant(QStringList{share->qrPayload, QStringLiteral("x")})));
+        }
+        accept = shownWithText(page.window().contentItem(), QStringLiteral("接收"));
+        return accept && (reports >= 3 || !view);
+    }));
+    EXPECT_TRUE(shownWithText(page.window().contentItem(), QStringLiteral("设计稿.fig · 19.5 KB")));
+    EXPECT_EQ(countShown(page.window().contentItem(), QStringLiteral("orvane-dialog")) -
+                  countShown(page.window().contentItem(), QStringLiteral("transfer-qr-scanner")),
+              1)
+        << "one confirmation however often the code was read";
+    EXPECT_TRUE(controller->sessions().isEmpty()) << "nothing is fetched before the user confirms";
+
+    QTest::qWait(300); // the dialog's entrance
+    page.click(accept);
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            return !controller->sessions().isEmpty() &&
+                   controller->sessions().first().status == TransferStatus::Completed;
+        },
+        20000));
+    QFile saved(controller->sessions().first().localFilePath.value_or(QString()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-card-") + share->session.id));
 }
 
 TEST_F(TransferSheetTest, TheShareDialogDrawsTheOfferOnWhiteInTheDarkThemeToo)
