@@ -746,23 +746,21 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
         request.expectedSize = session.fileSize;
         request.urls = session.localUrls;
         request.cancelled = [self, id] { return !self || self->d->isTerminated(id); };
-        auto bodyArrived = std::make_shared<bool>(false);
-        request.progress = [self, id, bodyArrived](qint64 bytes) {
-            *bodyArrived = *bodyArrived || bytes > 0;
+        // The most bytes an attempt got: a body cut short is most often the
+        // sender cancelling, whose cut arrives straight and whose cancel
+        // comes through the service a little later.
+        auto received = std::make_shared<qint64>(0);
+        request.progress = [self, id, received](qint64 bytes) {
+            *received = std::max(*received, bytes);
             if (self)
                 self->d->reportProgress(id, bytes, std::nullopt);
         };
         std::optional<QString> path;
+        std::optional<QString> error;
         try {
             path = co_await downloadViaLocalHttp(std::move(request));
         } catch (const std::exception &e) {
-            if (!self || self->d->isTerminated(id))
-                co_return;
-            TransferSessionChange failed;
-            failed.status = TransferStatus::Failed;
-            failed.errorMessage = textOf(e);
-            self->d->markTerminal(id, failed);
-            co_return;
+            error = textOf(e);
         }
         if (!self || self->d->isTerminated(id))
             co_return;
@@ -775,12 +773,17 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
             self->d->markTerminal(id, completed);
             co_return;
         }
-        // A body that broke off is most often the sender cancelling: its cut
-        // arrives straight, its cancel through the service a little later.
-        if (*bodyArrived) {
+        if (*received > 0 && *received < session.fileSize) {
             co_await sleepFor(brokenBodyGraceMs);
             if (!self || self->d->isTerminated(id))
                 co_return;
+        }
+        if (error) {
+            TransferSessionChange failed;
+            failed.status = TransferStatus::Failed;
+            failed.errorMessage = error;
+            self->d->markTerminal(id, failed);
+            co_return;
         }
     }
     co_await Impl::startReceivingEngine(self, id);

@@ -128,7 +128,8 @@ TEST_F(TransferTwoClientsTest, CancellingMidDownloadOnEitherSideEndsBothCancelle
             return alice->find(id)->status == TransferStatus::Cancelled &&
                    bob->find(id)->status == TransferStatus::Cancelled;
         })) << int(alice->find(id)->status)
-            << " " << int(bob->find(id)->status);
+            << " " << int(bob->find(id)->status) << " "
+            << bob->find(id)->errorMessage.value_or(QString()).toStdString();
         EXPECT_LT(alice->find(id)->transferredBytes, size);
         EXPECT_EQ(savedFiles(), QStringList{});
         EXPECT_NE(headStatus(alice->find(id)->localUrls.value(0)), 200);
