@@ -2,9 +2,9 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Transfer
 
-// 隔空快传 as the tools deck opens it, over a navigator's first page: "sheet"
-// picks the demo file and opens the sheet; "qr" also offers the file face to
-// face and shows its code.
+// 隔空快传 as the tools deck opens it, over a navigator's first page: "empty"
+// opens the sheet; "sheet" also picks the demo file; "qr" also offers the file
+// face to face and shows its code.
 OrvaneNavigator {
     id: root
     initialPage: Component {
@@ -14,7 +14,7 @@ OrvaneNavigator {
     TransferSheetHandle { id: handle; key: "" }
     function openDemo(name: string): void {
         opener.open(root, "")
-        if (!handle.controller)
+        if (name === "empty" || !handle.controller)
             return
         handle.controller.pickFile()
         if (name === "qr")

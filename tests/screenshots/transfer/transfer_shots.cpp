@@ -62,12 +62,25 @@ QCoro::Task<QVariant> answerPick(QString method, QString path)
 
 } // namespace
 
+void prepareEmptyTransferSheet(test::PageHarness &page)
+{
+    demo() = std::make_unique<Demo>();
+    Demo *d = demo().get();
+    ProviderRegistry &registry = page.container().registry();
+    registerOrvaneProviders(registry);
+    presence::registerPresenceProviders(registry);
+    registerTransferProviders(registry);
+    test::FakeAccount *user = page.signInWithDemo();
+    if (!user)
+        return;
+    d->port = d->relay.port(user->id);
+    page.container().override(transferControllerProvider, [d](Ref &) {
+        return std::make_shared<TransferController>(harness::loopbackDeps(d->port));
+    });
+}
+
 void prepareTransferSheet(test::PageHarness &page)
 {
-    if (demo()) {
-        demo()->held.reset();
-        demo().reset();
-    }
     demo() = std::make_unique<Demo>();
     Demo *d = demo().get();
 
