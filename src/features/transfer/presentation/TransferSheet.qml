@@ -16,8 +16,7 @@ VurireSheet {
     title: "隔空快传"
     subtitle: "局域网直连优先，自动切换通道"
     maxHeightFactor: 0.86
-    width: parent ? Math.min(parent.width, 520) : 400
-    x: parent ? (parent.width - width) / 2 : 0
+    maxWidth: 520
 
     TransferSheetHandle {
         id: handle
@@ -79,7 +78,7 @@ VurireSheet {
 
     body: Component {
         KitPageHost {
-            width: sheet.width
+            width: sheet.panelWidth
             ready: !!handle.controller
             TransferSheetBody {
                 controller: handle.controller

@@ -20,6 +20,8 @@ Item {
     property real heightFactor: 0
     property real maxHeightFactor: 0.8
     property real topInset: 0
+    // The panel's widest (0: as wide as the sheet's host makes it), centred.
+    property real maxWidth: 0
 
     readonly property real windowHeight: route ? route.height : 800
     readonly property real keyboard: KitRules.keyboardHeight
@@ -27,6 +29,7 @@ Item {
                                                            heightFactor > 0 ? heightFactor : maxHeightFactor)
     readonly property real naturalHeight: zone.height + bodyLoader.implicitHeight + footerLoader.implicitHeight + 8
     readonly property alias controller: zone
+    readonly property real panelWidth: panel.width
 
     width: parent ? parent.width : 400
     height: (heightFactor > 0 ? limit : Math.min(limit, naturalHeight)) + keyboard
@@ -36,7 +39,8 @@ Item {
     Item {
         id: panel
         objectName: "vurire-sheet-panel"
-        width: parent.width
+        width: sheet.maxWidth > 0 ? Math.min(parent.width, sheet.maxWidth) : parent.width
+        x: (parent.width - width) / 2
         height: parent.height - sheet.keyboard
         y: zone.displacement
 
