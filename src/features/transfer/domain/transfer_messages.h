@@ -9,7 +9,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <boost/json/fwd.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <optional>
 #include <variant>
 
@@ -58,6 +59,11 @@ struct ReceivedTransferMessage {
     std::optional<QString> fromUserId;
     ReceivedTransferBody body;
 };
+
+// A size or an offset as a message or an offer carries it: a number from 0 to
+// 2^53, a fractional one truncated; nothing for a negative number, one out of
+// that range or a value that is no number.
+std::optional<qint64> readTransferByteCount(const boost::json::value &value);
 
 // Nothing for an unknown kind or a member of the wrong type.
 std::optional<ReceivedTransferMessage> readTransferMessage(const TransferSignalEnvelope &envelope);
