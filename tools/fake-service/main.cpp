@@ -390,9 +390,9 @@ int main(int argc, char **argv)
                 : std::function<QStringList()>(orvane::transfer::systemLocalAddressProvider());
         const QStringList addresses = peer.localAddresses();
         transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
-        out(QStringLiteral("demo peer: %1 accepts every file sent to her, into %2/Downloads/OrvaneDirectDrop; "
-                           "\"send <file>\" offers one to the demo user%3")
-                .arg(lin->displayName, peerHome,
+        out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "
+                           "\"send <file>\" offers one to the demo user%4")
+                .arg(lin->displayName, lin->id, peerHome,
                      addresses.isEmpty() ? QStringLiteral(" (this machine has no local network address: her "
                                                           "offers carry no URLs)")
                                          : QStringLiteral(" over %1").arg(addresses.join(QStringLiteral(", ")))));

@@ -36,6 +36,7 @@
 #include <QMetaEnum>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -208,6 +209,24 @@ QString sha256sum(const QString &path)
     return QString::fromLatin1(tool.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
 }
 
+// A file of random bytes.
+void writeRandomFile(const QString &path, int mebibytes)
+{
+    QFile random(QStringLiteral("/dev/urandom"));
+    QFile out(path);
+    ASSERT_TRUE(random.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    for (int i = 0; i < mebibytes; ++i)
+        ASSERT_EQ(out.write(random.read(1 << 20)), 1 << 20);
+}
+
+bool noPartFilesUnder(const QString &folder, QStringList *found)
+{
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString f = it.next(); f.endsWith(QLatin1String(".part")))
+            *found << f;
+    return found->isEmpty();
+}
+
 class TransferTwoProcessesTest : public orvane::test::TempHomeTest {
 protected:
     void SetUp() override
@@ -232,13 +251,7 @@ TEST_F(TransferTwoProcessesTest, AQuarterGigabyteGoesFromOneSignedInClientToTheO
 
     // 256 MiB that repeat nowhere.
     const QString source = demo.home.path() + QStringLiteral("/季度素材.bin");
-    {
-        QFile random(QStringLiteral("/dev/urandom"));
-        QFile out(source);
-        ASSERT_TRUE(random.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 256; ++i)
-            ASSERT_EQ(out.write(random.read(1 << 20)), 1 << 20);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeRandomFile(source, 256));
 
     demo.command(QStringLiteral("send %1 %2").arg(linReady[1], source));
     const QStringList offered = lin.waitFor(QStringLiteral("session"), 120000);
@@ -260,10 +273,97 @@ TEST_F(TransferTwoProcessesTest, AQuarterGigabyteGoesFromOneSignedInClientToTheO
     EXPECT_EQ(expected.size(), 64);
     EXPECT_EQ(sha256sum(target), expected);
     QStringList parts;
-    for (QDirIterator it(lin.home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        if (const QString f = it.next(); f.endsWith(QLatin1String(".part")))
-            parts << f;
-    EXPECT_TRUE(parts.isEmpty()) << parts.join(u' ').toStdString();
+    EXPECT_TRUE(noPartFilesUnder(lin.home.path(), &parts)) << parts.join(u' ').toStdString();
+}
+
+// The development service as a developer starts it, with its demo peer
+// offering on loopback: the demo user's client trades files with her both ways.
+class DemoPeerTest : public orvane::test::TempHomeTest {
+protected:
+    ~DemoPeerTest() override
+    {
+        if (service.state() != QProcess::NotRunning) {
+            service.terminate();
+            service.waitForFinished(10000);
+        }
+    }
+    // The first match of the pattern in what the service printed, waiting for it.
+    QRegularExpressionMatch printed(const QString &pattern, int timeoutMs)
+    {
+        const QRegularExpression re(pattern, QRegularExpression::MultilineOption);
+        QRegularExpressionMatch match;
+        waitUntil(
+            [&] {
+                output += service.readAllStandardOutput();
+                match = re.match(QString::fromUtf8(output));
+                return match.hasMatch() || service.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return match;
+    }
+    QTemporaryDir peerHome;
+    QProcess service;
+    QByteArray output;
+};
+
+TEST_F(DemoPeerTest, SheTakesWhatTheDemoUserSendsAndOffersFilesFromTheConsole)
+{
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY),
+                  {"--port", "0", "--demo-password", "orvane-demo-2024", "--hall-messages", "0", "--transfer-home",
+                   peerHome.path(), "--transfer-loopback"});
+    const QRegularExpressionMatch peer =
+        printed(QStringLiteral("^demo peer: 林小满 \\((\\S+)\\) .* over 127\\.0\\.0\\.1$"), 90000);
+    const QRegularExpressionMatch base = printed(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"), 90000);
+    ASSERT_TRUE(peer.hasMatch() && base.hasMatch()) << output.toStdString();
+    ASSERT_TRUE(printed(QStringLiteral("^console: "), 30000).hasMatch()) << output.toStdString();
+
+    ClientProcess demo(base.captured(1), QStringLiteral("demo@orvane.test"), QStringLiteral("orvane-demo-2024"));
+    ASSERT_EQ(demo.waitFor(QStringLiteral("ready"), 60000).size(), 2) << demo.output.toStdString();
+
+    // To her: she accepts by herself and keeps it in her own home.
+    const QString toHer = demo.home.path() + QStringLiteral("/给林小满.bin");
+    ASSERT_NO_FATAL_FAILURE(writeRandomFile(toHer, 3));
+    demo.command(QStringLiteral("send %1 %2").arg(peer.captured(1), toHer));
+    const QRegularExpressionMatch kept =
+        printed(QStringLiteral("^林小满: receives 给林小满\\.bin .*: completed, saved as (.+)$"), 120000);
+    ASSERT_TRUE(kept.hasMatch()) << output.toStdString();
+    const QString saved = kept.captured(1);
+    EXPECT_TRUE(saved.startsWith(QDir(peerHome.path()).absolutePath() + QStringLiteral("/Downloads/OrvaneDirectDrop/")))
+        << saved.toStdString();
+    EXPECT_EQ(sha256sum(saved), sha256sum(toHer));
+    const QStringList sent = demo.waitFor(QStringLiteral("session"), 5000);
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_FALSE(demo.waitFor(QStringLiteral("session %1 Completed").arg(sent[1]), 30000).isEmpty())
+        << demo.output.toStdString();
+
+    // From her, on the console's word; a missing file is only reported.
+    const QString fromHer = peerHome.path() + QStringLiteral("/周报.bin");
+    ASSERT_NO_FATAL_FAILURE(writeRandomFile(fromHer, 2));
+    service.write(QStringLiteral("send %1/没有.bin\nsend %2\n").arg(peerHome.path(), fromHer).toUtf8());
+    EXPECT_TRUE(printed(QStringLiteral("^林小满: no file at .*没有\\.bin$"), 30000).hasMatch()) << output.toStdString();
+    QStringList incoming;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            demo.output += demo.process.readAllStandardOutput();
+            const auto m =
+                QRegularExpression(QStringLiteral("^@session (\\S+) Incoming"), QRegularExpression::MultilineOption)
+                    .match(QString::fromUtf8(demo.output));
+            if (m.hasMatch())
+                incoming = {m.captured(1)};
+            return !incoming.isEmpty();
+        },
+        60000))
+        << demo.output.toStdString();
+    demo.command(QStringLiteral("accept ") + incoming[0]);
+    const QStringList got = demo.waitFor(QStringLiteral("session %1 Completed").arg(incoming[0]), 120000);
+    ASSERT_EQ(got.size(), 4) << demo.output.toStdString();
+    EXPECT_EQ(sha256sum(got[3]), sha256sum(fromHer));
+    EXPECT_TRUE(printed(QStringLiteral("^林小满: sends 周报\\.bin .* to 演示账号: completed$"), 30000).hasMatch())
+        << output.toStdString();
+    QStringList parts;
+    EXPECT_TRUE(noPartFilesUnder(peerHome.path(), &parts) && noPartFilesUnder(demo.home.path(), &parts))
+        << parts.join(u' ').toStdString();
 }
 
 } // namespace
