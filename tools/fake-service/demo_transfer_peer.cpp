@@ -103,7 +103,7 @@ QCoro::Task<> DemoTransferPeer::offer(QString path)
         co_return;
     }
     if (m_options.localAddresses().isEmpty())
-        m_out(QStringLiteral("%1: this machine has no local network address; the offer of %2 carries no URLs, "
+        m_out(QStringLiteral("%1: this machine has no private local network address; the offer of %2 carries no URLs, "
                              "and the client can only try WebRTC, which this build does not have")
                   .arg(m_options.name, info.fileName()));
     const auto controller = m_controller;

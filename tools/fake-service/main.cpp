@@ -6,6 +6,7 @@
 // start's own.
 #include "demo_transfer_peer.h"
 #include "features/transfer/data/local_addresses.h"
+#include "features/transfer/domain/drop_urls.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
@@ -158,6 +159,21 @@ bool keepReadMarks(const QString &path, const QString &demoUserId, const QString
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QByteArray::fromStdString(boost::json::serialize(o)) + '\n');
     return file.commit();
+}
+
+// The machine's local network addresses that a receiver fetches from (a
+// public address of this machine would be offered, and refused).
+std::function<QStringList()> receivableLocalAddresses()
+{
+    return [machine = orvane::transfer::systemLocalAddressProvider()] {
+        const QString id(24, u'0');
+        QStringList usable = machine();
+        usable.removeIf([&](const QString &address) {
+            return !orvane::transfer::isAcceptableDropUrl(
+                QStringLiteral("http://%1:1/drop/%2?token=%3").arg(address, id, QString(32, u'0')), id);
+        });
+        return usable;
+    };
 }
 
 void out(const QString &line)
@@ -387,13 +403,13 @@ int main(int argc, char **argv)
         peer.localAddresses =
             parser.isSet(transferLoopbackOption)
                 ? std::function<QStringList()>([] { return QStringList{QStringLiteral("127.0.0.1")}; })
-                : std::function<QStringList()>(orvane::transfer::systemLocalAddressProvider());
+                : receivableLocalAddresses();
         const QStringList addresses = peer.localAddresses();
         transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
         out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "
                            "\"send <file>\" offers one to the demo user%4")
                 .arg(lin->displayName, lin->id, peerHome,
-                     addresses.isEmpty() ? QStringLiteral(" (this machine has no local network address: her "
+                     addresses.isEmpty() ? QStringLiteral(" (this machine has no private local network address: her "
                                                           "offers carry no URLs)")
                                          : QStringLiteral(" over %1").arg(addresses.join(QStringLiteral(", ")))));
     }
