@@ -32,6 +32,8 @@ PACKAGES=(
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
   # a loopback storage server (WebDAV PUT, limit_rate) and encoders of the sample files the tests sniff
   nginx-light imagemagick ffmpeg ghostscript file pngcheck
+  # a second QR reader for the codes the client draws (the face-to-face transfer offer)
+  zbar-tools
   # the image-card tests write their PNG fixtures and read the exported chunks with PIL
   python3-pil
   # the long-hall bench drives the real window by its accessible names and the X pointer

@@ -955,6 +955,7 @@ void registerTransferProviders(ProviderRegistry &registry)
 {
     if (!registry.contains(transferControllerProvider.name()))
         registry.add(transferControllerProvider);
+    detail::registerTransferScreenProviders(registry);
 }
 
 } // namespace orvane::transfer

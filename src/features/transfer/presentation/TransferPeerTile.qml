@@ -1,0 +1,63 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Transfer
+
+// One person or device a file can go to: a round badge with the first
+// character of its name (green when found on the local network), the name,
+// and its tag (同账号, 局域网 or 在线).
+Pressable {
+    id: tile
+    required property transferPeerRow peer
+    readonly property color badgeColor: tile.peer.isLan ? Tokens.palette.success : Tokens.palette.accent
+
+    objectName: "transfer-peer-" + tile.peer.key
+    width: 96
+    height: 112
+    radius: 16
+    label: tile.peer.displayName + "，" + tile.peer.badge
+    opacity: tile.enabled ? 1 : 0.5
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Tokens.palette.fill
+    }
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 12
+        spacing: 6
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 44
+            height: 44
+            radius: 22
+            color: tile.badgeColor
+            KitText {
+                anchors.centerIn: parent
+                text: tile.peer.initial
+                textFormat: Text.PlainText
+                color: "white"
+                font: Tokens.labelFont(18, 700)
+            }
+        }
+        KitText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.peer.displayName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Tokens.palette.textPrimary
+            font: Tokens.labelFont(13, 600)
+        }
+        StatusTag {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tile.peer.badge
+            tone: tile.badgeColor
+            filled: false
+        }
+    }
+}
