@@ -303,7 +303,9 @@ def attach_accessibility(group, timeout=3600):
     raise StepFailed("no client started (see make-run.log)")
 
 
-def start_client(home, logfile, prebuilt):
+def start_client(home, logfile, prebuilt, inside=()):
+    """make run, or with `prebuilt` its start step; `inside` (with `prebuilt`) is a command that
+    runs first on the client's session bus and then starts the rest, given as its arguments."""
     env = dict(os.environ)
     env["HOME"] = home
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -316,7 +318,7 @@ def start_client(home, logfile, prebuilt):
         # The service and the client of a build made before, as make run starts them after its build
         # (a sanitized build needs leak detection off: the client exits without freeing everything).
         env.update(ORVANE_RUN_SESSION="1", DEV_DIR=prebuilt, ASAN_OPTIONS="detect_leaks=0")
-        command = ["dbus-run-session", "--", "bash", "scripts/run-client.sh"]
+        command = ["dbus-run-session", "--", *inside, "bash", "scripts/run-client.sh"]
     else:
         command = ["make", "run", "JOBS=" + env["JOBS"]]
     return subprocess.Popen(command, cwd=ROOT, env=env, stdout=out, stderr=subprocess.STDOUT,
@@ -357,6 +359,18 @@ def sign_in(shots, email, password):
     button = wait_for(lambda a: role_name(a) in ("push button", "button") and (a.name or "") == "登录",
                       "the 登录 button")
     click(button)
+
+
+def skip_tour():
+    """The first sign-in on a computer shows a guided tour over the shell: skipped."""
+    deadline = time.time() + 6
+    while time.time() < deadline:
+        skip = find_all(lambda a: (a.name or "") == "跳过" and role_name(a) in ("push button", "button"))
+        if skip and find_all(lambda a: (a.name or "") in ("下一步", "知道了") and role_name(a) in ("push button", "button")):
+            click(skip[0])
+            time.sleep(1)
+            return
+        time.sleep(0.5)
 
 
 def main():
@@ -415,6 +429,7 @@ def run_scenario(shots, email, password, space):
     if not find_all(lambda a: (a.name or "") == "信笺" and role_name(a) == "page tab"):
         sign_in(shots, email, password)
     wait_for(by_name("信笺"), "the home shell's 信笺 tab", 60)
+    skip_tour()
     time.sleep(1)
     shots.take("signed-in")
     open_hall(shots, space)

@@ -5,11 +5,14 @@
 //   16 ms), against the same export drawn and encoded on the event loop's
 //   thread, whose stall is the whole export;
 // - the pixelated twin of a decoded 12 MP JPEG (at most 40 ms), against
-//   scaling the whole photo smoothly to the same block grid.
+//   scaling the whole photo smoothly to the same block grid;
+// - the watermark's shadow at the export's full resolution, against a direct
+//   Gaussian convolution of the same text.
 #include "image_painter/draw_image.h"
 #include "image_painter/image_painter_controller.h"
 #include "image_painter/paint_scene.h"
 #include "image_painter/png_encoder.h"
+#include "image_painter/shadow_blur.h"
 #include "support/bench_main.h"
 
 #include <QBuffer>
@@ -23,10 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -254,6 +259,73 @@ void BM_SmoothScaleToGrid(benchmark::State &state)
     }
 }
 
+// The watermark's white text as the export of a 4032-pixel photo rasterises it
+// (three lines at 96 px), whose shadow is blurred by a sigma of 3 px.
+const QImage &watermarkText()
+{
+    static const QImage text = [] {
+        QImage image(1800, 420, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::white);
+        QFont font;
+        font.setPixelSize(96);
+        p.setFont(font);
+        p.drawText(QRect(20, 10, 1760, 400), Qt::AlignLeft,
+                   QStringLiteral("张三 · 现场核查\n2026-12-30 11:20\n上海市 浦东新区"));
+        return image;
+    }();
+    return text;
+}
+
+constexpr double kWatermarkSigma = 3.0;
+
+void BM_WatermarkShadow(benchmark::State &state)
+{
+    const QImage &text = watermarkText();
+    for (auto _ : state) {
+        QImage shadow = blurredShadow(text, kWatermarkSigma, 0x99000000);
+        benchmark::DoNotOptimize(shadow);
+    }
+}
+
+// The naive twin: the alpha convolved with a sampled Gaussian (3 sigma each
+// side), one axis after the other, in floating point.
+void BM_DirectGaussianShadow(benchmark::State &state)
+{
+    const QImage &text = watermarkText();
+    const int w = text.width(), h = text.height(), r = int(std::ceil(3 * kWatermarkSigma));
+    std::vector<float> kernel(std::size_t(2 * r + 1));
+    float total = 0;
+    for (int i = -r; i <= r; ++i)
+        total += kernel[std::size_t(i + r)] = std::exp(-0.5f * float(i * i) / float(kWatermarkSigma * kWatermarkSigma));
+    for (float &k : kernel)
+        k /= total;
+    for (auto _ : state) {
+        std::vector<float> alpha(std::size_t(w) * h), rows(alpha.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                alpha[std::size_t(y) * w + x] = float(qAlpha(text.pixel(x, y)));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0;
+                for (int i = std::max(-r, -x); i <= std::min(r, w - 1 - x); ++i)
+                    sum += kernel[std::size_t(i + r)] * alpha[std::size_t(y) * w + x + i];
+                rows[std::size_t(y) * w + x] = sum;
+            }
+        QImage shadow(text.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float sum = 0;
+                for (int i = std::max(-r, -y); i <= std::min(r, h - 1 - y); ++i)
+                    sum += kernel[std::size_t(i + r)] * rows[std::size_t(y + i) * w + x];
+                shadow.setPixel(x, y, qRgba(0, 0, 0, int(std::lround(sum * 0x99 / 255.0f))));
+            }
+        benchmark::DoNotOptimize(shadow);
+    }
+}
+
 BENCHMARK(BM_ExportOnWorker)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ExportOnUiThread)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ExportDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -261,6 +333,8 @@ BENCHMARK(BM_ExportEncoding)->Unit(benchmark::kMillisecond)->Iterations(5)->UseR
 BENCHMARK(BM_QImageWriterEncoding)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BuildMosaicImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmoothScaleToGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WatermarkShadow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectGaussianShadow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void summarise(const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures)
 {
@@ -279,6 +353,10 @@ void summarise(const orvane::bench::FigureReporter &runs, orvane::bench::Figures
         figures.higher("UI-thread export stall over worker export stall", g_uiStallMs / g_workerStallMs, "x", 1.0);
     if (mosaic > 0)
         figures.higher("mosaic twin ratio to smooth scaling", smooth / mosaic, "x", 1.0);
+    const double shadow = runs.timeOf("BM_WatermarkShadow"), direct = runs.timeOf("BM_DirectGaussianShadow");
+    std::printf("watermark shadow %.2f ms against %.2f ms by direct convolution\n", shadow, direct);
+    if (shadow > 0)
+        figures.higher("watermark shadow ratio to direct convolution", direct / shadow, "x", 1.0);
 }
 
 } // namespace

@@ -24,7 +24,6 @@
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
-#include "features/transfer/api/transfer_registration.h"
 #include "features/presence/application/presence_controller.h"
 #include "features/previews/application/link_preview_controller.h"
 #include "features/report/application/report_sheet_controller.h"
@@ -34,6 +33,7 @@
 #include "features/tasks/application/edit/task_edit_controller.h"
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/transfer/api/transfer_registration.h"
 #include "shared/design/appearance/design_providers.h"
 #include "shared/widgets/widget_providers.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// A soft shadow of an image's coverage: its alpha blurred by three box blurs
-// (close to a Gaussian of the given sigma, in the image's pixels) and tinted
-// one colour. Safe on any thread.
+// A soft shadow of an image's coverage: its alpha blurred by the design
+// library's Gaussian (three box passes of the given sigma, in the image's
+// pixels) and tinted one colour. Safe on any thread.
 
 #include <QImage>
 

@@ -64,5 +64,33 @@ TEST(Screenshots, GalleryInLightAndDarkWithChineseGlyphs)
     AppTheme::appliedTokens().set(std::nullopt);
 }
 
+// The photo tool's pages render at every listed size in both themes: the hub
+// (with its marks and banner), the hub selecting, the queue sheet, and the
+// continuous page with its watermark sheet, which stays dark in the light theme.
+TEST(Screenshots, PhotoAnnotatePagesInLightAndDark)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto shots = screenshots::renderAll(dir.path(), QStringLiteral("photo-"));
+    const auto continuous = screenshots::renderAll(dir.path(), QStringLiteral("continuous-annotate"));
+    shots.insert(shots.end(), continuous.begin(), continuous.end());
+    ASSERT_EQ(shots.size(), 22u); // hub 3 sizes, selecting 2, queue sheet 2, continuous 2 + 2; light and dark
+    for (const auto &shot : shots) {
+        ASSERT_TRUE(shot.ok) << shot.path.toStdString() << " " << shot.error.toStdString();
+        const QImage image(shot.path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GT(distinctColours(image), 40) << shot.path.toStdString();
+        const bool darkPage =
+            shot.path.contains(QLatin1String("_dark")) || shot.path.contains(QLatin1String("continuous-annotate_"));
+        if (darkPage) {
+            EXPECT_LT(qGray(image.pixel(4, 4)), 60) << shot.path.toStdString();
+        } else if (!shot.path.contains(QLatin1String("continuous-annotate"))) {
+            // Light, also under a sheet's scrim.
+            EXPECT_GT(qGray(image.pixel(4, 4)), 140) << shot.path.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace orvane

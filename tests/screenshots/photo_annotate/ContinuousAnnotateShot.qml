@@ -11,10 +11,20 @@ OrvaneNavigator {
     property string opening: ""
     property string demo: ""
     initialPage: Component {
-        ContinuousAnnotatePage {
-            opening: root.opening
-        }
+        Item {}
     }
+    Component {
+        id: continuousPage
+        ContinuousAnnotatePage {}
+    }
+    OrvanePush {
+        id: continuousRoute
+        pageComponent: continuousPage
+        name: "photo-annotate-continuous"
+        modal: true
+        ModalProperty { name: "opening"; value: root.opening }
+    }
+    Component.onCompleted: Qt.callLater(() => continuousRoute.push(root))
     ContinuousAnnotatePageHandle {
         id: handle
         key: root.opening

@@ -271,7 +271,12 @@ QCoro::Task<> ContinuousAnnotatePageController::ensureLoaded(PhotoAnnotateItem i
     if (m_previews.contains(item.id) || m_loading.contains(item.id))
         co_return;
     m_loading.insert(item.id);
-    m_loadErrors.remove(item.id);
+    if (m_loadErrors.remove(item.id) > 0) {
+        // The photo on screen shows its spinner again while it is retried.
+        const PhotoAnnotateItem *current = currentItem();
+        if (current && current->id == item.id)
+            emit bodyChanged();
+    }
     std::shared_ptr<bool> alive = m_alive;
     std::shared_ptr<PhotoAnnotateChannel> channel = m_channel;
     try {
@@ -380,7 +385,7 @@ void ContinuousAnnotatePageController::finishBatch()
     // as the tool does everywhere.
     const int pending = m_queue ? m_queue->pendingCount() : 0;
     if (pending > 0)
-        OrvaneToast::show(QStringLiteral("正在保存至「岚驿标注」"), std::nullopt, OrvaneTone::neutral);
+        OrvaneToast::show(QStringLiteral("正在保存至「岚驿标注」"));
     else if (!m_exported.isEmpty())
         OrvaneToast::show(QStringLiteral("已保存至「岚驿标注」"), std::nullopt, OrvaneTone::aqua);
     m_closed = true;

@@ -243,6 +243,9 @@ QCoro::Task<> PhotoAnnotateHubController::runLoad(QString path)
     QPointer<PhotoAnnotateHubController> self(this);
     const quint64 generation = ++m_loadGeneration;
     std::shared_ptr<PhotoAnnotateChannel> channel = m_channel;
+    // The queue outlives the page: a folder listed after the page closed is
+    // still the one to open next time.
+    QPointer<PhotoAnnotateController> queueAtStart = queue();
     std::exception_ptr failure;
     QList<PhotoAnnotateItem> items;
     try {
@@ -250,6 +253,8 @@ QCoro::Task<> PhotoAnnotateHubController::runLoad(QString path)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!failure && queueAtStart)
+        queueAtStart->setDesktopLastFolder(path);
     if (!self || !self->mounted())
         co_return;
     if (failure) {
@@ -262,8 +267,6 @@ QCoro::Task<> PhotoAnnotateHubController::runLoad(QString path)
             QStringLiteral("PHOTO_FOLDER_UNREADABLE"), QStringLiteral("加载相册失败：") + failureText(failure))));
         co_return;
     }
-    if (PhotoAnnotateController *q = queue())
-        q->setDesktopLastFolder(path);
     // A later load has been asked for: its listing is the one shown.
     if (generation != m_loadGeneration)
         co_return;

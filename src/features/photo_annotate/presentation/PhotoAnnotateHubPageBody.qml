@@ -52,16 +52,18 @@ Item {
 
     // The gesture layer's points on the grid (relative to the first tile,
     // which the view places at its content's origin with the header above)
-    // and in the page (for the edge zones).
+    // and in the window (for the edge zones, 76 from the window's top and bottom).
+    readonly property real windowHeight: root.Window.height > 0 ? root.Window.height : root.height
+    onWindowHeightChanged: grid.report()
     function gridX(x: real): real { return x + grid.contentX }
     function gridY(y: real): real { return y + gestures.y + grid.contentY }
-    function pageY(y: real): real { return y + gestures.y + grid.y }
+    function windowY(y: real): real { return OrvaneModals.windowRect(gestures).y + y }
     function beginSelecting(x: real, y: real): void {
-        gestures.selecting = root.controller.beginDragSelect(root.gridX(x), root.gridY(y), root.pageY(y))
+        gestures.selecting = root.controller.beginDragSelect(root.gridX(x), root.gridY(y), root.windowY(y))
         gestures.preventStealing = gestures.selecting
     }
     function moveSelecting(x: real, y: real): void {
-        root.controller.updateDragSelect(root.gridX(x), root.gridY(y), root.pageY(y))
+        root.controller.updateDragSelect(root.gridX(x), root.gridY(y), root.windowY(y))
     }
     function finishSelecting(): void {
         if (gestures.selecting)
@@ -97,7 +99,7 @@ Item {
 
         function report(): void {
             root.controller.setGridLayout(root.tilesWidth, root.columns)
-            root.controller.setEdgeZones(root.height, 0, bar.height)
+            root.controller.setEdgeZones(root.windowHeight, 0, 0)
             root.controller.setScrollExtent(grid.contentY - grid.originY,
                                             Math.max(0, grid.contentHeight + grid.bottomMargin - grid.height))
         }

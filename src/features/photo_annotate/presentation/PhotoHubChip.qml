@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 
 // A rounded pill with an icon and a label; selected, it is tinted and
 // outlined in the accent colour.
@@ -11,6 +12,10 @@ Pressable {
     required property string icon
     required property string text
     property bool selected: false
+    // An icon of the attachments' glyphs (the photo stack) instead of the kit's.
+    property string glyph: ""
+    // A box instead of an icon, ticked while `selected`.
+    property bool checkbox: false
 
     readonly property color tone: chip.selected ? Tokens.palette.accent : Tokens.palette.textPrimary
     label: chip.text
@@ -34,10 +39,37 @@ Pressable {
             id: row
             anchors.centerIn: parent
             spacing: 6
+            Rectangle {
+                visible: chip.checkbox
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 3.5
+                color: chip.selected ? chip.tone : "transparent"
+                border.width: 1.5
+                border.color: chip.tone
+                KitIcon {
+                    visible: chip.selected
+                    anchors.centerIn: parent
+                    name: "check"
+                    size: 11
+                    color: Tokens.palette.onAccent
+                }
+            }
             KitIcon {
+                visible: chip.glyph === "" && !chip.checkbox
                 anchors.verticalCenter: parent.verticalCenter
                 name: chip.icon
                 size: 16
+                color: chip.tone
+            }
+            AttachmentGlyph {
+                visible: chip.glyph !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: chip.glyph
+                size: 16
+                width: 16
+                height: 16
                 color: chip.tone
             }
             KitText {

@@ -35,7 +35,8 @@ Column {
         spacing: 8
         PhotoHubChip {
             objectName: "photo-hub-multi-select-chip"
-            icon: header.controller.multiSelect ? "check" : "radio"
+            icon: ""
+            checkbox: true
             text: header.controller.multiSelectLabel
             selected: header.controller.multiSelect
             onClicked: header.controller.toggleMultiSelect()
@@ -55,7 +56,8 @@ Column {
         }
         PhotoHubChip {
             objectName: "photo-hub-pick-chip"
-            icon: "portrait"
+            icon: ""
+            glyph: "photo-library"
             text: "选图片"
             onClicked: header.controller.pickFiles()
         }

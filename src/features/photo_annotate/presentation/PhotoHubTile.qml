@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 import Orvane.PhotoAnnotate
 
 // One photo of the hub's grid: the picture covering the square, the
@@ -22,22 +23,26 @@ Pressable {
         width: tile.width
         height: tile.height
 
+        // Only under a picture still to come: beneath a shown one it would
+        // tint the tile's partly covered edge pixels.
         Rectangle {
             anchors.fill: parent
+            visible: picture.status !== AttachmentPicture.Status.ready
             color: Tokens.palette.fill
         }
-        PhotoThumbnail {
+        AttachmentPicture {
             id: picture
             anchors.fill: parent
-            path: tile.row.sourcePath
+            source: tile.row.sourcePath
             decodeWidth: 320
         }
-        KitIcon {
-            visible: picture.failed
+        AttachmentGlyph {
+            visible: picture.status === AttachmentPicture.Status.failed
             anchors.centerIn: parent
+            size: 26
             width: 26
             height: 26
-            name: "error-outline"
+            name: "broken-image"
             color: Tokens.palette.textTertiary
         }
         Rectangle {

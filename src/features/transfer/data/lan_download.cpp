@@ -173,6 +173,7 @@ struct Attempt {
     std::unique_ptr<ClockTimer> timer;
     std::optional<ReceiveFiles> files;
     qint64 received = 0;
+    QByteArray buffer; // one read's worth, reused
     Outcome outcome = Outcome::Running;
     QString failure;
     Latch done;
@@ -241,19 +242,21 @@ void onBody(Attempt &a, const LanDownloadRequest &request)
             a.stop(Outcome::Cancelled);
             return;
         }
-        const QByteArray chunk = a.reply->read(maxReadBytes);
-        if (chunk.isEmpty())
+        if (a.buffer.isEmpty())
+            a.buffer.resize(maxReadBytes);
+        const qint64 got = a.reply->read(a.buffer.data(), maxReadBytes);
+        if (got <= 0)
             return;
         // Past the announced size the body is not the offered file: keep
         // one byte beyond it, so that the count tells so, and stop.
         const qint64 room = request.expectedSize + 1 - a.received;
-        const qint64 take = std::min<qint64>(chunk.size(), room);
-        if (a.files->partFile->write(chunk.constData(), take) != take) {
+        const qint64 take = std::min<qint64>(got, room);
+        if (a.files->partFile->write(a.buffer.constData(), take) != take) {
             a.stop(Outcome::Failed, a.files->partFile->errorString());
             return;
         }
         a.received += take;
-        if (take < chunk.size() || a.received > request.expectedSize) {
+        if (take < got || a.received > request.expectedSize) {
             a.stop(Outcome::Oversized);
             return;
         }

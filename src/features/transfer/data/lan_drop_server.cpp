@@ -184,8 +184,11 @@ struct LocalHttpTransferServer::Impl {
         if (!server)
             return;
         server->close();
-        // Not deleted here: we may be inside one of its signals.
-        server.release()->deleteLater();
+        // Not deleted here: we may be inside one of its signals. A child of
+        // ours meanwhile, so that it goes with us at the latest.
+        QTcpServer *closed = server.release();
+        closed->setParent(owner);
+        closed->deleteLater();
     }
 
     void acceptPending()

@@ -9,27 +9,78 @@
 namespace orvane {
 namespace {
 
-// One running-sum box pass of radius r along a line of n samples with stride.
-void boxPass(uchar *line, int n, int stride, int r, std::vector<uchar> &scratch)
+// A box's sum divided by its width, rounded. A multiplication by the width's
+// reciprocal in 24.40 fixed point gives the quotient exactly for every sum of
+// 8-bit samples (below 256 times the width) while the width is under 65536;
+// a wider box (a sigma of some 30,000 pixels) divides.
+class BoxAverage {
+public:
+    explicit BoxAverage(int window)
+        : m_window(quint64(window)), m_half(quint64(window / 2)),
+          m_factor(window < 65536 ? ((quint64(1) << 40) + m_window - 1) / m_window : 0)
+    {}
+    uchar operator()(int sum) const
+    {
+        const quint64 n = quint64(sum) + m_half;
+        return uchar(m_factor ? (n * m_factor) >> 40 : n / m_window);
+    }
+
+private:
+    quint64 m_window, m_half, m_factor;
+};
+
+// One running-sum box pass of radius r along each row; samples beyond the
+// ends count as transparent.
+void boxPassRows(uchar *bits, int w, int h, qsizetype bpl, int r, std::vector<uchar> &scratch)
 {
-    if (r <= 0 || n <= 0)
-        return;
-    scratch.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        scratch[size_t(i)] = line[i * stride];
-    const int window = 2 * r + 1;
-    // Samples outside the image count as transparent.
-    int sum = 0;
-    for (int i = 0; i <= std::min(r, n - 1); ++i)
-        sum += scratch[size_t(i)];
-    for (int i = 0; i < n; ++i) {
-        line[i * stride] = uchar((sum + window / 2) / window);
-        const int in = i + r + 1;
-        const int out = i - r;
-        if (in < n)
-            sum += scratch[size_t(in)];
-        if (out >= 0)
-            sum -= scratch[size_t(out)];
+    const BoxAverage average(2 * r + 1);
+    scratch.resize(size_t(w));
+    for (int y = 0; y < h; ++y) {
+        uchar *line = bits + y * bpl;
+        std::copy(line, line + w, scratch.begin());
+        int sum = 0;
+        for (int i = 0; i <= std::min(r, w - 1); ++i)
+            sum += scratch[size_t(i)];
+        for (int i = 0; i < w; ++i) {
+            line[i] = average(sum);
+            if (i + r + 1 < w)
+                sum += scratch[size_t(i + r + 1)];
+            if (i - r >= 0)
+                sum -= scratch[size_t(i - r)];
+        }
+    }
+}
+
+// The same along each column, a row at a time: one running sum per column,
+// so that every pass reads and writes the image in memory order.
+void boxPassColumns(uchar *bits, int w, int h, qsizetype bpl, int r, std::vector<uchar> &scratch,
+                    std::vector<int> &sums)
+{
+    const BoxAverage average(2 * r + 1);
+    scratch.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::copy(bits + y * bpl, bits + y * bpl + w, scratch.begin() + qsizetype(y) * w);
+    const auto row = [&](int y) { return scratch.data() + qsizetype(y) * w; };
+    sums.assign(size_t(w), 0);
+    for (int y = 0; y <= std::min(r, h - 1); ++y) {
+        const uchar *in = row(y);
+        for (int x = 0; x < w; ++x)
+            sums[size_t(x)] += in[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar *out = bits + y * bpl;
+        for (int x = 0; x < w; ++x)
+            out[x] = average(sums[size_t(x)]);
+        if (y + r + 1 < h) {
+            const uchar *in = row(y + r + 1);
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] += in[x];
+        }
+        if (y - r >= 0) {
+            const uchar *in = row(y - r);
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] -= in[x];
+        }
     }
 }
 
@@ -49,7 +100,7 @@ std::array<int, 3> boxesForGauss(qreal sigma)
     if (wl % 2 == 0)
         --wl;
     const int wu = wl + 2;
-    const double mIdeal = (12.0 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4.0);
+    const double mIdeal = (12.0 * sigma * sigma - double(n) * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4.0);
     const int m = int(std::lround(mIdeal));
     std::array<int, 3> sizes{};
     for (int i = 0; i < n; ++i)
@@ -62,18 +113,18 @@ void gaussianBlurAlpha(QImage &img, qreal sigma)
     Q_ASSERT(img.format() == QImage::Format_Alpha8);
     if (sigma <= 0 || img.isNull())
         return;
-    const auto boxes = boxesForGauss(sigma);
     const int w = img.width();
     const int h = img.height();
-    const int bpl = int(img.bytesPerLine());
+    const qsizetype bpl = img.bytesPerLine();
     uchar *bits = img.bits();
     std::vector<uchar> scratch;
-    for (const int box : boxes) {
+    std::vector<int> sums;
+    for (const int box : boxesForGauss(sigma)) {
         const int r = (box - 1) / 2;
-        for (int y = 0; y < h; ++y)
-            boxPass(bits + y * bpl, w, 1, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxPass(bits + x, h, bpl, r, scratch);
+        if (r <= 0)
+            continue;
+        boxPassRows(bits, w, h, bpl, r, scratch);
+        boxPassColumns(bits, w, h, bpl, r, scratch, sums);
     }
 }
 

@@ -20,7 +20,7 @@ qreal blurRadiusToSigma(qreal radius);
 // The widths of the three box passes that approximate a Gaussian of sigma.
 std::array<int, 3> boxesForGauss(qreal sigma);
 
-// Blurs an 8-bit alpha image in place.
+// Blurs an 8-bit alpha image in place. Safe on any thread.
 void gaussianBlurAlpha(QImage &alpha8, qreal sigma);
 
 // Fills path with brush, blurred by sigma (both in the painter's current

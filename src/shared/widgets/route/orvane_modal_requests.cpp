@@ -292,7 +292,9 @@ bool VurirePickerRequest::open(QQuickItem *context)
 
 bool OrvanePushRequest::push(QQuickItem *context)
 {
-    OrvaneNavigator *navigator = OrvaneNavigator::of(context);
+    // A modal covers the whole window, as every other modal does: it goes on
+    // the outermost navigator, not on a pane's own stack.
+    OrvaneNavigator *navigator = m_modal ? OrvaneNavigator::rootOf(context) : OrvaneNavigator::of(context);
     if (!navigator || !m_page) {
         qWarning("no navigator or page for the route %s", qPrintable(m_name));
         return follow(navigator, nullptr);

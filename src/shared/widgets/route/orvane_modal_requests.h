@@ -389,8 +389,9 @@ private:
 
 // A page pushed from QML: its component, its route name (kebab case) and the
 // declared ModalProperty objects over `properties`. push(context) pushes it
-// on the navigator `context` lies in (as a modal route when `modal`: a
-// component with an OrvaneModalRoute at its root); decided(result) follows a
+// on the navigator `context` lies in, or, when `modal` (a component with an
+// OrvaneModalRoute at its root), on the window's root navigator, over every
+// pane, as the other modals are shown; decided(result) follows a
 // pop with a result, dismissed() one without (back, a swipe).
 class OrvanePushRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT

@@ -14,6 +14,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <qcoro/qcorotimer.h>
 
 namespace orvane::test {
@@ -86,6 +89,45 @@ TEST(AttachmentPictureTest, DecodesAtTheShownSizeNeverLargerAndRefusesWhatItCann
     ASSERT_TRUE(big.save(huge));
     EXPECT_EQ(decodeImageForBox(huge, {60, 60}, 32).size(), QSize(60, 60));
     EXPECT_TRUE(decodeImageForBox(huge, {6000, 6000}, 32).isNull());
+}
+
+// Photos at a width alone, as the photo tool's grid (320) and filmstrip (140)
+// ask for them: a JPEG scaled by its reader, one stored on its side shown
+// upright at the full width asked for, a HEIC through libheif, and a file
+// named .heic that is none.
+TEST(AttachmentPictureTest, DecodesPhotosAtTheWidthAskedForWhateverTheFormatAndTurn)
+{
+    TempHome home;
+    QImage photo(1280, 960, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    const QString jpeg = home.path() + "/photo.jpg";
+    ASSERT_TRUE(photo.save(jpeg));
+    const QString turned = home.path() + "/turned.jpg";
+    QImageWriter writer(turned, "jpeg");
+    ASSERT_TRUE(writer.supportsOption(QImageIOHandler::ImageTransformation));
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(photo));
+    const QString fake = home.path() + "/notes.heic";
+    QFile notes(fake);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    const std::pair<QString, QSize> cases[] = {{jpeg, {320, 240}}, {turned, {320, 427}}, {fake, {0, 0}}};
+    for (const auto &[path, size] : cases)
+        EXPECT_EQ(decodeImageForBox(path, {320, 0}).size(), size) << path.toStdString();
+    EXPECT_EQ(decodeImageForBox(jpeg, {140, 0}).size(), QSize(140, 105));
+
+    if (QStandardPaths::findExecutable("heif-enc").isEmpty())
+        GTEST_SKIP() << "no heif-enc";
+    const QString png = home.path() + "/photo.png";
+    ASSERT_TRUE(photo.save(png));
+    const QString heic = home.path() + "/photo.heic";
+    ASSERT_EQ(QProcess::execute("heif-enc", {"-q", "60", "-o", heic, png}), 0);
+    const QImage decoded = decodeImageForBox(heic, {320, 0});
+    EXPECT_EQ(decoded.width(), 320);
+    EXPECT_NEAR(decoded.height(), 240, 1);
+    EXPECT_NEAR(decoded.pixelColor(160, 120).blue(), 200, 12);
 }
 
 TEST(AttachmentStripRulesTest, SectionsGapsAndNotices)

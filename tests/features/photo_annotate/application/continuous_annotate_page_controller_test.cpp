@@ -209,6 +209,23 @@ TEST_F(ContinuousAnnotatePageTest, ACommitWhileThePreviewIsNotHeldRecordsNothing
     EXPECT_FALSE(page->committedSnapshot(batch[10].id));
 }
 
+TEST_F(ContinuousAnnotatePageTest, RetryingAFailedPreviewShowsTheSpinnerAndThenThePhoto)
+{
+    open(photos(2, {1}));
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    page->goNext();
+    ASSERT_TRUE(waitUntil([this] { return page->bodyState() == Body::Failed; }));
+    QImage image(50, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(batch[1].sourcePath));
+    QList<Body> shown;
+    QObject::connect(page, &ContinuousAnnotatePageController::bodyChanged, page, [&] { shown << page->bodyState(); });
+    page->retry();
+    ASSERT_TRUE(waitUntil([this] { return showing(1); }));
+    EXPECT_TRUE(shown.contains(Body::Loading)) << "the page was told the error is gone while it loads";
+    EXPECT_EQ(page->painter()->imageSize(), QSizeF(50, 30));
+}
+
 TEST_F(ContinuousAnnotatePageTest, TheKeyTableIgnoresRepeats)
 {
     open(photos(3));
@@ -282,6 +299,29 @@ TEST_F(ContinuousAnnotatePageTest, TheToolbarFollowsThePainter)
         }
         EXPECT_EQ(on, QStringList{"continuous-tool-" + imagepainter::paintModeName(c.mode)});
     }
+}
+
+TEST_F(ContinuousAnnotatePageTest, AWatermarkWithEveryLineOffIsRemovedAndTheSheetStartsAllOnAgain)
+{
+    open(photos(2));
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    page->applyWatermarkAnswer(ContinuousAnnotatePageController::kWatermarkTime);
+    EXPECT_TRUE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), (PhotoWatermarkChoice{true, false, false}));
+    EXPECT_EQ(page->nextLabel(), "下一张");
+
+    page->goNext(); // the watermark is the first photo's own
+    ASSERT_TRUE(waitUntil([this] { return showing(1); }));
+    EXPECT_FALSE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), (PhotoWatermarkChoice{true, false, false})) << "the choice only presets";
+
+    page->goPrev();
+    ASSERT_TRUE(waitUntil([this] { return showing(0); }));
+    EXPECT_TRUE(page->watermarkOn());
+    page->applyWatermarkAnswer(0);
+    EXPECT_FALSE(page->watermarkOn());
+    EXPECT_EQ(page->watermarkChoice(), PhotoWatermarkChoice{}) << "forgotten: all three lines on";
+    EXPECT_EQ(page->nextLabel(), "跳过");
 }
 
 TEST(ContinuousWatermarkLines, LinesWithoutTheirSourceAreLeftOut)

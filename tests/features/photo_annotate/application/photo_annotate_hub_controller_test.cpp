@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -286,6 +287,21 @@ TEST_F(PhotoAnnotateHubTest, ReopeningOpensTheLastFolderUnlessItWasDeleted)
     open();
     ASSERT_TRUE(waitUntil([this] { return hub->mode() != PhotoAnnotateHubController::Mode::Loading; }));
     EXPECT_EQ(hub->mode(), PhotoAnnotateHubController::Mode::Empty);
+}
+
+TEST_F(PhotoAnnotateHubTest, AFolderListedAfterThePageClosedIsStillTheOneToOpenNextTime)
+{
+    makePhotos(3);
+    open();
+    ASSERT_TRUE(waitUntil([this] { return hub->mode() != PhotoAnnotateHubController::Mode::Loading; }));
+    QPointer<PhotoAnnotateHubController> page(hub);
+    hub->loadFolder(folder);
+    tester.reset();
+    watching.erase(watching.begin()); // the page closes while its folder is being listed
+    hub = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return !page; })) << "the page went away";
+    ASSERT_TRUE(waitUntil([this] { return storedAsLast(folder); }));
+    EXPECT_EQ(queue()->desktopLastFolder(), folder);
 }
 
 TEST_F(PhotoAnnotateHubTest, TheDevelopmentRunsFolderOpensOnlyWhileNoneIsStored)

@@ -117,6 +117,44 @@ TEST_F(PhotoAnnotateHubPageTest, ClicksLandOnTheTileUnderThemAndAHeldMoveSelects
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
+TEST_F(PhotoAnnotateHubPageTest, ADragScrollsWithin76OfTheWindowsTopAndBottomEdges)
+{
+    loadHub();
+    PhotoAnnotateHubController *c = hub();
+    const QPoint from = centreOf("photo-hub-tile-0");
+    QTest::mousePress(&page.window(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(700);
+    ASSERT_TRUE(c->dragging());
+    // The window is 800 high; the bottom bar floats over its last pixels.
+    const std::pair<int, int> cases[] = {{700, 0}, {760, 14}, {300, 0}, {40, -14}};
+    for (const auto &[y, step] : cases) {
+        QTest::mouseMove(&page.window(), QPoint(from.x(), y));
+        EXPECT_EQ(c->autoScrollStep(), step) << y;
+    }
+    QTest::mouseRelease(&page.window(), Qt::LeftButton, Qt::NoModifier, QPoint(from.x(), 40));
+    EXPECT_FALSE(c->dragging());
+    EXPECT_EQ(c->autoScrollStep(), 0);
+}
+
+TEST_F(PhotoAnnotateHubPageTest, ATappedTileOpensTheContinuousPageOverTheWholeWindowFromAPane)
+{
+    QQuickItem *root = page.loadUrl(QUrl("qrc:/photo-annotate-test/HubInPane.qml"));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen("photo-hub-tile-3"));
+    page.click(page.findOnScreen("photo-hub-tile-3"));
+    ASSERT_TRUE(page.waitOnScreen("continuous-canvas"));
+    QQuickItem *continuous = page.findOnScreen("ContinuousAnnotatePage");
+    ASSERT_TRUE(continuous);
+    EXPECT_EQ(continuous->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+    EXPECT_EQ(continuous->width(), page.window().width()) << "over the whole window, not inside the pane";
+    EXPECT_EQ(page.findOnScreen("continuous-counter")->property("label").toString().left(5), "4 / 8");
+
+    page.click(page.findOnScreen("continuous-done"));
+    EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen("ContinuousAnnotatePage"); }));
+    EXPECT_TRUE(page.findOnScreen("photo-hub-tile-3"));
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 TEST_F(PhotoAnnotateHubPageTest, TheChipsAndTheBannerActOnTheQueue)
 {
     loadHub();

@@ -2,8 +2,10 @@
 #include "shared/design/ornaments/soft_shadow.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -42,6 +44,63 @@ TEST(SoftShadow, BlurSpreadsALineBySigmaAndKeepsItsWeight)
     EXPECT_EQ(row[90], row[110]);
     EXPECT_GE(row[100], row[95]);
     EXPECT_EQ(row[0], 0);
+}
+
+// The blur beside the plainest reading of its definition: for each of the three
+// boxes, every sample becomes the rounded mean of the samples within r of it
+// along the row, then along the column, those beyond the edge counting as 0.
+QImage plainBoxBlur(const QImage &alpha8, qreal sigma)
+{
+    const int w = alpha8.width(), h = alpha8.height();
+    std::vector<int> a(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            a[size_t(y) * w + x] = alpha8.constScanLine(y)[x];
+    const auto pass = [&](int r, bool rows) {
+        std::vector<int> out(a.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                long long sum = 0;
+                for (int d = -r; d <= r; ++d) {
+                    const int u = rows ? x + d : x, v = rows ? y : y + d;
+                    if (u >= 0 && u < w && v >= 0 && v < h)
+                        sum += a[size_t(v) * w + u];
+                }
+                out[size_t(y) * w + x] = int((sum + r) / (2 * r + 1));
+            }
+        a = std::move(out);
+    };
+    for (int box : boxesForGauss(sigma)) {
+        pass((box - 1) / 2, true);
+        pass((box - 1) / 2, false);
+    }
+    QImage out(w, h, QImage::Format_Alpha8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.scanLine(y)[x] = uchar(a[size_t(y) * w + x]);
+    return out;
+}
+
+TEST(SoftShadow, BlurIsThePlainBoxBlurExactly)
+{
+    // Odd widths leave padding at the end of each row; the larger sigmas give
+    // boxes wider than the image, the largest one wider than 65536 samples.
+    struct Case {
+        QSize size;
+        qreal sigma;
+    };
+    for (const Case &c : {Case{{1, 1}, 3}, Case{{3, 7}, 0.8}, Case{{17, 5}, 2}, Case{{61, 43}, 3}, Case{{61, 43}, 26},
+                          Case{{9, 6}, 40000}}) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma);
+        QImage img(c.size, QImage::Format_Alpha8);
+        QRandomGenerator rng(59);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.scanLine(y)[x] = x % 5 < 2 ? 255 : uchar(rng.bounded(256));
+        const QImage expected = plainBoxBlur(img, c.sigma);
+        gaussianBlurAlpha(img, c.sigma);
+        EXPECT_EQ(img, expected);
+    }
 }
 
 TEST(SoftShadow, RadiusToSigmaAndSharpFallback)

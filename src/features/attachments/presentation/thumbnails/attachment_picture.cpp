@@ -1,6 +1,9 @@
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
 
+#include "core/media/native/heif_image.h"
+
 #include <QCache>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QPainter>
@@ -24,15 +27,37 @@ QSize decodeSizeForBox(QSize source, QSize box)
                  std::max(1, int(std::lround(source.height() * scale))));
 }
 
+namespace {
+
+bool isHeifFormat(const QString &path, const QByteArray &format)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return format == "heic" || format == "heif" || suffix == QLatin1String("heic") || suffix == QLatin1String("heif");
+}
+
+} // namespace
+
 QImage decodeImageForBox(const QString &path, QSize box, int allocationLimitMb)
 {
     QImageReader reader(path);
     reader.setAllocationLimit(allocationLimitMb);
     reader.setAutoTransform(true);
-    const QSize source = reader.size();
-    if (source.isValid())
-        reader.setScaledSize(decodeSizeForBox(source, box));
-    QImage image = reader.read();
+    QImage image;
+    if (isHeifFormat(path, reader.format().toLower())) {
+        // HEIC/HEIF through libheif, the decoder the painter uses too: the
+        // whole picture, within libheif's own limits, scaled below.
+        image = decodeHeifImage(path);
+    } else {
+        const QSize source = reader.size();
+        if (source.isValid()) {
+            // The reader scales the stored picture before it turns it: with a
+            // quarter turn the box's sides meet the other sides of the file.
+            const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+            reader.setScaledSize(turned ? decodeSizeForBox(source.transposed(), box).transposed()
+                                        : decodeSizeForBox(source, box));
+        }
+        image = reader.read();
+    }
     if (image.isNull())
         return {};
     // Readers that cannot scale while decoding give the full picture: scale it now.

@@ -11,8 +11,10 @@ namespace orvane {
 
 // Decodes an image file at about the size it is shown: scaled so that it
 // covers `box` (in device pixels; a zero height means "this width"), never
-// enlarged, with the reader's allocation limit in megabytes. A file that is
-// missing, damaged or larger than the limit gives a null image.
+// enlarged, the file's orientation applied, with the reader's allocation
+// limit in megabytes. HEIC/HEIF files go through libheif. A file that is
+// missing, damaged or larger than the limit gives a null image. Safe on any
+// thread.
 QImage decodeImageForBox(const QString &path, QSize box, int allocationLimitMb = 32);
 
 // The size decodeImageForBox decodes an image of `source` pixels at.

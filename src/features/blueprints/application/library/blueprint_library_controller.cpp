@@ -21,7 +21,8 @@ BlueprintLibraryController::BlueprintLibraryController()
                {"row", [](const ToolTile &t) { return QVariant(t.row); }},
                {"tag", [](const ToolTile &t) { return QVariant(t.tag); }},
                {"tagTone", [](const ToolTile &t) { return QVariant(int(t.tagTone)); }},
-               {"tileCount", [](const ToolTile &t) { return QVariant(t.count); }}},
+               {"tileCount", [](const ToolTile &t) { return QVariant(t.count); }},
+               {"accessibleName", [](const ToolTile &t) { return QVariant(toolTileAccessibleName(t)); }}},
               this)
 {}
 

@@ -72,6 +72,15 @@ QList<ToolTile> toolDeck(const ToolDeckCounters &c)
     return tiles;
 }
 
+QString toolTileAccessibleName(const ToolTile &tile)
+{
+    if (!tile.tag.isEmpty())
+        return tile.title + QStringLiteral("，") + tile.tag;
+    if (tile.count >= 0)
+        return tile.title + QStringLiteral("，") + QString::number(tile.count);
+    return tile.title;
+}
+
 int toolDeckGap(double windowWidth)
 {
     return windowWidth < 430 ? 8 : 10;

@@ -43,6 +43,8 @@ struct ToolTile {
 // A transfer is active unless it has ended (completed, rejected, cancelled, failed).
 bool transferActive(const QString &status);
 QList<ToolTile> toolDeck(const ToolDeckCounters &counters);
+// What a screen reader says for a card: its title, then its tag or count.
+QString toolTileAccessibleName(const ToolTile &tile);
 // The gap between the cards and between the rows.
 int toolDeckGap(double windowWidth);
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
 import Orvane.PhotoAnnotate
@@ -106,8 +107,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.controller.counterText
                     color: "white"
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
+                    font: Tokens.numberFont(16, 600)
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -123,7 +123,7 @@ Item {
                     KitText {
                         text: root.controller.queueText
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        font: Tokens.labelFont(11, 500)
                         color: root.controller.queueStatus === ContinuousAnnotatePageController.QueueSaving ? "#4ADE80"
                              : root.controller.queueStatus === ContinuousAnnotatePageController.QueueFailed ? "#F87171"
                              : Qt.rgba(1, 1, 1, 0.55)
@@ -243,7 +243,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "图片加载失败"
                 color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 15
+                font: Tokens.labelFont(15, 500)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "图片加载失败"
             }

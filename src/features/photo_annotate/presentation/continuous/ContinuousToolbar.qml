@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.PhotoAnnotate
 
@@ -89,7 +90,8 @@ Rectangle {
                 Row {
                     id: settingsRow
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
+                    // The dots' own slots space them; widths follow 4 after the colours.
+                    spacing: 0
                     Repeater {
                         model: bar.controller.showColors ? bar.controller.colors : null
                         delegate: Item {
@@ -195,8 +197,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: bar.controller.nextLabel
                                 color: "#0B0E16"
-                                font.pixelSize: 14
-                                font.weight: Font.Bold
+                                font: Tokens.labelFont(14, 700)
                             }
                             KitIcon {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A pill button of the dark bars: a white icon and a semi-bold label.
@@ -33,8 +34,7 @@ Pressable {
                 text: pill.text
                 textFormat: Text.PlainText
                 color: "white"
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
+                font: Tokens.labelFont(14, 600)
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A pill of the dark toolbar: its icon and label, tinted with `accent` while selected.
@@ -40,7 +41,7 @@ Pressable {
                 text: chip.text
                 textFormat: Text.PlainText
                 color: chip.selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 13
+                font: Tokens.labelFont(13, 500)
             }
         }
     }

@@ -1,6 +1,6 @@
 import QtQuick
 import Orvane.Widgets
-import Orvane.PhotoAnnotate
+import Orvane.Attachments
 
 // One photo of the filmstrip, decoded on a worker at 140 px wide; a picture
 // icon stands in while it cannot be shown. The current one has a white frame,
@@ -28,19 +28,19 @@ Pressable {
             anchors.fill: parent
             radius: 8
             color: Qt.rgba(1, 1, 1, 0.06)
-            clip: true
             // HEIC photos too, which an Image cannot read.
-            PhotoThumbnail {
+            AttachmentPicture {
                 id: picture
                 anchors.fill: parent
-                path: thumb.source
+                source: thumb.source
                 decodeWidth: 140
+                radius: 8
             }
             KitIcon {
                 anchors.centerIn: parent
                 width: 18
                 height: 18
-                visible: !picture.ready
+                visible: picture.status !== AttachmentPicture.Status.ready
                 name: "image"
                 color: Qt.rgba(1, 1, 1, 0.3)
             }
@@ -52,6 +52,7 @@ Pressable {
             border.width: thumb.selected ? 2 : 1
             border.color: thumb.selected ? "white" : Qt.rgba(1, 1, 1, 0.14)
             Behavior on border.width { NumberAnimation { duration: 140 } }
+            Behavior on border.color { ColorAnimation { duration: 140 } }
         }
         Rectangle {
             visible: thumb.done

@@ -80,6 +80,16 @@ TEST(ToolDeck, CountersTagsAndTones)
     }
 }
 
+TEST(ToolDeck, ACardIsSpokenWithItsTagOrCount)
+{
+    ToolDeckCounters c;
+    c.photoSucceeded = 4;
+    c.favorites = 2;
+    EXPECT_EQ(toolTileAccessibleName(tileOf(c, "blueprint-photo-annotate")), "相册标注，已存 4");
+    EXPECT_EQ(toolTileAccessibleName(tileOf(c, "blueprint-favorites")), "收藏蓝图，2");
+    EXPECT_EQ(toolTileAccessibleName(tileOf(c, "blueprint-transfer")), "隔空快传");
+}
+
 TEST(ToolDeck, TwoRowsInOrderAndTheGapAt430)
 {
     QStringList keys;

@@ -17,6 +17,8 @@ PaperCard {
     required property string tag
     required property int tagTone
     required property int tileCount
+    // The title with the tag or count, which the picture alone shows.
+    required property string accessibleName
     property bool narrow: false
     signal activated()
 
@@ -33,7 +35,7 @@ PaperCard {
     padding: tool.narrow ? 10 : 12
     tappable: true
     onClicked: tool.activated()
-    Accessible.name: tool.title
+    Accessible.name: tool.accessibleName
     OrvaneToolTip {
         target: tool
         text: tool.title
