@@ -6,13 +6,16 @@
 //               the list at most once per 150 ms per transfer;
 //   every chunk the same twenty files hosted and fetched by the same server
 //               and download, a row published at every chunk received.
+// The sending side (a controller, or the bare server) runs on a thread of
+// its own, as the other machine; the window's thread receives.
 //
 // Reported: the most row updates a second of any one transfer while it moves
 // (target: at most 7; also with each transfer's last update, which always
 // passes), the frames' times from the first change they show to
 // their swap, p50 and p99 (target: p99 under 16 ms), the intervals between
-// frames and the render times, the row updates in all and the bytes a
-// second of all twenty.
+// frames and the render times, the window thread's time spent publishing
+// rows (the list's patch and the delegates' bindings), the row updates in all
+// and the bytes a second of all twenty.
 #include "core/actions/action_state.h"
 #include "features/transfer/api/transfer_controller.h"
 #include "features/transfer/application/transfer_harness.h"
@@ -34,7 +37,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -116,6 +123,73 @@ struct Window {
     }
 };
 
+// The sending side on a thread of its own, with its own event loop, as the
+// other machine would be: the window's thread does the receiving side only.
+struct OtherMachine {
+    QThread thread;
+    QObject *context = nullptr;
+    OtherMachine()
+    {
+        thread.start();
+        context = new QObject;
+        context->moveToThread(&thread);
+    }
+    ~OtherMachine()
+    {
+        run([this] { delete context; });
+        thread.quit();
+        thread.wait();
+    }
+    void run(const std::function<void()> &fn) { QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection); }
+};
+
+// The event loop's longest gaps: a 1 ms timer's late ticks.
+struct StallWatch {
+    QTimer timer;
+    QElapsedTimer clock;
+    double last = 0;
+    std::vector<std::pair<double, double>> stalls; // (at s, gap ms)
+    void start()
+    {
+        clock.start();
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            if (now - last > 8)
+                stalls.emplace_back(now / 1000, now - last);
+            last = now;
+        });
+        timer.start();
+    }
+    double worst() const
+    {
+        double w = 0;
+        for (const auto &s : stalls)
+            w = std::max(w, s.second);
+        return w;
+    }
+};
+
+// The window thread's time spent publishing rows: the list's patch and the
+// delegates' bindings that follow it.
+struct PublishTimer {
+    QElapsedTimer clock;
+    qint64 startedAt = 0;
+    std::vector<double> us;
+    PublishTimer() { clock.start(); }
+    void begin() { startedAt = clock.nsecsElapsed(); }
+    void end() { us.push_back(double(clock.nsecsElapsed() - startedAt) / 1e3); }
+    void report(benchmark::State &state) const
+    {
+        double total = 0;
+        for (double u : us)
+            total += u;
+        state.counters["publish_ms_total"] = total / 1e3;
+        state.counters["publish_p99_us"] = bench::percentile(us, 0.99);
+    }
+};
+
 // Row changes of each transfer while it moves, and when they came.
 struct RowCounter {
     QHash<QString, std::vector<double>> changesAt;
@@ -161,8 +235,16 @@ struct RowCounter {
     }
 };
 
+// HOME in memory (/dev/shm when there is one), so that the disk's write-back
+// throttling does not stand in for the work of the list.
+QString benchRoot()
+{
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/transfer-bench-XXXXXX")
+                                                     : QDir::tempPath() + QStringLiteral("/transfer-bench-XXXXXX");
+}
+
 struct Setup {
-    QTemporaryDir home;
+    QTemporaryDir home{benchRoot()};
     QStringList files;
     Setup()
     {
@@ -193,22 +275,36 @@ void BM_TwentyTransfers_Throttled(benchmark::State &state)
     const QStringList files = setup().files;
     clearSaveFolder();
     harness::Relay relay;
-    TransferController sender(harness::loopbackDeps(relay.port(QStringLiteral("u-a"))));
-    auto receiver = std::make_shared<TransferController>(harness::loopbackDeps(relay.port(QStringLiteral("u-b"))));
+    auto senderPort = relay.port(QStringLiteral("u-a"));
+    auto receiverPort = relay.port(QStringLiteral("u-b"));
+    OtherMachine other;
+    TransferController *sender = nullptr;
+    other.run([&] {
+        sender = new TransferController(harness::loopbackDeps(senderPort));
+        senderPort->context = sender;
+    });
+    auto receiver = std::make_shared<TransferController>(harness::loopbackDeps(receiverPort));
     TransferSessionListModel model;
+    PublishTimer publish;
+    QObject::connect(receiver.get(), &TransferController::sessionUpdated, [&publish] { publish.begin(); });
     model.setController(receiver);
+    QObject::connect(receiver.get(), &TransferController::sessionUpdated, [&publish] { publish.end(); });
     Window window;
     if (!window.open(state, &model))
         return;
+    other.run([&] {
+        for (const QString &path : files)
+            spawnDetached(sender, sender->sendFile(path, QStringLiteral("B"), QStringLiteral("u-b")), "bench offer");
+    });
+    orvane::test::waitUntil([&] { return receiver->sessions().size() == kTransfers; }, 120'000);
+    orvane::test::runFor(200);
     bench::FrameRecorder frames(window.window);
     RowCounter counter;
     counter.frames = &frames;
     counter.attach(model);
-
-    for (const QString &path : files)
-        orvane::test::runUntil(sender.sendFile(path, QStringLiteral("B"), QStringLiteral("u-b")), 60'000);
-    orvane::test::waitUntil([&] { return receiver->sessions().size() == kTransfers; });
     QElapsedTimer took;
+    StallWatch stalls;
+    stalls.start();
     frames.start();
     for (auto _ : state) {
         took.start();
@@ -230,6 +326,11 @@ void BM_TwentyTransfers_Throttled(benchmark::State &state)
     window.window.hide();
     frames.report(state, 3);
     counter.report(state);
+    publish.report(state);
+    state.counters["loop_stall_worst_ms"] = stalls.worst();
+    if (qEnvironmentVariableIsSet("TRANSFER_BENCH_STALLS"))
+        for (const auto &[at, gap] : stalls.stalls)
+            std::printf("stall at %.3f s: %.1f ms\n", at, gap);
     state.counters["completed"] = completed;
     state.counters["MB_per_s"] = double(kTransfers) * double(kFileSize) / 1e6 / seconds;
     state.SetLabel("controller, progress at most every 150 ms, " + sceneGraphBackendName(window.window).toStdString());
@@ -242,19 +343,26 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
         return;
     const QStringList files = setup().files;
     clearSaveFolder();
-    LocalHttpTransferServer server([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+    OtherMachine other;
+    LocalHttpTransferServer *server = nullptr;
     KeyedListModel<TransferSessionRow> model(
         [](const TransferSessionRow &r) { return r.sessionId; },
         {{"row", [](const TransferSessionRow &r) { return QVariant::fromValue(r); }}});
     const QString sha256 = orvane::test::runUntil(computeFileSha256(files.first()), 60'000);
+    PublishTimer publish;
     std::vector<QStringList> urls;
     std::vector<TransferSessionRow> rows;
+    other.run([&] {
+        server = new LocalHttpTransferServer([] { return QStringList{QStringLiteral("127.0.0.1")}; });
+        for (int i = 0; i < kTransfers; ++i) {
+            const QString id = QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'));
+            urls.push_back(server->hostFile(
+                files[i], kFileSize, [] {}, [](qint64) {}, QString(32, u'a'), id));
+        }
+    });
     for (int i = 0; i < kTransfers; ++i) {
-        const QString id = QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'));
-        urls.push_back(server.hostFile(
-            files[i], kFileSize, [] {}, [](qint64) {}, QString(32, u'a'), id));
         TransferSessionRow row;
-        row.sessionId = id;
+        row.sessionId = QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'));
         row.fileName = QStringLiteral("file-%1.bin").arg(i);
         row.fileSize = kFileSize;
         row.status = TransferStatus::Connecting;
@@ -271,6 +379,8 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
 
     QElapsedTimer took;
     int completed = 0;
+    StallWatch stalls;
+    stalls.start();
     frames.start();
     for (auto _ : state) {
         took.start();
@@ -284,12 +394,14 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
             request.urls = urls[std::size_t(i)];
             request.cancelled = [] { return false; };
             const QString id = rows[std::size_t(i)].sessionId;
-            request.progress = [&model, id](qint64 bytes) {
+            request.progress = [&model, &publish, id](qint64 bytes) {
+                publish.begin();
                 TransferSessionRow row = *model.find(id);
                 row.status = TransferStatus::Transferring;
                 row.transferredBytes = bytes;
                 row.progress = double(bytes) / double(kFileSize);
                 model.replace(row);
+                publish.end();
             };
             spawnDetached(
                 &guard,
@@ -306,10 +418,12 @@ void BM_TwentyTransfers_EveryChunk(benchmark::State &state)
     window.window.hide();
     frames.report(state, 3);
     counter.report(state);
+    publish.report(state);
+    state.counters["loop_stall_worst_ms"] = stalls.worst();
     state.counters["completed"] = completed;
     state.counters["MB_per_s"] = double(kTransfers) * double(kFileSize) / 1e6 / seconds;
     state.SetLabel("naive: a row at every chunk, " + sceneGraphBackendName(window.window).toStdString());
-    server.dispose();
+    other.run([&] { delete server; });
     clearSaveFolder();
 }
 
@@ -335,6 +449,10 @@ int main(int argc, char **argv)
              const double ours = runs.counter("BM_TwentyTransfers_Throttled", "row_updates");
              if (naive > 0 && ours > 0)
                  figures.higher("row updates, every chunk / throttled", naive / ours, "x");
+             const double naivePublish = runs.counter("BM_TwentyTransfers_EveryChunk", "publish_ms_total");
+             const double ourPublish = runs.counter("BM_TwentyTransfers_Throttled", "publish_ms_total");
+             if (naivePublish > 0 && ourPublish > 0)
+                 figures.higher("time publishing rows, every chunk / throttled", naivePublish / ourPublish, "x");
              const double naiveRender = runs.counter("BM_TwentyTransfers_EveryChunk", "render_p99_ms");
              const double ourRender = runs.counter("BM_TwentyTransfers_Throttled", "render_p99_ms");
              if (naiveRender > 0 && ourRender > 0)

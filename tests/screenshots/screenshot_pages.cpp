@@ -68,6 +68,7 @@
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
+#include "transfer/transfer_shots.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
@@ -1615,6 +1616,27 @@ const std::vector<Page> &pages()
          false,
          preparePhotoAnnotateHub},
         // ---- end of 相册标注 ----
+        // ---- 隔空快传: the sheet with a file, peers and its cards (incoming, transferring, received,
+        // waiting), and the face-to-face code ----
+        {QStringLiteral("transfer-sheet"),
+         QStringLiteral("qrc:/screenshots/TransferSheetShot.qml"),
+         {{390, 1500}, {800, 1400}},
+         QStringLiteral("sheet"),
+         false,
+         prepareTransferSheet},
+        {QStringLiteral("transfer-sheet-empty"),
+         QStringLiteral("qrc:/screenshots/TransferSheetShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("empty"),
+         false,
+         prepareEmptyTransferSheet},
+        {QStringLiteral("transfer-qr-share"),
+         QStringLiteral("qrc:/screenshots/TransferSheetShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("qr"),
+         false,
+         prepareTransferSheet},
+        // ---- end of 隔空快传 ----
     };
     return list;
 }

@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Tasks
+import Orvane.Transfer
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -226,6 +227,19 @@ Item {
         target: shell.controller
         function onLegalDocumentRequested(documentId: string) {
             shell.legalDocumentRequested(documentId)
+        }
+    }
+    // 隔空快传 opens by itself, without a space, for every new incoming offer.
+    TransferIncomingHandle {
+        id: transferIncoming
+    }
+    TransferSheetOpener {
+        id: transferSheet
+    }
+    Connections {
+        target: transferIncoming.controller
+        function onIncomingArrived() {
+            transferSheet.open(shell, "")
         }
     }
     BlueprintsTabComponent {

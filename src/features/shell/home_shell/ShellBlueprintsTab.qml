@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Shell
 import Orvane.Blueprints
+import Orvane.Transfer
 
 // The blueprints tab's master pane: the library, and the detail, favourites
 // and editor pages it opens in the tab's split.
@@ -60,9 +61,9 @@ Item {
         onOpenRemindersRequested: function () {
             tab.split.openRoot(tab.controller.remindersHubPage.component, "reminders-hub", "reminders", {})
         }
-        // Until its feature lands: a titled placeholder.
+        // 隔空快传: the sheet over the window, for the page's space.
         onOpenTransferRequested: function (orvaneId) {
-            tab.split.openRoot(hubEntryPage, "transfer", "transfer", { title: "隔空快传" })
+            transferSheet.open(tab, orvaneId)
         }
     }
 
@@ -70,10 +71,7 @@ Item {
     CharacterCardsPageComponent { id: characterCardsPage }
     // 相册标注, compiled when first opened.
     PhotoAnnotateHubPageComponent { id: photoAnnotateHubPage }
-    Component {
-        id: hubEntryPage
-        StandInPage {}
-    }
+    TransferSheetOpener { id: transferSheet }
     // Pages that open further pages push them on their own navigator (the
     // tab's detail pane, or the window's in the narrow layout).
     Component {

@@ -39,6 +39,9 @@ constexpr qint64 resendIntervalMs = 3'000;
 // A face-to-face offer nobody fetches from is withdrawn after this long.
 constexpr qint64 qrIdleLimitMs = 10 * 60 * 1'000;
 constexpr int qrConnectTimeoutMs = 4'000;
+// How long a receiver whose download broke off mid-body waits for the
+// sender's cancel before it tries WebRTC.
+constexpr qint64 brokenBodyGraceMs = 2'000;
 
 const QString inviteKind = QStringLiteral("transfer.invite");
 const QString acceptKind = QStringLiteral("transfer.accept");
@@ -583,7 +586,8 @@ struct TransferController::Impl {
     void handleAccept(const QString &id, const ReceivedAccept &accept)
     {
         const TransferSession *s = find(id);
-        if (!s || !deps.signalPort)
+        // Only the side that offered the file is accepted.
+        if (!s || s->direction != TransferDirection::Send || !deps.signalPort)
             return;
         const bool lan = accept.selectedChannel == lanChannel;
         // An offset past the file is no answer to this offer.
@@ -742,21 +746,21 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
         request.expectedSize = session.fileSize;
         request.urls = session.localUrls;
         request.cancelled = [self, id] { return !self || self->d->isTerminated(id); };
-        request.progress = [self, id](qint64 bytes) {
+        // The most bytes an attempt got: a body cut short is most often the
+        // sender cancelling, whose cut arrives straight and whose cancel
+        // comes through the service a little later.
+        auto received = std::make_shared<qint64>(0);
+        request.progress = [self, id, received](qint64 bytes) {
+            *received = std::max(*received, bytes);
             if (self)
                 self->d->reportProgress(id, bytes, std::nullopt);
         };
         std::optional<QString> path;
+        std::optional<QString> error;
         try {
             path = co_await downloadViaLocalHttp(std::move(request));
         } catch (const std::exception &e) {
-            if (!self || self->d->isTerminated(id))
-                co_return;
-            TransferSessionChange failed;
-            failed.status = TransferStatus::Failed;
-            failed.errorMessage = textOf(e);
-            self->d->markTerminal(id, failed);
-            co_return;
+            error = textOf(e);
         }
         if (!self || self->d->isTerminated(id))
             co_return;
@@ -767,6 +771,18 @@ QCoro::Task<> TransferController::acceptIncoming(QString id)
             completed.localFilePath = path;
             completed.transferredBytes = session.fileSize;
             self->d->markTerminal(id, completed);
+            co_return;
+        }
+        if (*received > 0 && *received < session.fileSize) {
+            co_await sleepFor(brokenBodyGraceMs);
+            if (!self || self->d->isTerminated(id))
+                co_return;
+        }
+        if (error) {
+            TransferSessionChange failed;
+            failed.status = TransferStatus::Failed;
+            failed.errorMessage = error;
+            self->d->markTerminal(id, failed);
             co_return;
         }
     }

@@ -68,8 +68,8 @@ Rectangle {
                     trackWidth: 3
                     arcColor: card.tone
                     arcWidth: 3
-                    startAngle: -Math.PI / 2
-                    sweep: 2 * Math.PI * Math.max(0, Math.min(1, card.session.progress))
+                    startAngle: -1.5707963267948966
+                    sweep: 6.283185307179586 * Math.max(0, Math.min(1, card.session.progress))
                 }
                 KitText {
                     visible: face.glyph === TransferCardFace.Ring

@@ -80,7 +80,6 @@ VurireSheet {
     body: Component {
         KitPageHost {
             width: sheet.width
-            implicitHeight: item ? item.implicitHeight : 240
             ready: !!handle.controller
             TransferSheetBody {
                 controller: handle.controller

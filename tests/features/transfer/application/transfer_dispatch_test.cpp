@@ -117,6 +117,8 @@ TEST_F(TransferDispatchTest, PeerMessagesCountOnlyFromTheSessionsPeer)
         {"transfer.cancel", QStringLiteral("u-x"), TransferStatus::Incoming},
         {"transfer.cancel", alice, TransferStatus::Cancelled},
         {"transfer.reject", QStringLiteral("u-x"), TransferStatus::Incoming},
+        // Only the offering side is accepted: no engine starts here.
+        {"transfer.accept", alice, TransferStatus::Incoming},
         {"transfer.error", std::nullopt, TransferStatus::Failed},
     };
     int n = 0;
@@ -129,6 +131,7 @@ TEST_F(TransferDispatchTest, PeerMessagesCountOnlyFromTheSessionsPeer)
     }
     const TransferSession errored = controller->sessions().first();
     EXPECT_EQ(errored.errorMessage, QStringLiteral("TRANSFER_ERROR"));
+    EXPECT_TRUE(backend->engines.empty());
 }
 
 // Without URLs the acceptance goes straight to WebRTC: one engine however
@@ -173,6 +176,26 @@ TEST_F(TransferDispatchTest, AcceptingWithoutUrlsStartsOneReceivingEngineAndRepe
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(str(answers[0], "targetUserId"), alice);
     EXPECT_EQ(str(answers[0], "signalKind"), QStringLiteral("answer"));
+}
+
+// An accept that no offer answers goes 20 times, then the reception fails
+// the way an unanswered invite does, and the sender is told.
+TEST_F(TransferDispatchTest, AnUnansweredWebRtcAcceptFailsAfterTwentySends)
+{
+    const QString id = hexId('9');
+    receive(inviteBody(id, bob, {}));
+    runUntil(controller->acceptIncoming(id));
+    for (int i = 0; i < 19; ++i)
+        clock.advance(3000);
+    EXPECT_EQ(port->sentOf(QStringLiteral("transfer.accept")).size(), 20u);
+    const TransferSession failed = *controller->find(id);
+    EXPECT_EQ(failed.status, TransferStatus::Failed);
+    EXPECT_EQ(failed.errorMessage, QStringLiteral("等待对方回应超时，请确认对方在线后重试"));
+    EXPECT_TRUE(backend->engines[0]->disposed);
+    const auto cancels = port->sentOf(QStringLiteral("transfer.cancel"));
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(str(cancels[0], "targetUserId"), alice);
+    EXPECT_EQ(str(cancels[0], "reason"), timeoutCancelledReason);
 }
 
 // The sender starts one engine from the offset asked for, however often the

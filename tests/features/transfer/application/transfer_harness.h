@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <boost/json.hpp>
 #include <map>
@@ -69,6 +70,9 @@ public:
         return out;
     }
     bool connected = true;
+    // Where its messages are handed over (its controller's thread); the
+    // relay's own thread when unset.
+    QPointer<QObject> context;
 
 private:
     Relay *m_relay;
@@ -81,6 +85,9 @@ public:
 
 class Relay : public QObject {
 public:
+    // Real time a message takes through the service (0: the next turn of
+    // the event loop).
+    int delayMs = 0;
     std::shared_ptr<RelayPort> port(const QString &userId)
     {
         auto p = std::make_shared<RelayPort>(this, userId);
@@ -90,19 +97,20 @@ public:
     void route(const QString &from, const boost::json::object &message)
     {
         const QString target = str(message, "targetUserId");
-        QPointer<Relay> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, target, from, message] {
-                if (!self)
-                    return;
-                auto it = self->m_ports.find(target);
-                if (it == self->m_ports.end())
-                    return;
-                if (auto p = it->second.lock())
-                    p->deliver(message, from);
-            },
-            Qt::QueuedConnection);
+        auto it = m_ports.find(target);
+        if (it == m_ports.end())
+            return;
+        std::weak_ptr<RelayPort> weak = it->second;
+        auto p = weak.lock();
+        QObject *context = p && p->context ? p->context.data() : this;
+        auto deliver = [weak, from, message] {
+            if (auto port = weak.lock())
+                port->deliver(message, from);
+        };
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, context, deliver);
+        else
+            QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
     }
 
 private:

@@ -103,19 +103,23 @@ TEST_F(TransferTwoClientsTest, AFileGoesOverTheLocalNetworkAndBothSidesComplete)
 
 // Either side cancels while the body is flowing: the download stops, no
 // part file stays, the other side reads cancelled and the server's
-// response is cut (the sender never reads completed).
+// response is cut (the sender never reads completed). The cancel goes
+// through the service more slowly than the cut reaches the receiver.
 TEST_F(TransferTwoClientsTest, CancellingMidDownloadOnEitherSideEndsBothCancelled)
 {
     for (const bool receiverCancels : {true, false}) {
         SCOPED_TRACE(receiverCancels ? "receiver cancels" : "sender cancels");
+        relay.delayMs = 0;
         const qint64 size = 48 << 20;
         const QString id = offer(makeFile(content(size)));
         TransferController *canceller = receiverCancels ? bob.get() : alice.get();
         const auto connection =
             QObject::connect(bob.get(), &TransferController::sessionUpdated, [&](const QString &sid) {
                 if (sid == id && bob->find(id)->status == TransferStatus::Transferring &&
-                    !canceller->find(id)->terminal())
+                    !canceller->find(id)->terminal()) {
+                    relay.delayMs = 300;
                     spawnDetached(canceller, canceller->cancelTransfer(id), "cancel in test");
+                }
             });
         runUntil(bob->acceptIncoming(id), 60'000);
         QObject::disconnect(connection);
@@ -124,7 +128,8 @@ TEST_F(TransferTwoClientsTest, CancellingMidDownloadOnEitherSideEndsBothCancelle
             return alice->find(id)->status == TransferStatus::Cancelled &&
                    bob->find(id)->status == TransferStatus::Cancelled;
         })) << int(alice->find(id)->status)
-            << " " << int(bob->find(id)->status);
+            << " " << int(bob->find(id)->status) << " "
+            << bob->find(id)->errorMessage.value_or(QString()).toStdString();
         EXPECT_LT(alice->find(id)->transferredBytes, size);
         EXPECT_EQ(savedFiles(), QStringList{});
         EXPECT_NE(headStatus(alice->find(id)->localUrls.value(0)), 200);

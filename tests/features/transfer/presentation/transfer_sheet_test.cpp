@@ -53,6 +53,19 @@ int countShown(QQuickItem *item, const QString &name)
     return n;
 }
 
+// A visible item showing exactly this text (a button of a kit dialog).
+QQuickItem *shownWithText(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = shownWithText(child, text))
+            return found;
+    return nullptr;
+}
+
 class TransferSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,6 +157,44 @@ TEST_F(TransferSheetTest, OneSheetAtATimeWhoeverOpensIt)
     }));
     QMetaObject::invokeMethod(root, "openFromShell");
     EXPECT_TRUE(page.waitOnScreen(QStringLiteral("transfer-sheet"))) << "it opens again once closed";
+}
+
+TEST_F(TransferSheetTest, WhilePreparingAFileTheCodeAndThePeersAreInertButScanningAndPickingAreNot)
+{
+    // A large file (sparse: no disk) keeps the offer's hash busy for a while.
+    const QString path = QDir::homePath() + QStringLiteral("/out/大文件.iso");
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/out"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) << 20));
+    }
+    media.on(QStringLiteral("pickFiles"), [&](const QVariantMap &) { return QVariantList{picked(path)}; });
+    page.container()
+        .notifier(lanPeersProvider)
+        ->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林小满"), QString()}});
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    page.grab();
+    QTest::qWait(150);
+    QMetaObject::invokeMethod(root, "openFromDeck");
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-peer-lan:u-lin")));
+    TransferSheetController *sheet = page.container().notifier(transferSheetProvider(QString()));
+    ASSERT_TRUE(sheet);
+
+    page.click(page.findOnScreen(QStringLiteral("transfer-peer-lan:u-lin")));
+    ASSERT_TRUE(page.waitUntil([&] { return sheet->busy(); }));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-preparing")));
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-share-qr"))->isEnabled());
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-peer-lan:u-lin"))->isEnabled());
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-scan-qr"))->isEnabled());
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-file-card"))->isEnabled());
+    // A second tap while busy sends nothing more.
+    sheet->sendToPeer(QStringLiteral("u-lin"), QStringLiteral("林小满"));
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->busy(); }, 60000));
+    EXPECT_EQ(controller->sessions().size(), 1);
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("transfer-share-qr"))->isEnabled());
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("transfer-preparing")));
 }
 
 TEST_F(TransferSheetTest, APeerTappedWithoutAFileOpensThePickerFirstAndSendsOnlyAChosenOne)
@@ -318,6 +369,112 @@ TEST_F(TransferSheetTest, TheDrawnCodeReadsBackAndAScannedOfferIsFetchedOnlyOnce
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), bytes);
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
+}
+
+TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerAndAFailureIsAnErrorToast)
+{
+    TransferController phone{harness::loopbackDeps(nullptr)};
+    const auto share = runUntil(phone.startOfflineQrShare(makeFile(QStringLiteral("现场照片.JPG"), 5000)));
+    ASSERT_TRUE(share);
+    TransferSheetController *sheet = openSheet(QString());
+    sheet->scanned(share->qrPayload);
+    sheet->confirmReceive();
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            return !sheet->sessionRows().rows().empty() &&
+                   sheet->sessionRows().rows().front().status == TransferStatus::Completed;
+        },
+        20000));
+    const TransferSessionRow row = sheet->sessionRows().rows().front();
+    ASSERT_FALSE(row.localFilePath.isEmpty());
+
+    QVariantMap opened;
+    media.on(QStringLiteral("open"), [&](const QVariantMap &args) {
+        opened = args;
+        return QVariant();
+    });
+    test::FakeMethodChannel files{ChannelRegistry::instance(), QStringLiteral("orvane/file_export")};
+    QVariantMap revealed;
+    files.on(QStringLiteral("revealInFinder"), [&](const QVariantMap &args) {
+        revealed = args;
+        return QVariant(true);
+    });
+
+    sheet->openFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    EXPECT_EQ(opened.value("path").toString(), row.localFilePath);
+    EXPECT_EQ(opened.value("mimeType").toString(), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(opened.value("fileName").toString(), QStringLiteral("现场照片.JPG"));
+    EXPECT_EQ(std::count_if(media.calls().begin(), media.calls().end(),
+                            [](const auto &c) { return c.method == QLatin1String("open"); }),
+              1);
+
+    sheet->revealFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    EXPECT_EQ(revealed.value("path").toString(), row.localFilePath);
+
+    // The device cannot open it: the bridge's own words, in the error tone.
+    OrvaneToast::attachOverlay();
+    media.on(QStringLiteral("open"), [](const QVariantMap &) -> QVariant {
+        throw PlatformException(QStringLiteral("NO_APP"), QStringLiteral("没有可以打开此类文件的应用"));
+    });
+    sheet->openFile(row.sessionId);
+    ASSERT_TRUE(page.waitUntil([&] { return OrvaneToast::overlayToast().has_value(); }));
+    EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("没有可以打开此类文件的应用"));
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
+    EXPECT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    OrvaneToast::detachOverlay();
+}
+
+TEST_F(TransferSheetTest, TheScannerClosesOnceWithTheFirstCodeAndTheConfirmationStartsTheDownload)
+{
+    TransferController phone{harness::loopbackDeps(nullptr)};
+    const QByteArray bytes = patterned(20000);
+    const QString path = makeFile(QStringLiteral("设计稿.fig"), bytes.size());
+    const auto share = runUntil(phone.startOfflineQrShare(path));
+    ASSERT_TRUE(share);
+
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    page.grab();
+    QTest::qWait(150);
+    QMetaObject::invokeMethod(root, "openFromDeck");
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-scan-qr")));
+    page.click(page.findOnScreen(QStringLiteral("transfer-scan-qr")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-qr-scanner")));
+    // The camera reports the code on frame after frame: the first report closes
+    // the scanner with the first code's text, and one confirmation asks for it.
+    QQuickItem *accept = nullptr;
+    int reports = 0;
+    ASSERT_TRUE(page.waitUntil([&] {
+        QQuickItem *view = page.findOnScreen(QStringLiteral("transfer-qr-scanner"));
+        if (view && reports < 3) {
+            ++reports;
+            QMetaObject::invokeMethod(view, "detected",
+                                      Q_ARG(QVariant, QVariant(QStringList{share->qrPayload, QStringLiteral("x")})));
+        }
+        accept = shownWithText(page.window().contentItem(), QStringLiteral("接收"));
+        return accept && (reports >= 3 || !view);
+    }));
+    EXPECT_TRUE(shownWithText(page.window().contentItem(), QStringLiteral("设计稿.fig · 19.5 KB")));
+    EXPECT_EQ(countShown(page.window().contentItem(), QStringLiteral("orvane-dialog")) -
+                  countShown(page.window().contentItem(), QStringLiteral("transfer-qr-scanner")),
+              1)
+        << "one confirmation however often the code was read";
+    EXPECT_TRUE(controller->sessions().isEmpty()) << "nothing is fetched before the user confirms";
+
+    QTest::qWait(300); // the dialog's entrance
+    page.click(accept);
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            return !controller->sessions().isEmpty() &&
+                   controller->sessions().first().status == TransferStatus::Completed;
+        },
+        20000));
+    QFile saved(controller->sessions().first().localFilePath.value_or(QString()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-card-") + share->session.id));
 }
 
 TEST_F(TransferSheetTest, TheShareDialogDrawsTheOfferOnWhiteInTheDarkThemeToo)
