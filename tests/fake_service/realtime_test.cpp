@@ -57,9 +57,9 @@ TEST_F(RealtimeTest, RoundTripWithHelloRecordsAndFramesBothWays)
     ASSERT_TRUE(waitUntil([&] { return client.frames.size() == 1; }));
     EXPECT_EQ(client.frame(0), boost::json::parse(R"({"kind":"hello","latestEventId":"120","orvaneIds":["o-1"]})"));
 
-    client.ws.sendTextMessage(R"({"kind":"transfer.invite","transferId":"t1"})");
+    client.ws.sendTextMessage(R"({"kind":"typing","roomId":"r1"})");
     ASSERT_TRUE(service->realtime().waitForFrames(rec->id, 1));
-    EXPECT_EQ(rec->received.at(0), R"({"kind":"transfer.invite","transferId":"t1"})");
+    EXPECT_EQ(rec->received.at(0), R"({"kind":"typing","roomId":"r1"})");
 
     EXPECT_EQ(service->realtime().sendToAll(boost::json::object{{"kind", "friends_changed"}}), 1);
     ASSERT_TRUE(service->realtime().sendText(rec->id, "not json"));
@@ -113,6 +113,97 @@ TEST_F(RealtimeTest, ServerSideDropsAndRefusedHandshakes)
     service->realtime().setRequireValidToken(false);
     Client anyToken;
     EXPECT_TRUE(anyToken.open(url("token=anything")));
+}
+
+TEST_F(RealtimeTest, TransferFramesGoToTheTargetsOtherConnectionsFromTheSender)
+{
+    const QString bob = service->accounts().createAccount("b@example.com", "right-pass", "B").id;
+    const QString carol = service->accounts().createAccount("c@example.com", "right-pass", "C").id;
+    Client a1, a2, b1;
+    ASSERT_TRUE(a1.open(url("token=" + token)));
+    ASSERT_TRUE(a2.open(url("token=" + token)));
+    ASSERT_TRUE(b1.open(url("token=" + service->accounts().issueTokens(bob).accessToken)));
+    ASSERT_TRUE(waitUntil([&] { return a1.frames.size() == 1 && a2.frames.size() == 1 && b1.frames.size() == 1; }));
+    const auto last = [](const Client &c) { return c.frame(int(c.frames.size()) - 1).as_object(); };
+
+    // A forged sender is overwritten; everything else goes as sent.
+    a1.ws.sendTextMessage(QString::fromStdString(boost::json::serialize(
+        boost::json::object{{"kind", "transfer.invite"},
+                            {"transferId", "t1"},
+                            {"targetUserId", bob.toStdString()},
+                            {"fromUserId", "usr_forged"},
+                            {"localUrls", boost::json::array{"http://10.0.0.2:1/drop/t1?token=x"}}})));
+    ASSERT_TRUE(waitUntil([&] { return b1.frames.size() == 2; }));
+    EXPECT_EQ(last(b1), (boost::json::object{{"kind", "transfer.invite"},
+                                             {"transferId", "t1"},
+                                             {"targetUserId", bob.toStdString()},
+                                             {"fromUserId", userId.toStdString()},
+                                             {"localUrls", boost::json::array{"http://10.0.0.2:1/drop/t1?token=x"}}}));
+
+    // To the sender's own other device, not back to the sending connection.
+    a1.ws.sendTextMessage(
+        QStringLiteral(R"({"kind":"transfer.cancel","transferId":"t2","targetUserId":"%1"})").arg(userId));
+    ASSERT_TRUE(waitUntil([&] { return a2.frames.size() == 2; }));
+    EXPECT_EQ(last(a2).at("fromUserId"), boost::json::value(userId.toStdString()));
+
+    // Other kinds are not relayed.
+    a1.ws.sendTextMessage(QStringLiteral(R"({"kind":"typing","transferId":"t3","targetUserId":"%1"})").arg(bob));
+
+    // Nobody to give it to: the sender alone hears of it.
+    b1.ws.close();
+    ASSERT_TRUE(waitUntil([&] { return service->realtime().openCount() == 2; }));
+    const QStringList undeliverable{
+        QStringLiteral(R"({"kind":"transfer.accept","transferId":"t4","targetUserId":"%1"})").arg(bob),
+        QStringLiteral(R"({"kind":"transfer.invite","transferId":"t5","targetUserId":"%1"})").arg(carol),
+        QStringLiteral(R"({"kind":"transfer.invite","transferId":"t6"})"),
+        QStringLiteral(R"({"kind":"transfer.invite","transferId":"t7","targetUserId":42})"),
+        QStringLiteral(R"({"kind":"transfer.signal","transferId":"t8","targetUserId":"usr_nobody"})")};
+    for (int i = 0; i < undeliverable.size(); ++i) {
+        SCOPED_TRACE(undeliverable[i].toStdString());
+        a1.ws.sendTextMessage(undeliverable[i]);
+        ASSERT_TRUE(waitUntil([&] { return a1.frames.size() == 2 + i; }));
+        EXPECT_EQ(last(a1), (boost::json::object{{"kind", "transfer.error"},
+                                                 {"code", "TARGET_OFFLINE"},
+                                                 {"transferId", "t" + std::to_string(4 + i)}}));
+    }
+    runFor(50);
+    EXPECT_EQ(a2.frames.size(), 2);
+    EXPECT_EQ(b1.frames.size(), 2);
+}
+
+TEST_F(RealtimeTest, AnInProcessUserSendsAndReceivesThroughTheRelay)
+{
+    const QString peer = service->accounts().createAccount("p@example.com", "right-pass", "P").id;
+    std::vector<boost::json::object> heard;
+    service->realtime().attachLocalUser(peer, [&](const boost::json::object &f) { heard.push_back(f); });
+    Client a;
+    ASSERT_TRUE(a.open(url("token=" + token)));
+    ASSERT_TRUE(waitUntil([&] { return a.frames.size() == 1; }));
+
+    a.ws.sendTextMessage(
+        QStringLiteral(R"({"kind":"transfer.invite","transferId":"t1","targetUserId":"%1"})").arg(peer));
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard[0].at("fromUserId"), boost::json::value(userId.toStdString()));
+
+    // Delivered on a later turn, as over a socket.
+    service->realtime().relayFromLocalUser(
+        peer, {{"kind", "transfer.accept"}, {"transferId", "t1"}, {"targetUserId", userId.toStdString()}});
+    service->realtime().relayFromLocalUser(
+        peer, {{"kind", "transfer.invite"}, {"transferId", "t2"}, {"targetUserId", "usr_nobody"}});
+    EXPECT_EQ(heard.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return a.frames.size() == 2 && heard.size() == 2; }));
+    EXPECT_EQ(a.frame(1).at("fromUserId"), boost::json::value(peer.toStdString()));
+    EXPECT_EQ(a.frame(1).at("kind"), "transfer.accept");
+    EXPECT_EQ(heard[1],
+              (boost::json::object{{"kind", "transfer.error"}, {"code", "TARGET_OFFLINE"}, {"transferId", "t2"}}));
+
+    // Gone: frames for it bounce.
+    service->realtime().detachLocalUser(peer);
+    a.ws.sendTextMessage(
+        QStringLiteral(R"({"kind":"transfer.invite","transferId":"t3","targetUserId":"%1"})").arg(peer));
+    ASSERT_TRUE(waitUntil([&] { return a.frames.size() == 3; }));
+    EXPECT_EQ(a.frame(2).at("code"), "TARGET_OFFLINE");
+    EXPECT_EQ(heard.size(), 2);
 }
 
 TEST_F(RealtimeTest, HeartbeatsFollowTheClockUntilSilenced)

@@ -4,12 +4,17 @@
 // demo password and the demo user's read marks beside it; everything else is
 // in memory and the demo data is made anew at every start, under ids of that
 // start's own.
+#include "demo_transfer_peer.h"
+#include "features/transfer/data/local_addresses.h"
+#include "features/transfer/domain/drop_urls.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_dev_demo.h"
 #include "support/fake_service/fake_notifications.h"
+#include "support/fake_service/fake_realtime.h"
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/fake_small_features.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -156,6 +161,21 @@ bool keepReadMarks(const QString &path, const QString &demoUserId, const QString
     return file.commit();
 }
 
+// The machine's local network addresses that a receiver fetches from (a
+// public address of this machine would be offered, and refused).
+std::function<QStringList()> receivableLocalAddresses()
+{
+    return [machine = orvane::transfer::systemLocalAddressProvider()] {
+        const QString id(24, u'0');
+        QStringList usable = machine();
+        usable.removeIf([&](const QString &address) {
+            return !orvane::transfer::isAcceptableDropUrl(
+                QStringLiteral("http://%1:1/drop/%2?token=%3").arg(address, id, QString(32, u'0')), id);
+        });
+        return usable;
+    };
+}
+
 void out(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -228,6 +248,17 @@ int main(int argc, char **argv)
                        chatLiveOption, announceOption});
     parser.addOption(localDirectOption);
     parser.addOption(hallMessagesOption);
+    const QCommandLineOption transferHomeOption(
+        QStringLiteral("transfer-home"),
+        QStringLiteral("Home folder of the demo peer 林小满, who trades files with the client: what she receives "
+                       "goes to its Downloads/OrvaneDirectDrop (default: demo-peer-home beside this program)."),
+        QStringLiteral("folder"));
+    const QCommandLineOption transferLoopbackOption(
+        QStringLiteral("transfer-loopback"),
+        QStringLiteral("The demo peer offers her files on 127.0.0.1 instead of the machine's local network "
+                       "addresses, for a client on this machine."));
+    parser.addOption(transferHomeOption);
+    parser.addOption(transferLoopbackOption);
     parser.process(app);
 
     FakeServiceOptions options;
@@ -346,6 +377,42 @@ int main(int argc, char **argv)
         savedReadMarks = keptReadMarks(readMarksFile, demo.id);
         orvane::test::fakeNotifications(service).markRead(demo.id, savedReadMarks);
     }
+    // The demo peer: online in presence, in the relay as herself, saving under a home of her own.
+    std::unique_ptr<DemoTransferPeer> transferPeer;
+    if (const orvane::test::FakeAccount *lin = service.accounts().findByEmail(QStringLiteral("lin@orvane.test"))) {
+        const QString peerHome = QDir(parser.isSet(transferHomeOption)
+                                          ? parser.value(transferHomeOption)
+                                          : QCoreApplication::applicationDirPath() + QStringLiteral("/demo-peer-home"))
+                                     .absolutePath();
+        if (!QDir().mkpath(peerHome)) {
+            std::fprintf(stderr, "cannot make the demo peer's home %s\n", qPrintable(peerHome));
+            return 1;
+        }
+        // Nothing else of this process reads the home; the desktop's own folders are not hers.
+        qputenv("HOME", QFile::encodeName(peerHome));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        orvane::test::FakeSmallFeatures::Presence online;
+        online.online = true;
+        orvane::test::fakeSmallFeatures(service).setPresence(lin->id, online);
+        DemoTransferPeer::Options peer;
+        peer.userId = lin->id;
+        peer.name = lin->displayName;
+        peer.demoUserId = demo.id;
+        peer.demoUserName = demo.displayName;
+        peer.localAddresses =
+            parser.isSet(transferLoopbackOption)
+                ? std::function<QStringList()>([] { return QStringList{QStringLiteral("127.0.0.1")}; })
+                : receivableLocalAddresses();
+        const QStringList addresses = peer.localAddresses();
+        transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
+        out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "
+                           "\"send <file>\" offers one to the demo user%4")
+                .arg(lin->displayName, lin->id, peerHome,
+                     addresses.isEmpty() ? QStringLiteral(" (this machine has no private local network address: her "
+                                                          "offers carry no URLs)")
+                                         : QStringLiteral(" over %1").arg(addresses.join(QStringLiteral(", ")))));
+    }
     std::unique_ptr<orvane::test::FakeModelProvider> modelProvider;
     if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {
         modelProvider = std::make_unique<orvane::test::FakeModelProvider>(QHostAddress::LocalHost, 0, 11);
@@ -426,8 +493,8 @@ int main(int argc, char **argv)
     // the demo space's duty bot ask the demo user (bot_interaction_created).
     QSocketNotifier console(STDIN_FILENO, QSocketNotifier::Read);
     const QString demoId = demo.id;
-    QObject::connect(&console, &QSocketNotifier::activated, &console, [&service, &console, demoId] {
-        char line[256];
+    QObject::connect(&console, &QSocketNotifier::activated, &console, [&service, &console, &transferPeer, demoId] {
+        char line[4096];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
             console.setEnabled(false); // standard input closed
@@ -437,12 +504,19 @@ int main(int argc, char **argv)
         const QList<orvane::test::FakeSpace *> spaces = service.store().spacesOf(demoId);
         for (const QString &word : words) {
             const QString w = word.trimmed();
+            if (w.startsWith(QLatin1String("send "))) {
+                if (transferPeer)
+                    transferPeer->send(w.mid(5).trimmed());
+                else
+                    out(QStringLiteral("console: there is no demo peer"));
+                continue;
+            }
             const QString kind = w == QLatin1String("approval")   ? QStringLiteral("APPROVAL")
                                  : w == QLatin1String("question") ? QStringLiteral("QUESTION")
                                  : w == QLatin1String("plan")     ? QStringLiteral("PLAN_REVIEW")
                                                                   : QString();
             if (kind.isEmpty() || spaces.isEmpty()) {
-                out(QStringLiteral("console: approval | question | plan"));
+                out(QStringLiteral("console: approval | question | plan | send <file>"));
                 continue;
             }
             const QString hall = orvane::test::fakeChat(service).hallOf(spaces.first()->id).id;
@@ -451,7 +525,8 @@ int main(int argc, char **argv)
                     .arg(kind, QString::fromUtf8(item.at("id").as_string().data())));
         }
     });
-    out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user"));
+    out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user, or "
+                       "send <file> to have the demo peer offer that file to the demo user"));
     if (parser.isSet(announceOption)) {
         const int seconds = std::max(0, parser.value(announceOption).toInt());
         QTimer::singleShot(seconds * 1000, &app, [&service] {

@@ -58,6 +58,7 @@ void FakeRealtime::onNewConnection()
             if (auto *r = record(id))
                 r->received.append(text);
             Q_EMIT frameReceived(id, text);
+            relayText(id, text);
         });
         connect(ws, &QWebSocket::disconnected, this, [this, id, ws] {
             if (auto *r = record(id)) {
@@ -233,6 +234,79 @@ void FakeRealtime::abortAll()
         if (s)
             s->abort();
     }
+}
+
+void FakeRealtime::relayText(int connectionId, const QString &text)
+{
+    const FakeRealtimeConnection *from = connection(connectionId);
+    if (!from || from->userId.isEmpty() || !text.contains(QLatin1String("transfer.")))
+        return;
+    boost::system::error_code ec;
+    boost::json::value value = boost::json::parse(text.toStdString(), ec);
+    if (ec || !value.is_object())
+        return;
+    const QString userId = from->userId;
+    relay(userId, std::move(value.as_object()), connectionId,
+          [this, connectionId](const boost::json::object &answer) { sendTo(connectionId, answer); });
+}
+
+void FakeRealtime::relay(const QString &fromUserId, boost::json::object frame, int exceptConnection,
+                         const std::function<void(const boost::json::object &)> &answer)
+{
+    const auto *kind = frame.if_contains("kind");
+    if (!kind || !kind->is_string() || !kind->as_string().starts_with("transfer."))
+        return;
+    frame["fromUserId"] = fromUserId.toStdString();
+    const auto *target = frame.if_contains("targetUserId");
+    const QString targetId = target && target->is_string()
+                                 ? QString::fromUtf8(target->as_string().data(), qsizetype(target->as_string().size()))
+                                 : QString();
+    int delivered = 0;
+    if (!targetId.isEmpty()) {
+        const QString text = QString::fromStdString(boost::json::serialize(frame));
+        for (const auto &r : std::as_const(m_records)) {
+            if (r.open && r.id != exceptConnection && r.userId == targetId && sendText(r.id, text))
+                ++delivered;
+        }
+        if (m_localUsers.contains(targetId) && targetId != fromUserId) {
+            deliverLocal(targetId, frame);
+            ++delivered;
+        }
+    }
+    if (delivered > 0)
+        return;
+    boost::json::object error{{"kind", "transfer.error"}, {"code", "TARGET_OFFLINE"}};
+    if (const auto *id = frame.if_contains("transferId"); id && id->is_string())
+        error["transferId"] = *id;
+    answer(error);
+}
+
+void FakeRealtime::attachLocalUser(const QString &userId, std::function<void(const boost::json::object &)> deliver)
+{
+    m_localUsers.insert(userId, std::move(deliver));
+}
+
+void FakeRealtime::detachLocalUser(const QString &userId)
+{
+    m_localUsers.remove(userId);
+}
+
+void FakeRealtime::relayFromLocalUser(const QString &userId, const boost::json::object &frame)
+{
+    relay(userId, frame, 0, [this, userId](const boost::json::object &answer) { deliverLocal(userId, answer); });
+}
+
+void FakeRealtime::deliverLocal(const QString &userId, const boost::json::object &frame)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, userId, frame] {
+            // Looked up again: the user may have gone meanwhile.
+            const auto deliver = m_localUsers.value(userId);
+            if (deliver)
+                deliver(frame);
+        },
+        Qt::QueuedConnection);
 }
 
 void FakeRealtime::setHeartbeatInterval(qint64 ms)

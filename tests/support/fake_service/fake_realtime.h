@@ -93,6 +93,17 @@ public:
     // (`since`): sends what the connection missed (the store replays its events).
     void setResume(std::function<void(int connectionId, const QString &since)> resume) { m_resume = std::move(resume); }
 
+    // Frames whose kind begins with "transfer." go to every other open
+    // connection of their targetUserId (and to an in-process user of that id),
+    // with fromUserId set to the sender; when none is there, or no target is
+    // named, the sender gets {"kind":"transfer.error","code":"TARGET_OFFLINE"}.
+    // An in-process user (the development service's demo peer) receives its
+    // frames through `deliver`, on a later turn of the event loop as over a socket.
+    void attachLocalUser(const QString &userId, std::function<void(const boost::json::object &)> deliver);
+    void detachLocalUser(const QString &userId);
+    // A transfer frame sent by an in-process user.
+    void relayFromLocalUser(const QString &userId, const boost::json::object &frame);
+
 Q_SIGNALS:
     void connected(int connectionId);
     void frameReceived(int connectionId, const QString &text);
@@ -104,6 +115,13 @@ private:
     void ensureHeartbeat();
     FakeRealtimeConnection *record(int id);
     bool waitFor(const std::function<bool()> &done, int timeoutMs);
+    void relayText(int connectionId, const QString &text);
+    // Relays a transfer frame of `fromUserId`; the answer to the sender, when
+    // it cannot be delivered, goes to `answer`. `exceptConnection` is the
+    // sending connection (0 for an in-process user).
+    void relay(const QString &fromUserId, boost::json::object frame, int exceptConnection,
+               const std::function<void(const boost::json::object &)> &answer);
+    void deliverLocal(const QString &userId, const boost::json::object &frame);
 
     FakeAccounts *m_accounts;
     QWebSocketServer *m_server;
@@ -119,6 +137,7 @@ private:
     bool m_requireToken = true;
     std::unique_ptr<ClockTimer> m_heartbeat;
     std::function<void(int, const QString &)> m_resume;
+    QHash<QString, std::function<void(const boost::json::object &)>> m_localUsers;
 };
 
 } // namespace orvane::test
