@@ -6,7 +6,6 @@
 // start's own.
 #include "demo_transfer_peer.h"
 #include "features/transfer/data/local_addresses.h"
-#include "features/transfer/domain/drop_urls.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
@@ -163,19 +162,6 @@ bool keepReadMarks(const QString &path, const QString &demoUserId, const QString
 
 // The machine's local network addresses that a receiver fetches from (a
 // public address of this machine would be offered, and refused).
-std::function<QStringList()> receivableLocalAddresses()
-{
-    return [machine = orvane::transfer::systemLocalAddressProvider()] {
-        const QString id(24, u'0');
-        QStringList usable = machine();
-        usable.removeIf([&](const QString &address) {
-            return !orvane::transfer::isAcceptableDropUrl(
-                QStringLiteral("http://%1:1/drop/%2?token=%3").arg(address, id, QString(32, u'0')), id);
-        });
-        return usable;
-    };
-}
-
 void out(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -403,7 +389,7 @@ int main(int argc, char **argv)
         peer.localAddresses =
             parser.isSet(transferLoopbackOption)
                 ? std::function<QStringList()>([] { return QStringList{QStringLiteral("127.0.0.1")}; })
-                : receivableLocalAddresses();
+                : orvane::transfer::systemLocalAddressProvider();
         const QStringList addresses = peer.localAddresses();
         transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
         out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "

@@ -1,5 +1,7 @@
 #include "features/transfer/data/local_addresses.h"
 
+#include "features/transfer/domain/drop_urls.h"
+
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSet>
@@ -29,9 +31,9 @@ QStringList usableLocalIpv4Addresses(const QList<InterfaceAddresses> &interfaces
         if (isVirtualInterface(iface.name))
             continue;
         for (const QString &address : iface.ipv4) {
-            if (address.isEmpty() || address.startsWith(QLatin1StringView("169.254.")))
-                continue;
-            if (QHostAddress(address).isLoopback())
+            // Loopback, empty and link-local addresses go, and so do public
+            // ones: a receiver fetches only from private addresses.
+            if (!isPrivateIpv4Address(address))
                 continue;
             if (seen.contains(address))
                 continue;

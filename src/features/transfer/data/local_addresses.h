@@ -16,8 +16,9 @@ struct InterfaceAddresses {
     QStringList ipv4;
 };
 
-// The Part's filter over a list of interfaces: virtual interfaces by their
-// name, loopback, empty and link-local addresses skipped, each address once.
+// The addresses worth offering: virtual interfaces skipped by their name,
+// only private addresses (no loopback, link-local or public ones, which no
+// receiver fetches from), each address once, in interface order.
 QStringList usableLocalIpv4Addresses(const QList<InterfaceAddresses> &interfaces);
 
 using LocalAddressProvider = std::function<QStringList()>;

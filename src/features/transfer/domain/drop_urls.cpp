@@ -24,9 +24,25 @@ int readDecimal(QStringView text, qsizetype &pos, int maxDigits)
     return value;
 }
 
-bool isPrivateOrLoopback(const int (&o)[4])
+bool isPrivate(const int (&o)[4])
 {
-    return o[0] == 10 || o[0] == 127 || (o[0] == 172 && o[1] >= 16 && o[1] <= 31) || (o[0] == 192 && o[1] == 168);
+    return o[0] == 10 || (o[0] == 172 && o[1] >= 16 && o[1] <= 31) || (o[0] == 192 && o[1] == 168);
+}
+
+// Four dotted octets read from text at pos; false when there are none.
+bool readIpv4(QStringView text, qsizetype &pos, int (&octets)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (pos >= text.size() || text[pos] != u'.')
+                return false;
+            ++pos;
+        }
+        octets[i] = readDecimal(text, pos, 3);
+        if (octets[i] < 0 || octets[i] > 255)
+            return false;
+    }
+    return true;
 }
 
 bool isLowerHex(QStringView text)
@@ -53,6 +69,15 @@ bool isPlainSegment(QStringView text)
 
 } // namespace
 
+bool isPrivateIpv4Address(QStringView text, bool orLoopback)
+{
+    qsizetype pos = 0;
+    int octets[4];
+    if (!readIpv4(text, pos, octets) || pos != text.size())
+        return false;
+    return isPrivate(octets) || (orLoopback && octets[0] == 127);
+}
+
 bool isAcceptableDropUrl(const QString &url, const QString &transferId)
 {
     if (!isPlainSegment(transferId))
@@ -63,17 +88,7 @@ bool isAcceptableDropUrl(const QString &url, const QString &transferId)
         return false;
     qsizetype pos = scheme.size();
     int octets[4];
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) {
-            if (pos >= text.size() || text[pos] != u'.')
-                return false;
-            ++pos;
-        }
-        octets[i] = readDecimal(text, pos, 3);
-        if (octets[i] < 0 || octets[i] > 255)
-            return false;
-    }
-    if (!isPrivateOrLoopback(octets))
+    if (!readIpv4(text, pos, octets) || !(isPrivate(octets) || octets[0] == 127))
         return false;
     if (pos >= text.size() || text[pos] != u':')
         return false;

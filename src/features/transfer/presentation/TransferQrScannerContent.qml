@@ -27,12 +27,22 @@ Column {
         height: 280
         radius: 14
         color: "#0A0D14"
-        clip: true
         QrScannerView {
             objectName: "transfer-qr-scanner"
             anchors.fill: parent
             compact: true
             onDetected: (codes) => gate.offer(codes)
+        }
+        // `clip` cuts square: a ring in the dialog's colour, whose inner edge
+        // is the rounded square, covers the camera's corners.
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width + 2 * border.width
+            height: parent.height + 2 * border.width
+            radius: parent.radius + border.width
+            color: "transparent"
+            border.width: 14
+            border.color: Tokens.palette.elevated
         }
     }
     KitText {
