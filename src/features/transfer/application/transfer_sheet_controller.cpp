@@ -196,15 +196,22 @@ void TransferSheetController::clearFile()
     emit selectionChanged();
 }
 
+QCoro::Task<bool> TransferSheetController::ensureSelection()
+{
+    if (m_path)
+        co_return true;
+    QPointer<TransferSheetController> self(this);
+    auto picking = pickInto();
+    const bool chosen = co_await picking;
+    co_return self &&chosen;
+}
+
 QCoro::Task<> TransferSheetController::runSend(QString userId, QString displayName)
 {
     QPointer<TransferSheetController> self(this);
-    if (!m_path) {
-        auto picking = pickInto();
-        const bool chosen = co_await picking;
-        if (!self || !chosen)
-            co_return;
-    }
+    auto ensuring = ensureSelection();
+    if (!co_await ensuring || !self)
+        co_return;
     std::shared_ptr<TransferController> controller = self->m_controller;
     if (!controller || self->m_busy)
         co_return;
@@ -231,12 +238,9 @@ void TransferSheetController::sendToPeer(const QString &userId, const QString &d
 QCoro::Task<> TransferSheetController::runShare()
 {
     QPointer<TransferSheetController> self(this);
-    if (!m_path) {
-        auto picking = pickInto();
-        const bool chosen = co_await picking;
-        if (!self || !chosen)
-            co_return;
-    }
+    auto ensuring = ensureSelection();
+    if (!co_await ensuring || !self)
+        co_return;
     std::shared_ptr<TransferController> controller = self->m_controller;
     if (!controller || self->m_busy)
         co_return;

@@ -123,6 +123,9 @@ signals:
 
 private:
     QCoro::Task<bool> pickInto();
+    // The selected file, or the picker first when there is none: false when
+    // nothing was chosen or the sheet has gone.
+    QCoro::Task<bool> ensureSelection();
     QCoro::Task<> runPick();
     QCoro::Task<> runSend(QString userId, QString displayName);
     QCoro::Task<> runShare();
