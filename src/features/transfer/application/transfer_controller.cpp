@@ -555,8 +555,8 @@ struct TransferController::Impl {
             if (signal->signalKind == QStringLiteral("offer"))
                 stopRetry(id);
             auto it = engines.find(id);
-            if (it != engines.end() && signal->payload)
-                it->second->handleRemoteSignal(signal->signalKind, *signal->payload);
+            if (it != engines.end() && signal->signalKind && signal->payload)
+                it->second->handleRemoteSignal(*signal->signalKind, *signal->payload);
         }
     }
 
@@ -574,8 +574,7 @@ struct TransferController::Impl {
         session.peerUserId = *message.fromUserId;
         session.direction = TransferDirection::Receive;
         session.status = TransferStatus::Incoming;
-        session.fileName =
-            sanitizeTransferFileName(invite.fileName.isEmpty() ? QStringLiteral("file") : invite.fileName);
+        session.fileName = sanitizeTransferFileName(invite.fileName.value_or(QStringLiteral("file")));
         session.fileSize = invite.fileSize;
         session.sha256 = invite.sha256;
         // Only drop URLs of this transfer on a private address are ever fetched.

@@ -78,7 +78,8 @@ std::optional<ReceivedTransferBody> readInvite(const json::object &raw)
     if (isUnread(fileName) || isUnread(fileSize) || isUnread(sha256))
         return std::nullopt;
     ReceivedInvite invite;
-    invite.fileName = valueOr(fileName, QString());
+    if (const QString *name = std::get_if<QString>(&fileName))
+        invite.fileName = *name;
     invite.fileSize = valueOr(fileSize, qint64(0));
     invite.sha256 = valueOr(sha256, QString());
     if (const json::value *urls = raw.if_contains("localUrls"); urls && !urls->is_null()) {
@@ -107,7 +108,8 @@ std::optional<ReceivedTransferBody> readSignal(const json::object &raw)
     if (isUnread(signalKind))
         return std::nullopt;
     ReceivedSignal signal;
-    signal.signalKind = valueOr(signalKind, QString());
+    if (const QString *kind = std::get_if<QString>(&signalKind))
+        signal.signalKind = *kind;
     if (const json::value *payload = raw.if_contains("payload"); payload && payload->is_object())
         signal.payload = payload->get_object();
     return signal;

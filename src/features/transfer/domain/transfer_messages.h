@@ -33,7 +33,7 @@ inline const QString userCancelledReason = QStringLiteral("USER_CANCELLED");
 inline const QString timeoutCancelledReason = QStringLiteral("TIMEOUT");
 
 struct ReceivedInvite {
-    QString fileName; // as sent; the controller sanitises it
+    std::optional<QString> fileName; // as sent (absent when not sent); the controller sanitises it
     qint64 fileSize = 0;
     QString sha256;
     QStringList localUrls; // the text entries only
@@ -45,7 +45,7 @@ struct ReceivedAccept {
 struct ReceivedReject {};
 struct ReceivedCancel {};
 struct ReceivedSignal {
-    QString signalKind;
+    std::optional<QString> signalKind;          // absent when not sent
     std::optional<boost::json::object> payload; // absent when not an object
 };
 struct ReceivedError {

@@ -102,6 +102,33 @@ TEST_F(TransferDispatchTest, InvitesMakeOneIncomingSessionOnlyWhenTheyMay)
     }
 }
 
+// An invite's name is sanitised like any other; one that sent none is "file".
+TEST_F(TransferDispatchTest, AnInviteNamesItsFileAsTheSanitiserDoes)
+{
+    const struct {
+        std::optional<const char *> sent;
+        QString kept;
+    } cases[] = {
+        {"report.pdf", QStringLiteral("report.pdf")},
+        {std::nullopt, QStringLiteral("file")},
+        {"", QStringLiteral("received_file")},
+        {"..\\up/a<b>.txt", QStringLiteral("a_b_.txt")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent.value_or("<absent>"));
+        const QString id = QStringLiteral("%1").arg(++n, 24, 10, QLatin1Char('0'));
+        auto invite = inviteBody(id, bob, {});
+        if (c.sent)
+            invite["fileName"] = *c.sent;
+        else
+            invite.erase("fileName");
+        receive(std::move(invite));
+        ASSERT_TRUE(controller->find(id));
+        EXPECT_EQ(controller->find(id)->fileName, c.kept);
+    }
+}
+
 // A peer's message must name its sender, and that sender must be the
 // session's peer; an error comes from the service and names nobody.
 TEST_F(TransferDispatchTest, PeerMessagesCountOnlyFromTheSessionsPeer)
@@ -161,6 +188,11 @@ TEST_F(TransferDispatchTest, AcceptingWithoutUrlsStartsOneReceivingEngineAndRepe
     auto signal = peerBody("transfer.signal", id, bob);
     signal["signalKind"] = "ice";
     signal["payload"] = "not an object";
+    receive(signal);
+    EXPECT_TRUE(engine.remoteSignals.empty());
+    // Without a kind the engine could not tell an offer from a candidate.
+    signal.erase("signalKind");
+    signal["payload"] = boost::json::object{{"sdp", "v=0"}};
     receive(signal);
     EXPECT_TRUE(engine.remoteSignals.empty());
     signal["signalKind"] = "offer";

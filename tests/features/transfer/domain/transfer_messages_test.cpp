@@ -69,7 +69,13 @@ TEST(TransferMessageReadTest, ReadsEachKindIntoItsRecord)
     EXPECT_FALSE(bare->fromUserId);
     const auto &b = std::get<ReceivedInvite>(bare->body);
     EXPECT_EQ(b.fileSize, 0);
-    EXPECT_TRUE(b.fileName.isEmpty() && b.sha256.isEmpty() && b.localUrls.isEmpty());
+    EXPECT_FALSE(b.fileName);
+    EXPECT_TRUE(b.sha256.isEmpty() && b.localUrls.isEmpty());
+    // A name sent empty is still a name sent (the sanitiser makes it received_file).
+    EXPECT_EQ(
+        std::get<ReceivedInvite>(readTransferMessage(envelopeOf(R"({"kind":"transfer.invite","fileName":""})"))->body)
+            .fileName,
+        QString());
 
     const auto accept = readTransferMessage(envelopeOf(R"({"kind":"transfer.accept"})"));
     ASSERT_TRUE(accept);
@@ -91,6 +97,9 @@ TEST(TransferMessageReadTest, ReadsEachKindIntoItsRecord)
         readTransferMessage(envelopeOf(R"({"kind":"transfer.signal","signalKind":"offer","payload":"x"})"));
     ASSERT_TRUE(noPayload);
     EXPECT_FALSE(std::get<ReceivedSignal>(noPayload->body).payload);
+    const auto noKind = readTransferMessage(envelopeOf(R"({"kind":"transfer.signal","payload":{}})"));
+    ASSERT_TRUE(noKind);
+    EXPECT_FALSE(std::get<ReceivedSignal>(noKind->body).signalKind);
 
     EXPECT_EQ(std::get<ReceivedError>(readTransferMessage(envelopeOf(R"({"kind":"transfer.error"})"))->body).code,
               QStringLiteral("TRANSFER_ERROR"));
