@@ -574,8 +574,9 @@ struct TransferController::Impl {
         session.peerUserId = *message.fromUserId;
         session.direction = TransferDirection::Receive;
         session.status = TransferStatus::Incoming;
+        // Absent is "file"; an empty name is a name, cleaned like any other.
         session.fileName =
-            sanitizeTransferFileName(invite.fileName.isEmpty() ? QStringLiteral("file") : invite.fileName);
+            sanitizeTransferFileName(invite.fileName.isNull() ? QStringLiteral("file") : invite.fileName);
         session.fileSize = invite.fileSize;
         session.sha256 = invite.sha256;
         // Only drop URLs of this transfer on a private address are ever fetched.
