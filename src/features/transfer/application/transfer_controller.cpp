@@ -574,6 +574,7 @@ struct TransferController::Impl {
         session.peerUserId = *message.fromUserId;
         session.direction = TransferDirection::Receive;
         session.status = TransferStatus::Incoming;
+        // Absent is "file"; an empty name is a name, cleaned like any other.
         session.fileName = sanitizeTransferFileName(invite.fileName.value_or(QStringLiteral("file")));
         session.fileSize = invite.fileSize;
         session.sha256 = invite.sha256;

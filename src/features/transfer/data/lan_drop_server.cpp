@@ -251,6 +251,8 @@ struct LocalHttpTransferServer::Impl {
         drop(id, false);
     }
 
+    // A head we cannot read is no GET or HEAD of a drop URL either: it gets
+    // the 404 of every route we do not serve (we answer 200, 403 or 404).
     void onReadyRead(quint64 id)
     {
         Connection *c = find(id);
@@ -266,24 +268,24 @@ struct LocalHttpTransferServer::Impl {
         // waiting for an end that never comes.
         for (qsizetype i = std::max<qsizetype>(before, 0); i < c->head.size(); ++i) {
             if (c->head[i] == '\n' && (i == 0 || c->head[i - 1] != '\r')) {
-                answer(id, 400, "Bad Request");
+                answer(id, 404, "Not Found");
                 return;
             }
         }
         const qsizetype end = c->head.indexOf("\r\n\r\n");
         if (end < 0) {
             if (c->head.size() > maxRequestHead)
-                answer(id, 400, "Bad Request");
+                answer(id, 404, "Not Found");
             return;
         }
         if (end + 4 > maxRequestHead + 4) {
-            answer(id, 400, "Bad Request");
+            answer(id, 404, "Not Found");
             return;
         }
         const std::optional<RequestHead> request = parseRequestHead(QByteArrayView(c->head).first(end + 4));
         c->socket->readAll();
         if (!request) {
-            answer(id, 400, "Bad Request");
+            answer(id, 404, "Not Found");
             return;
         }
         handleRequest(id, *request);

@@ -22,6 +22,7 @@ Column {
         }
     }
     Rectangle {
+        id: camera
         anchors.horizontalCenter: parent.horizontalCenter
         width: 280
         height: 280
@@ -36,12 +37,14 @@ Column {
         // `clip` cuts square: a ring in the dialog's colour, whose inner edge
         // is the rounded square, covers the camera's corners.
         Rectangle {
+            id: corners
+            readonly property real ring: 14
             anchors.centerIn: parent
-            width: parent.width + 2 * border.width
-            height: parent.height + 2 * border.width
-            radius: parent.radius + border.width
+            width: camera.width + 2 * corners.ring
+            height: camera.height + 2 * corners.ring
+            radius: camera.radius + corners.ring
             color: "transparent"
-            border.width: 14
+            border.width: corners.ring
             border.color: Tokens.palette.elevated
         }
     }

@@ -3,6 +3,7 @@
 
 #include "core/actions/action_state.h"
 #include "features/transfer/api/transfer_controller.h"
+#include "features/transfer/data/lan_download.h"
 #include "features/transfer/data/received_files.h"
 #include "features/transfer/domain/transfer_messages.h"
 #include "support/run_until.h"
@@ -152,6 +153,24 @@ TEST_F(TransferTwoClientsTest, WithoutAnAnsweringUrlTheWebRtcAttemptFailsWithIts
     EXPECT_EQ(failed.status, TransferStatus::Failed);
     EXPECT_EQ(failed.errorMessage, webRtcUnavailableMessage);
     EXPECT_EQ(failed.channelLabel, webRtcChannelLabel);
+    EXPECT_TRUE(bobPort->sentOf(QStringLiteral("transfer.accept")).empty());
+    EXPECT_EQ(savedFiles(), QStringList{});
+}
+
+// The offered file changed before the receiver fetched it: the download
+// fails verification, which ends the reception with its text and no WebRTC
+// attempt (whose own failure text would show here otherwise).
+TEST_F(TransferTwoClientsTest, AFileThatFailsVerificationFailsTheReceptionWithoutWebRtc)
+{
+    const qint64 size = 64 << 10;
+    const QString path = makeFile(content(size));
+    const QString id = offer(path);
+    orvane::test::writeFile(path, QByteArray(size, 'x'));
+    runUntil(bob->acceptIncoming(id), 60'000);
+    const TransferSession failed = *bob->find(id);
+    EXPECT_EQ(failed.status, TransferStatus::Failed);
+    EXPECT_EQ(failed.errorMessage, QString::fromUtf8(TransferVerificationError(size, size).what()));
+    EXPECT_EQ(failed.channelLabel, lanChannelLabel);
     EXPECT_TRUE(bobPort->sentOf(QStringLiteral("transfer.accept")).empty());
     EXPECT_EQ(savedFiles(), QStringList{});
 }

@@ -219,7 +219,7 @@ TEST_F(DropServerTest, CurlRouteTable)
     EXPECT_EQ(get.body, patterned(size));
 }
 
-TEST_F(DropServerTest, MalformedRequestsGet400)
+TEST_F(DropServerTest, MalformedRequestsGet404)
 {
     host(makeFile("hosted.bin", 10), 10);
     const QByteArray path = target();
@@ -243,7 +243,7 @@ TEST_F(DropServerTest, MalformedRequestsGet400)
         QObject::connect(&socket, &QTcpSocket::readyRead, [&] { reply += socket.readAll(); });
         EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
         reply += socket.readAll();
-        EXPECT_TRUE(reply.startsWith("HTTP/1.1 400 ")) << reply.left(40).toStdString();
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 404 ")) << reply.left(40).toStdString();
     }
     EXPECT_EQ(completions, 0);
 }
