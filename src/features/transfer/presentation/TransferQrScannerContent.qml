@@ -22,6 +22,7 @@ Column {
         }
     }
     Rectangle {
+        id: frame
         anchors.horizontalCenter: parent.horizontalCenter
         width: 280
         height: 280
@@ -36,12 +37,13 @@ Column {
         // `clip` cuts square: a ring in the dialog's colour, whose inner edge
         // is the rounded square, covers the camera's corners.
         Rectangle {
+            readonly property int ring: 14
             anchors.centerIn: parent
-            width: parent.width + 2 * border.width
-            height: parent.height + 2 * border.width
-            radius: parent.radius + border.width
+            width: frame.width + 2 * ring
+            height: frame.height + 2 * ring
+            radius: frame.radius + ring
             color: "transparent"
-            border.width: 14
+            border.width: ring
             border.color: Tokens.palette.elevated
         }
     }
