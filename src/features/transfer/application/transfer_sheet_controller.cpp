@@ -129,11 +129,14 @@ void TransferSheetController::setBusy(bool on)
     emit busyChanged();
 }
 
-void TransferSheetController::setFileBusy(bool on)
+void TransferSheetController::setFileBusy(const QString &id, bool on)
 {
-    if (m_fileBusy == on)
+    if (m_fileBusy.contains(id) == on)
         return;
-    m_fileBusy = on;
+    if (on)
+        m_fileBusy.insert(id);
+    else
+        m_fileBusy.remove(id);
     emit fileBusyChanged();
 }
 
@@ -350,7 +353,7 @@ void TransferSheetController::dismiss(const QString &id)
         m_controller->dismissSession(id);
 }
 
-QCoro::Task<> TransferSheetController::runOpen(QString path, QString fileName)
+QCoro::Task<> TransferSheetController::runOpen(QString id, QString path, QString fileName)
 {
     QPointer<TransferSheetController> self(this);
     std::shared_ptr<MediaBridge> media = m_media;
@@ -365,21 +368,26 @@ QCoro::Task<> TransferSheetController::runOpen(QString path, QString fileName)
     } catch (const std::exception &e) {
         OrvaneToast::show(QStringLiteral("无法直接打开：") + QString::fromUtf8(e.what()), std::nullopt,
                           OrvaneTone::coral);
+    } catch (...) {
+        if (self)
+            self->setFileBusy(id, false);
+        throw;
     }
     if (self)
-        self->setFileBusy(false);
+        self->setFileBusy(id, false);
 }
 
 void TransferSheetController::openFile(const QString &id)
 {
     const std::optional<TransferSessionRow> row = sessionRow(id);
-    if (m_fileBusy || !row || row->localFilePath.isEmpty())
+    if (m_fileBusy.contains(id) || !row || row->localFilePath.isEmpty())
         return;
-    setFileBusy(true);
-    spawnDetached(this, runOpen(row->localFilePath, row->fileName), "open a received file", DetachedFailure::Report);
+    setFileBusy(id, true);
+    spawnDetached(this, runOpen(id, row->localFilePath, row->fileName), "open a received file",
+                  DetachedFailure::Report);
 }
 
-QCoro::Task<> TransferSheetController::runReveal(QString path)
+QCoro::Task<> TransferSheetController::runReveal(QString id, QString path)
 {
     QPointer<TransferSheetController> self(this);
     bool shown = false;
@@ -388,22 +396,22 @@ QCoro::Task<> TransferSheetController::runReveal(QString path)
         shown = co_await revealing;
     } catch (...) {
         if (self)
-            self->setFileBusy(false);
+            self->setFileBusy(id, false);
         throw;
     }
     if (!shown)
         revealWithSystemCommand(path);
     if (self)
-        self->setFileBusy(false);
+        self->setFileBusy(id, false);
 }
 
 void TransferSheetController::revealFile(const QString &id)
 {
     const std::optional<TransferSessionRow> row = sessionRow(id);
-    if (m_fileBusy || !row || row->localFilePath.isEmpty())
+    if (m_fileBusy.contains(id) || !row || row->localFilePath.isEmpty())
         return;
-    setFileBusy(true);
-    spawnDetached(this, runReveal(row->localFilePath), "reveal a received file", DetachedFailure::Report);
+    setFileBusy(id, true);
+    spawnDetached(this, runReveal(id, row->localFilePath), "reveal a received file", DetachedFailure::Report);
 }
 
 TransferSheetGate::TransferSheetGate(QObject *parent) : QObject(parent) {}

@@ -72,8 +72,9 @@ class TransferSheetController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString fileLine READ fileLine NOTIFY selectionChanged FINAL)
     // A send or a QR offer is being prepared.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
-    // Opening or revealing a received file.
-    Q_PROPERTY(bool fileBusy READ fileBusy NOTIFY fileBusyChanged FINAL)
+    // The sessions whose received file is being opened or revealed; each card
+    // is busy on its own.
+    Q_PROPERTY(QStringList fileBusySessions READ fileBusySessions NOTIFY fileBusyChanged FINAL)
 
 public:
     TransferSheetController();
@@ -89,7 +90,9 @@ public:
     QString filePath() const { return m_path.value_or(QString()); }
     QString fileLine() const;
     bool busy() const { return m_busy; }
-    bool fileBusy() const { return m_fileBusy; }
+    QStringList fileBusySessions() const { return QStringList(m_fileBusy.begin(), m_fileBusy.end()); }
+    // Bind it beside fileBusySessions, whose signal tells when to read it again.
+    Q_INVOKABLE bool isFileBusy(const QString &id) const { return m_fileBusy.contains(id); }
 
     // The file card: the platform picker for one file of any type.
     Q_INVOKABLE void pickFile();
@@ -130,13 +133,13 @@ private:
     QCoro::Task<> runSend(QString userId, QString displayName);
     QCoro::Task<> runShare();
     QCoro::Task<> runReceive(QString text);
-    QCoro::Task<> runOpen(QString path, QString fileName);
-    QCoro::Task<> runReveal(QString path);
+    QCoro::Task<> runOpen(QString id, QString path, QString fileName);
+    QCoro::Task<> runReveal(QString id, QString path);
     QCoro::Task<> runAccept(QString id);
     QCoro::Task<> runCancel(QString id);
     void ensureMemberPresence(const QStringList &memberIds);
     void setBusy(bool on);
-    void setFileBusy(bool on);
+    void setFileBusy(const QString &id, bool on);
     std::optional<TransferSessionRow> sessionRow(const QString &id) const;
 
     QString m_orvaneId;
@@ -148,7 +151,7 @@ private:
     QString m_name;
     std::optional<qint64> m_size;
     bool m_busy = false;
-    bool m_fileBusy = false;
+    QSet<QString> m_fileBusy;
     bool m_picking = false;
     std::optional<QString> m_presenceSpaceId;
     QString m_pendingScan;

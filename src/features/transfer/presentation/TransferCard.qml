@@ -12,7 +12,7 @@ import Orvane.Transfer
 Rectangle {
     id: card
     required property transferSessionRow session
-    // Opening or revealing a received file is under way.
+    // Opening or revealing this card's received file is under way.
     property bool fileBusy: false
 
     signal acceptClicked()

@@ -223,7 +223,7 @@ Flickable {
                     required property transferSessionRow row
                     width: parent ? parent.width : 0
                     session: card.row
-                    fileBusy: body.controller.fileBusy
+                    fileBusy: body.controller.fileBusySessions.length >= 0 && body.controller.isFileBusy(card.row.sessionId)
                     onAcceptClicked: body.controller.accept(card.row.sessionId)
                     onRejectClicked: body.controller.reject(card.row.sessionId)
                     onCancelClicked: body.controller.cancel(card.row.sessionId)

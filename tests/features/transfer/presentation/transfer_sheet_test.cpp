@@ -401,7 +401,7 @@ TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerA
     });
 
     sheet->openFile(row.sessionId);
-    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->isFileBusy(row.sessionId); }));
     EXPECT_EQ(opened.value("path").toString(), row.localFilePath);
     EXPECT_EQ(opened.value("mimeType").toString(), QStringLiteral("image/jpeg"));
     EXPECT_EQ(opened.value("fileName").toString(), QStringLiteral("现场照片.JPG"));
@@ -410,7 +410,7 @@ TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerA
               1);
 
     sheet->revealFile(row.sessionId);
-    ASSERT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    ASSERT_TRUE(page.waitUntil([&] { return !sheet->isFileBusy(row.sessionId); }));
     EXPECT_EQ(revealed.value("path").toString(), row.localFilePath);
 
     // The device cannot open it: the bridge's own words, in the error tone.
@@ -422,8 +422,43 @@ TEST_F(TransferSheetTest, AReceivedFileOpensWithItsTypeAndShowsInTheFileManagerA
     ASSERT_TRUE(page.waitUntil([&] { return OrvaneToast::overlayToast().has_value(); }));
     EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("没有可以打开此类文件的应用"));
     EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
-    EXPECT_TRUE(page.waitUntil([&] { return !sheet->fileBusy(); }));
+    EXPECT_TRUE(page.waitUntil([&] { return !sheet->isFileBusy(row.sessionId); }));
     OrvaneToast::detachOverlay();
+
+    // Each card is busy on its own: while one file is opening, a second tap on
+    // it does nothing, and another card's file still shows in the file manager.
+    const auto second = runUntil(phone.startOfflineQrShare(makeFile(QStringLiteral("第二份.pdf"), 300)));
+    ASSERT_TRUE(second);
+    sheet->scanned(second->qrPayload);
+    sheet->confirmReceive();
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            return sheet->sessionRows().rows().size() == 2 &&
+                   sheet->sessionRows().rows().front().status == TransferStatus::Completed;
+        },
+        20000));
+    const TransferSessionRow other = sheet->sessionRows().rows().front();
+    ASSERT_NE(other.sessionId, row.sessionId);
+    revealed.clear();
+    bool otherBusy = true;
+    media.on(QStringLiteral("open"), [&](const QVariantMap &) {
+        EXPECT_TRUE(sheet->isFileBusy(row.sessionId));
+        otherBusy = sheet->isFileBusy(other.sessionId);
+        sheet->openFile(row.sessionId);
+        sheet->revealFile(other.sessionId);
+        return QVariant();
+    });
+    const auto opens = [&] {
+        return std::count_if(media.calls().begin(), media.calls().end(),
+                             [](const auto &c) { return c.method == QLatin1String("open"); });
+    };
+    const auto opensBefore = opens();
+    sheet->openFile(row.sessionId);
+    ASSERT_TRUE(
+        page.waitUntil([&] { return !sheet->isFileBusy(row.sessionId) && !sheet->isFileBusy(other.sessionId); }));
+    EXPECT_FALSE(otherBusy);
+    EXPECT_EQ(opens() - opensBefore, 1);
+    EXPECT_EQ(revealed.value("path").toString(), other.localFilePath);
 }
 
 TEST_F(TransferSheetTest, TheScannerClosesOnceWithTheFirstCodeAndTheConfirmationStartsTheDownload)
