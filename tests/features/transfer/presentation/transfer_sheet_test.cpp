@@ -16,6 +16,7 @@
 #include "features/transfer/data/received_files.h"
 #include "features/transfer/domain/qr_transfer_payload.h"
 #include "features/transfer/presentation/transfer_qr_code_item.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h" // the scanner dialog opens the camera
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_small_features.h"
 #include "support/page/page_harness.h"
