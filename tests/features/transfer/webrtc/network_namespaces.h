@@ -90,6 +90,84 @@ private:
     QStringList m_made;
 };
 
+// A hub namespace and leaf namespaces, each leaf joined to the hub by a veth
+// pair: leaf i is 10.231.<60+i>.2, its side of the hub 10.231.<60+i>.1, and
+// every leaf's default route goes through the hub. The hub also holds
+// serviceAddress (10.231.200.1) on its loopback, for what every leaf reaches:
+// the service, a relay. With forwarding on, the hub routes between the leaves;
+// off, a leaf reaches the hub and nothing else.
+class HubNetwork {
+public:
+    explicit HubNetwork(int leafCount)
+    {
+        static int made = 0;
+        const QString tag = QStringLiteral("%1-%2").arg(getpid()).arg(made++);
+        hub = QStringLiteral("orvane-hub-%1").arg(tag);
+        QList<QStringList> steps{{"netns", "add", hub},
+                                 {"-n", hub, "link", "set", "lo", "up"},
+                                 {"-n", hub, "addr", "add", serviceAddress + "/32", "dev", "lo"}};
+        for (int i = 0; i < leafCount; ++i) {
+            const QString leaf = QStringLiteral("orvane-leaf-%1-%2").arg(tag).arg(i);
+            const QString net = QStringLiteral("10.231.%1.").arg(60 + i);
+            const QString hubLink = QStringLiteral("orvh%1x%2").arg(made * 100 + i).arg(getpid() % 100000);
+            const QString leafLink = QStringLiteral("orvl%1x%2").arg(made * 100 + i).arg(getpid() % 100000);
+            leaves.append(leaf);
+            leafAddresses.append(net + "2");
+            steps.append({"netns", "add", leaf});
+            steps.append({"-n", leaf, "link", "set", "lo", "up"});
+            steps.append(
+                {"link", "add", hubLink, "netns", hub, "type", "veth", "peer", "name", leafLink, "netns", leaf});
+            steps.append({"-n", hub, "addr", "add", net + "1/24", "dev", hubLink});
+            steps.append({"-n", leaf, "addr", "add", net + "2/24", "dev", leafLink});
+            steps.append({"-n", hub, "link", "set", hubLink, "up"});
+            steps.append({"-n", leaf, "link", "set", leafLink, "up"});
+            steps.append({"-n", leaf, "route", "add", "default", "via", net + "1"});
+        }
+        for (const QStringList &step : steps) {
+            const IpCommand done = runIp(step);
+            if (done.exitCode != 0) {
+                error = "ip " + step.join(' ') + ": " + done.output;
+                return;
+            }
+            if (step.value(0) == u"netns")
+                m_made.append(step.value(2));
+        }
+        setForwarding(false);
+        const auto tentative = [this] {
+            return std::any_of(m_made.begin(), m_made.end(), [](const QString &ns) {
+                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
+            });
+        };
+        if (error.isEmpty() && !waitUntil([&] { return !tentative(); }, 10000))
+            error = QStringLiteral("the link addresses stayed tentative");
+    }
+    ~HubNetwork()
+    {
+        for (const QString &name : std::as_const(m_made))
+            runIp({"netns", "del", name});
+    }
+    HubNetwork(const HubNetwork &) = delete;
+    HubNetwork &operator=(const HubNetwork &) = delete;
+
+    // Whether the hub routes between the leaves (its own sysctl, not the machine's).
+    bool setForwarding(bool on)
+    {
+        QProcess sysctl;
+        sysctl.start(QStringLiteral("ip"),
+                     {"netns", "exec", hub, "sysctl", "-qw", QStringLiteral("net.ipv4.ip_forward=%1").arg(on ? 1 : 0)});
+        return sysctl.waitForFinished(10000) && sysctl.exitCode() == 0;
+    }
+
+    const QString serviceAddress = QStringLiteral("10.231.200.1");
+    QString hub;
+    QStringList leaves;
+    QStringList leafAddresses;
+    QString error;
+
+private:
+    QStringList m_made;
+};
+
 // Moves the calling thread (and the threads it starts afterwards) into a
 // namespace made by `ip netns add`, and back when destroyed.
 class EnteredNamespace {
