@@ -156,6 +156,12 @@ set(ORVANE_TEST_GROUP_SIZE 8 CACHE STRING "How many cases of one suite a test pr
 set(ORVANE_TESTS_ALONE "" CACHE STRING "Suites (a regular expression) whose cases run one per process")
 function(orvane_register_tests name)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  # A folder whose cases run long (whole transfers between processes) sets
+  # ORVANE_TEST_TIMEOUT (seconds) before its orvane_tests().
+  set(timeout 120)
+  if(DEFINED ORVANE_TEST_TIMEOUT)
+    set(timeout ${ORVANE_TEST_TIMEOUT})
+  endif()
   set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0|UBSAN_OPTIONS=print_stacktrace=1")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "\
 set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
@@ -165,7 +171,7 @@ if(NOT EXISTS \"\${EXECUTABLE}\")
 else()
   if(NOT EXISTS \"\${OUTPUT}\" OR \"\${EXECUTABLE}\" IS_NEWER_THAN \"\${OUTPUT}\")
     set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-    set(TIMEOUT 120)
+    set(TIMEOUT ${timeout})
     set(DISCOVERY_TIMEOUT 60)
     set(GROUP_SIZE ${ORVANE_TEST_GROUP_SIZE})
     set(ENVIRONMENT [==[${environment}]==])
