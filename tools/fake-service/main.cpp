@@ -4,6 +4,7 @@
 // demo password and the demo user's read marks beside it; everything else is
 // in memory and the demo data is made anew at every start, under ids of that
 // start's own.
+#include "demo_peer_webrtc.h"
 #include "demo_transfer_peer.h"
 #include "features/transfer/data/local_addresses.h"
 #include "support/fake_model_provider/fake_model_provider.h"
@@ -407,6 +408,11 @@ int main(int argc, char **argv)
             parser.isSet(transferLoopbackOption)
                 ? std::function<QStringList()>([] { return QStringList{QStringLiteral("127.0.0.1")}; })
                 : orvane::transfer::systemLocalAddressProvider();
+        try {
+            peer.webRtc = demoPeerWebRtcBackend(service, lin->id, out);
+        } catch (const std::exception &e) {
+            out(QStringLiteral("demo peer: no WebRTC (%1)").arg(QString::fromUtf8(e.what())));
+        }
         const QStringList addresses = peer.localAddresses();
         transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
         out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "
@@ -415,6 +421,9 @@ int main(int argc, char **argv)
                      addresses.isEmpty() ? QStringLiteral(" (this machine has no private local network address: her "
                                                           "offers carry no URLs)")
                                          : QStringLiteral(" over %1").arg(addresses.join(QStringLiteral(", ")))));
+        if (peer.webRtc)
+            out(QStringLiteral("demo peer: what the local network cannot carry goes by WebRTC, over the ICE servers "
+                               "of /transfer/ice-servers"));
     }
     std::unique_ptr<orvane::test::FakeModelProvider> modelProvider;
     if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {

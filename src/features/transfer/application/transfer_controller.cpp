@@ -13,6 +13,7 @@
 #include "features/transfer/data/local_addresses.h"
 #include "features/transfer/data/realtime_transfer_signals.h"
 #include "features/transfer/data/received_files.h"
+#include "features/transfer/data/webrtc_transfer/webrtc_transfer_backend.h"
 #include "features/transfer/domain/drop_urls.h"
 #include "features/transfer/domain/qr_transfer_payload.h"
 #include "features/transfer/domain/transfer_engine.h"
@@ -955,7 +956,14 @@ std::shared_ptr<TransferController> buildTransferController(Ref &ref)
     TransferControllerDeps deps;
     if (auto service = ref.watch(realtimeServiceProvider))
         deps.signalPort = realtimeTransferSignalPort(service);
-    deps.webRtc = unavailableWebRtcBackend();
+    // The factory as the application has set it when a connection is made.
+    deps.webRtc =
+        webRtcTransferBackend(ref.watch(transferIceRepositoryProvider), [](const QList<webrtc::IceServer> &iceServers) {
+            const PeerConnectionFactory &factory = transferPeerConnectionFactory();
+            if (!factory)
+                throw std::runtime_error(webRtcUnavailableMessage.toStdString());
+            return factory(iceServers);
+        });
     deps.localAddresses = systemLocalAddressProvider();
     auto controller = std::make_shared<TransferController>(std::move(deps));
     ref.onDispose([weak = std::weak_ptr<TransferController>(controller)] {
@@ -971,6 +979,8 @@ void registerTransferProviders(ProviderRegistry &registry)
 {
     if (!registry.contains(transferControllerProvider.name()))
         registry.add(transferControllerProvider);
+    if (!registry.contains(transferIceRepositoryProvider.name()))
+        registry.add(transferIceRepositoryProvider);
     detail::registerTransferScreenProviders(registry);
 }
 
