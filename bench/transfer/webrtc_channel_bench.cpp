@@ -216,11 +216,12 @@ int main(int argc, char **argv)
     {
         QFile f(conf);
         f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("listening-ip=%1\nrelay-ip=%1\nlistening-port=3478\nmin-port=49160\nmax-port=49400\n"
-                               "lt-cred-mech\nrealm=orvane.test\nuser=%2:%3\nuserdb=%4/turndb\nno-tls\nno-dtls\n"
-                               "no-cli\nfingerprint\npidfile=%4/turnserver.pid\nlog-file=%4/turnserver.log\n")
-                    .arg(net.serviceAddress, turnUser, turnPassword, root.path())
-                    .toUtf8());
+        f.write(
+            QStringLiteral("listening-ip=%1\nrelay-ip=%1\nlistening-port=3478\nmin-port=49160\nmax-port=49400\n"
+                           "lt-cred-mech\nrealm=orvane.test\nuser=%2:%3\nuserdb=%4/turndb\nno-tls\nno-dtls\n"
+                           "no-cli\nfingerprint\npidfile=%4/turnserver.pid\nlog-file=%4/turnserver.log\nsimple-log\n")
+                .arg(net.serviceAddress, turnUser, turnPassword, root.path())
+                .toUtf8());
     }
     QProcess turn;
     turn.setProcessChannelMode(QProcess::ForwardedErrorChannel);

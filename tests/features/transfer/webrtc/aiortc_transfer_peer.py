@@ -365,6 +365,9 @@ class Sender(Peer):
             return self.finish({"error": "no done within 120 s"})
         seconds = time.monotonic() - started
         say("status completed")
+        # As the client's sender: a pause between done and release, so that the
+        # receiver is through with its own release before the connection goes.
+        await asyncio.sleep(0.3)
         self.finish(
             {
                 "bytes": offset,
