@@ -365,9 +365,9 @@ class Sender(Peer):
             return self.finish({"error": "no done within 120 s"})
         seconds = time.monotonic() - started
         say("status completed")
-        # As the client's sender: a pause between done and release, so that the
-        # receiver is through with its own release before the connection goes.
-        await asyncio.sleep(0.3)
+        # As the client's sender: a pause between done and release (--release-pause),
+        # so that the receiver is through with its own release before the connection goes.
+        await asyncio.sleep(self.args.release_pause)
         self.finish(
             {
                 "bytes": offset,
@@ -519,6 +519,7 @@ def main():
     parser.add_argument("--sha256", default="")
     parser.add_argument("--name", default="received.bin")
     parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--release-pause", type=float, default=0.3)
     roles = parser.add_subparsers(dest="role", required=True)
     send = roles.add_parser("send")
     send.add_argument("user")
