@@ -258,7 +258,7 @@ private:
                 &m_context,
                 streamFileOf(std::static_pointer_cast<WebRtcSender>(shared_from_this()), m_engine->keepAlive()),
                 "stream transfer file");
-        } else if (state == DataChannelState::Closed) {
+        } else if (state == DataChannelState::Closed && !m_engine->peer->connectionFailed()) {
             m_engine->failAndDispose(channelClosedMessage);
         }
     }
@@ -489,7 +489,7 @@ private:
         if (state == DataChannelState::Open && !m_opened) {
             m_opened = true;
             m_engine->reportStatus(TransferStatus::Transferring);
-        } else if (state == DataChannelState::Closed && !m_finalizing) {
+        } else if (state == DataChannelState::Closed && !m_finalizing && !m_engine->peer->connectionFailed()) {
             m_engine->failAndDispose(channelClosedMessage);
         }
     }
