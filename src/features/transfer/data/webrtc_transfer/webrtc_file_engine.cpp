@@ -177,8 +177,6 @@ public:
         WebRtcPeerSession &peer = *m_engine->peer;
         webrtc::PeerConnection *pc = peer.open();
         m_channel = pc->createDataChannel(QString::fromLatin1(fileChannelLabel));
-        // Woken when a good part of the channel's buffer has drained.
-        m_channel->setBufferedAmountLowThreshold(std::max<qint64>(0, m_channel->maxBufferedAmount() / 2));
         QObject::connect(m_channel, &DataChannel::stateChanged, &m_context,
                          [this](DataChannelState state) { onChannelState(state); });
         QObject::connect(m_channel, &DataChannel::textReceived, &m_context,
@@ -346,6 +344,9 @@ private:
             }
             if (!channelHasRoom(bytes.size())) {
                 const qint64 n = bytes.size();
+                // Woken once half the buffer has drained (and there is room).
+                const qint64 max = m_channel->maxBufferedAmount();
+                m_channel->setBufferedAmountLowThreshold(std::max<qint64>(0, std::min(max / 2, max - n)));
                 const bool room = co_await m_wakeup.until(
                     acknowledgementWaitMs, [this, engine, n] { return engine->disposed || channelHasRoom(n); });
                 if (engine->disposed)

@@ -104,6 +104,21 @@ TEST_F(WebRtcFileEngineTest, AcknowledgementsFollowFlushesAndIncrease)
     EXPECT_EQ(pair.sender.reports.progress.back(), pair.content.size());
 }
 
+// A channel whose buffer holds less than the window: the sender waits for it
+// to drain instead of failing or spinning.
+TEST_F(WebRtcFileEngineTest, TheChannelsBufferPacesTheSender)
+{
+    EnginePair pair(patternBytes(2 * MiB), home.path());
+    pair.sender.onStatus = [&](S s) {
+        if (s == S::Transferring)
+            pair.senderChannel()->setMaxBufferedAmount(3 * fileChunkBytes + 100);
+    };
+    pair.start();
+    ASSERT_TRUE(pair.settle([&] { return pair.sender.reports.ended() && pair.receiver.reports.ended(); }, clock));
+    EXPECT_EQ(pair.sender.reports.last(), S::Completed);
+    EXPECT_EQ(test::readFile(*pair.receiver.reports.savedPath), pair.content);
+}
+
 // A receiver that stops acknowledging (its side never gets the data) holds
 // the sender at 4 MiB + one chunk in flight; after 60 s the sender gives up.
 TEST_F(WebRtcFileEngineTest, TheWindowBoundsWhatIsInFlightAndASilentReceiverFailsTheSenderAfterAMinute)
