@@ -70,5 +70,48 @@ TEST(WebRtcPeerSessionTest, MidsAndIndicesAreFilledFromTheDescriptions)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The local SDP goes once gathering is complete, or with what was gathered
+// after 4 s.
+TEST(WebRtcPeerSessionTest, TheLocalSdpWaitsForGatheringAtMostFourSeconds)
+{
+    for (const bool completes : {true, false}) {
+        SCOPED_TRACE(completes);
+        test::ManualClock clock;
+        ScriptedConnection *connection = nullptr;
+        auto session = std::make_shared<WebRtcPeerSession>(
+            QStringLiteral("t-9"), TransferDirection::Receive, QList<IceServerEntry>{},
+            [](const QString &, const boost::json::object &) {}, [](const QString &) {},
+            [&](const QList<webrtc::IceServer> &) -> std::unique_ptr<webrtc::PeerConnection> {
+                auto c = std::make_unique<ScriptedConnection>();
+                connection = c.get();
+                return c;
+            });
+        session->open();
+        connection->local = webrtc::SessionDescription{webrtc::SdpType::Answer, twoLines};
+        std::optional<std::optional<QString>> sdp;
+        auto wait = [](std::shared_ptr<WebRtcPeerSession> s,
+                       std::optional<std::optional<QString>> *out) -> QCoro::Task<> {
+            *out = co_await s->waitSdpWithCandidates();
+        };
+        auto task = wait(session, &sdp);
+        clock.advance(1000);
+        EXPECT_FALSE(sdp);
+        if (completes) {
+            emit connection->iceGatheringStateChanged(webrtc::IceGatheringState::Complete);
+            ASSERT_TRUE(test::waitUntil([&] { return sdp.has_value(); }, 2000));
+            EXPECT_EQ(clock.monotonicMs(), 1000);
+        } else {
+            clock.advance(2999);
+            EXPECT_FALSE(sdp);
+            clock.advance(1);
+            ASSERT_TRUE(test::waitUntil([&] { return sdp.has_value(); }, 2000));
+        }
+        EXPECT_EQ(*sdp, twoLines);
+        test::runUntil(std::move(task));
+        session->dispose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 } // namespace orvane::transfer
