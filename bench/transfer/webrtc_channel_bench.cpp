@@ -9,8 +9,8 @@
 // goes by lines through this process. Each speed is the sender's, from the
 // channel opening to the receiver's done; "in flight" is the most bytes the
 // sender had handed to its channel and not yet seen acknowledged. Files live
-// on /dev/shm when there is one. Needs root (namespaces), iproute2 and
-// turnserver; without them it reports nothing.
+// on /dev/shm when there is one. Needs root (namespaces), iproute2,
+// turnserver and python3-aiortc; without them it reports nothing.
 
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/bench_figures.h"
@@ -193,6 +193,12 @@ int main(int argc, char **argv)
     if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("turnserver")).isEmpty()) {
         std::printf("webrtc_channel_bench: needs root, iproute2 and turnserver; nothing measured\n");
+        return 0;
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {"-c", "import aiortc, websockets"});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        std::printf("webrtc_channel_bench: needs python3-aiortc and python3-websockets; nothing measured\n");
         return 0;
     }
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();

@@ -274,8 +274,12 @@ TEST_F(TransferInteropTest, AnAiortcSenderAndOurReceiverMoveSixtyFourMebibytes)
     ASSERT_FALSE(linId.isEmpty()) << ours.said();
     const QString source = peer.home.path() + QStringLiteral("/周报.bin");
     ASSERT_NO_FATAL_FAILURE(writeRandomFile(source, 64 * MiB));
+    // The peer lets the connection go as soon as it reads done: the file is in
+    // place by then, and the close must not turn our transfer into a failure.
     ASSERT_FALSE(
-        startAiortc(peer, 0, QStringLiteral("demo@orvane.test"), {QStringLiteral("send"), linId, source}).isEmpty())
+        startAiortc(peer, 0, QStringLiteral("demo@orvane.test"),
+                    {QStringLiteral("--release-pause"), QStringLiteral("0"), QStringLiteral("send"), linId, source})
+            .isEmpty())
         << peer.said();
 
     const QJsonObject received = ours.result(QStringLiteral("@result "), 240000);

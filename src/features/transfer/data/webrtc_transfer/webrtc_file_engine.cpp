@@ -585,12 +585,13 @@ private:
         done["ack"] = m_received;
         done["done"] = true;
         sendControl(done);
-        co_await pause(receiverReleasePauseMs);
-        if (engine->disposed)
-            co_return;
+        // The file is in place and the sender has been told: from here on a
+        // peer that closes the connection at once cannot fail the transfer.
+        // The pause only lets the done message leave before the release.
         engine->disposed = true;
         engine->reportProgress(m_received);
         engine->reportStatus(TransferStatus::Completed, std::nullopt, saved);
+        co_await pause(receiverReleasePauseMs);
         engine->release();
     }
 
