@@ -230,7 +230,9 @@ int main(int argc, char **argv)
                 .toUtf8());
     }
     QProcess turn;
-    turn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its log is in the folder; what it prints (a line per socket kind it cannot open) is not kept.
+    turn.setStandardOutputFile(QProcess::nullDevice());
+    turn.setStandardErrorFile(QProcess::nullDevice());
     turn.start(QStringLiteral("ip"), {"netns", "exec", net.hub, "turnserver", "-c", conf});
     const QByteArray relayIce = QJsonDocument::fromJson(QStringLiteral(R"([{"urls":["turn:%1:3478"],"username":"%2",)"
                                                                        R"("credential":"%3"}])")
