@@ -311,6 +311,8 @@ struct TransferController::Impl {
         if (it != engines.end() && it->second == engine)
             engines.erase(it);
     }
+    // The engine of a transfer that ends otherwise than by its own
+    // completion: a receiving one takes its partial file with it.
     void disposeLater(std::shared_ptr<WebRtcTransferEngine> engine)
     {
         spawnDetached(q, disposeEngine(std::move(engine)), "dispose transfer engine");
@@ -326,7 +328,9 @@ struct TransferController::Impl {
         change.localFilePath = savedPath;
         change.errorMessage = error;
         if (isTerminal(status)) {
-            // The engine is in its own call: it goes once that has returned.
+            // The engine has released itself (and a failed or cancelled
+            // receiving one has deleted its partial file); it is in its own
+            // call, so it goes once that has returned.
             if (auto engine = takeEngine(id))
                 QMetaObject::invokeMethod(
                     q, [engine] {}, Qt::QueuedConnection);
@@ -526,6 +530,7 @@ struct TransferController::Impl {
                 return;
             stopRetry(id);
             unhost(id);
+            // Failed by the other side or the service: no partial file stays.
             if (auto engine = takeEngine(id))
                 disposeLater(std::move(engine));
             TransferSessionChange change;

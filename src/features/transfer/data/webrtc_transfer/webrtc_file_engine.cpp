@@ -177,8 +177,6 @@ public:
         WebRtcPeerSession &peer = *m_engine->peer;
         webrtc::PeerConnection *pc = peer.open();
         m_channel = pc->createDataChannel(QString::fromLatin1(fileChannelLabel));
-        // Woken when a good part of the channel's buffer has drained.
-        m_channel->setBufferedAmountLowThreshold(std::max<qint64>(0, m_channel->maxBufferedAmount() / 2));
         QObject::connect(m_channel, &DataChannel::stateChanged, &m_context,
                          [this](DataChannelState state) { onChannelState(state); });
         QObject::connect(m_channel, &DataChannel::textReceived, &m_context,
@@ -258,7 +256,7 @@ private:
                 &m_context,
                 streamFileOf(std::static_pointer_cast<WebRtcSender>(shared_from_this()), m_engine->keepAlive()),
                 "stream transfer file");
-        } else if (state == DataChannelState::Closed) {
+        } else if (state == DataChannelState::Closed && !m_engine->peer->connectionFailed()) {
             m_engine->failAndDispose(channelClosedMessage);
         }
     }
@@ -346,6 +344,9 @@ private:
             }
             if (!channelHasRoom(bytes.size())) {
                 const qint64 n = bytes.size();
+                // Woken once half the buffer has drained (and there is room).
+                const qint64 max = m_channel->maxBufferedAmount();
+                m_channel->setBufferedAmountLowThreshold(std::max<qint64>(0, std::min(max / 2, max - n)));
                 const bool room = co_await m_wakeup.until(
                     acknowledgementWaitMs, [this, engine, n] { return engine->disposed || channelHasRoom(n); });
                 if (engine->disposed)
@@ -489,7 +490,7 @@ private:
         if (state == DataChannelState::Open && !m_opened) {
             m_opened = true;
             m_engine->reportStatus(TransferStatus::Transferring);
-        } else if (state == DataChannelState::Closed && !m_finalizing) {
+        } else if (state == DataChannelState::Closed && !m_finalizing && !m_engine->peer->connectionFailed()) {
             m_engine->failAndDispose(channelClosedMessage);
         }
     }

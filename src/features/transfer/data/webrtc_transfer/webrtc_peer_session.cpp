@@ -234,7 +234,8 @@ void WebRtcPeerSession::onConnectionState(webrtc::PeerConnectionState state)
                                    .arg(m_transferId, webrtc::peerConnectionStateName(state)));
     if (state == webrtc::PeerConnectionState::Connected) {
         spawnDetached(&m_context, summaryOf(shared_from_this(), QStringLiteral("connected")), "ice summary");
-    } else if (state == webrtc::PeerConnectionState::Failed && !m_disposed) {
+    } else if (state == webrtc::PeerConnectionState::Failed && !m_disposed && !m_connectionFailed) {
+        m_connectionFailed = true;
         spawnDetached(&m_context, failConnection(), "p2p connection failed");
     }
 }

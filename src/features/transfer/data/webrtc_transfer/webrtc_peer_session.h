@@ -72,6 +72,9 @@ public:
     webrtc::PeerConnection *connection() const { return m_connection.get(); }
     bool disposed() const { return m_disposed; }
     bool remoteDescriptionSet() const { return m_remoteDescriptionSet; }
+    // The connection reported failed: its channels close with it, and the
+    // failure is told by the session (with the ICE summary), not by them.
+    bool connectionFailed() const { return m_connectionFailed; }
 
     // Waits for an operation of the connection that ends in `done` or in
     // operationFailed (thrown as std::runtime_error); false when disposed.
@@ -106,6 +109,7 @@ private:
     bool m_disposed = false;
     bool m_remoteDescriptionRequested = false;
     bool m_remoteDescriptionSet = false;
+    bool m_connectionFailed = false;
     QString m_remoteSdp;
     QList<RemoteCandidateSignal> m_pendingCandidates;
     webrtc::IceGatheringState m_gatheringState = webrtc::IceGatheringState::New;

@@ -64,6 +64,8 @@ struct EngineEnd {
     MemoryPeerConnection *connection = nullptr; // once the engine has started
     // Whether its signals reach the other side (the relay); a filter can drop some.
     std::function<bool(const QString &kind, const boost::json::object &payload)> pass;
+    // Called after each reported status, inside the engine's own call.
+    std::function<void(TransferStatus)> onStatus;
 };
 
 inline QByteArray patternBytes(qint64 size)
@@ -186,6 +188,8 @@ private:
                 self.reports.error = error;
             if (savedPath)
                 self.reports.savedPath = savedPath;
+            if (self.onStatus)
+                self.onStatus(status);
         };
         return createWebRtcFileEngine(
             std::move(params),
