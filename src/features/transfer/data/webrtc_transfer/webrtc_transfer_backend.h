@@ -26,7 +26,7 @@ using PeerConnectionFactory =
 // connection is made when the engine starts. It logs to AppLogger::instance()
 // and waits on Clock::instance().
 std::shared_ptr<WebRtcTransferEngine> createWebRtcFileEngine(TransferEngineParams params,
-                                                            PeerConnectionFactory makeConnection);
+                                                             PeerConnectionFactory makeConnection);
 
 // GET /transfer/ice-servers through the client, kept out of the offline cache
 // both ways; the parse errors name the path of the wrong value.
