@@ -165,7 +165,10 @@ struct TransferController::Impl {
         if (!sample)
             return;
         TransferSessionChange change;
-        change.status = TransferStatus::Transferring;
+        // A receiving engine reports its last bytes once it verifies: the
+        // session stays verifying until the engine's verdict.
+        change.status =
+            s->status == TransferStatus::Verifying ? TransferStatus::Verifying : TransferStatus::Transferring;
         if (!s->channelLabel && channelLabel)
             change.channelLabel = channelLabel;
         change.transferredBytes = sample->bytes;

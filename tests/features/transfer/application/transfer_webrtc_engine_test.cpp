@@ -105,6 +105,11 @@ TEST_F(TransferWebRtcEngineTest, AFileWithoutALocalRouteGoesByWebRtc)
 {
     const QString id = offer(1 << 20);
     ASSERT_TRUE(bob->find(id)->localUrls.isEmpty());
+    QList<TransferStatus> seen;
+    QObject::connect(bob.get(), &TransferController::sessionUpdated, [&](const QString &changed) {
+        if (const auto s = bob->find(changed); s && (seen.isEmpty() || seen.last() != s->status))
+            seen.append(s->status);
+    });
     runUntil(bob->acceptIncoming(id));
     ASSERT_TRUE(waitUntil([&] { return isTerminal(status(*alice, id)) && isTerminal(status(*bob, id)); }, 20000));
 
@@ -114,6 +119,10 @@ TEST_F(TransferWebRtcEngineTest, AFileWithoutALocalRouteGoesByWebRtc)
     EXPECT_EQ(orvane::test::readFile(received.localFilePath.value_or(QString())), content);
     EXPECT_EQ(status(*alice, id), TransferStatus::Completed);
     EXPECT_EQ(savedFiles(), QStringList{QStringLiteral("plan.bin")});
+    // The last bytes' progress does not take a verifying session back to transferring.
+    const auto verifying = seen.indexOf(TransferStatus::Verifying);
+    ASSERT_GE(verifying, 0);
+    EXPECT_EQ(seen.mid(verifying), (QList{TransferStatus::Verifying, TransferStatus::Completed}));
 }
 
 // Fault: a transfer.error disposed the receiving engine and left its part

@@ -88,13 +88,16 @@ RemoteSdpSignal RemoteSdpSignal::read(const boost::json::object &payload)
 QString candidateSummary(const QString &line)
 {
     static const QRegularExpression typ(QStringLiteral(" typ (\\w+)"));
-    static const QRegularExpression proto(QStringLiteral(" (udp|tcp) "));
-    static const QRegularExpression addr(QStringLiteral(" (udp|tcp) \\d+ (\\S+) "));
+    // The transport is case-insensitive in a candidate line, and libnice
+    // writes it in capitals.
+    static const QRegularExpression proto(QStringLiteral(" (udp|tcp) "), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression addr(QStringLiteral(" (udp|tcp) \\d+ (\\S+) "),
+                                         QRegularExpression::CaseInsensitiveOption);
     const auto group = [&line](const QRegularExpression &re, int n) {
         const QRegularExpressionMatch m = re.match(line);
         return m.hasMatch() ? m.captured(n) : QStringLiteral("?");
     };
-    return QStringLiteral("typ=%1 proto=%2 addr=%3").arg(group(typ, 1), group(proto, 1), group(addr, 2));
+    return QStringLiteral("typ=%1 proto=%2 addr=%3").arg(group(typ, 1), group(proto, 1).toLower(), group(addr, 2));
 }
 
 IceStatsSummary summarizeIceStats(const QList<webrtc::StatsReport> &reports)

@@ -287,7 +287,8 @@ TEST(WebRtcIceSummaryTest, CandidateLinesSummarise)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"candidate:1 1 udp 2122260223 192.168.1.5 50123 typ host", "typ=host proto=udp addr=192.168.1.5"},
-        {"candidate:2 1 TCP 1 10.0.0.1 9 typ host tcptype active", "typ=host proto=? addr=?"},
+        {"candidate:2 1 TCP 1 10.0.0.1 9 typ host tcptype active", "typ=host proto=tcp addr=10.0.0.1"},
+        {"candidate:5 1 UDP 2015363327 10.99.0.2 41234 typ host", "typ=host proto=udp addr=10.99.0.2"},
         {"candidate:3 1 tcp 1518280447 fd00::5 9 typ srflx raddr 0.0.0.0", "typ=srflx proto=tcp addr=fd00::5"},
         {"candidate:4 1 udp 41885439 198.51.100.8 3478", "typ=? proto=udp addr=198.51.100.8"},
         {"", "typ=? proto=? addr=?"},
