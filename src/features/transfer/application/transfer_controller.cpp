@@ -549,6 +549,9 @@ struct TransferController::Impl {
         } else if (std::get_if<ReceivedReject>(&message->body)) {
             stopRetry(id);
             unhost(id);
+            // Nothing more goes to or comes from a peer that declined.
+            if (auto engine = takeEngine(id))
+                disposeLater(std::move(engine));
             TransferSessionChange change;
             change.status = TransferStatus::Rejected;
             markTerminal(id, change);
@@ -806,6 +809,8 @@ void TransferController::rejectIncoming(const QString &id)
     if (!s)
         return;
     d->send(rejectMessage(id, s->peerUserId));
+    if (auto engine = d->takeEngine(id))
+        d->disposeLater(std::move(engine));
     TransferSessionChange change;
     change.status = TransferStatus::Rejected;
     d->markTerminal(id, change);

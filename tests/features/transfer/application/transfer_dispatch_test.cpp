@@ -314,22 +314,38 @@ TEST_F(TransferDispatchTest, EngineReportsDriveTheSessionUntilItEnds)
     EXPECT_EQ(*controller->find(id), done);
 }
 
-// A received cancel cancels the running engine; an error only disposes it.
-TEST_F(TransferDispatchTest, ACancelCancelsTheEngineAndAnErrorDisposesIt)
+// A received cancel cancels the running engine; an error or a reject, the
+// other's or this user's, only disposes it (fault: a reject left it running,
+// sending or saving the file of a session that reads rejected).
+TEST_F(TransferDispatchTest, ACancelCancelsTheEngineAndAnErrorOrARejectDisposesIt)
 {
-    for (const bool cancel : {true, false}) {
-        const QString id = hexId(cancel ? '5' : '6');
+    struct Case {
+        const char *kind;
+        std::optional<QString> from;
+        bool cancelled;
+        TransferStatus end;
+    };
+    const Case cases[] = {
+        {"transfer.cancel", alice, true, TransferStatus::Cancelled},
+        {"transfer.error", std::nullopt, false, TransferStatus::Failed},
+        {"transfer.reject", alice, false, TransferStatus::Rejected},
+        {nullptr, std::nullopt, false, TransferStatus::Rejected}, // declined here
+    };
+    char n = '5';
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind ? c.kind : "rejectIncoming");
+        const QString id = hexId(n++);
         receive(inviteBody(id, bob, {}));
         runUntil(controller->acceptIncoming(id));
         FakeEngine &engine = *backend->engines.back();
-        if (cancel)
-            receive(peerBody("transfer.cancel", id, bob));
+        if (c.kind)
+            receive(peerBody(c.kind, id, bob), c.from);
         else
-            receive(peerBody("transfer.error", id, bob), std::nullopt);
+            controller->rejectIncoming(id);
         orvane::test::runFor(20);
-        EXPECT_EQ(engine.cancelled, cancel);
-        EXPECT_EQ(engine.disposed, !cancel);
-        EXPECT_EQ(status(id), cancel ? TransferStatus::Cancelled : TransferStatus::Failed);
+        EXPECT_EQ(engine.cancelled, c.cancelled);
+        EXPECT_EQ(engine.disposed, !c.cancelled);
+        EXPECT_EQ(status(id), c.end);
         clock.advance(60'000);
         EXPECT_EQ(port->sentOf(QStringLiteral("transfer.cancel")).size(), 0u);
     }

@@ -640,7 +640,9 @@ QCoro::Task<> WebRtcFileEngine::handleSignalOf(std::shared_ptr<WebRtcFileEngine>
 {
     try {
         if (kind == QStringLiteral("ice")) {
-            self->peer->addRemoteCandidate(RemoteCandidateSignal::read(payload));
+            // Before the connection exists a candidate is dropped unread.
+            if (self->peer->connection() && !self->peer->disposed())
+                self->peer->addRemoteCandidate(RemoteCandidateSignal::read(payload));
             co_return;
         }
         if (std::shared_ptr<WebRtcRole> role = self->m_role)

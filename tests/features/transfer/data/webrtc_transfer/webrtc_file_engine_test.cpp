@@ -235,6 +235,36 @@ TEST_F(WebRtcFileEngineTest, MoreBytesThanAnnouncedAbortTheReceptionBeforeTheyRe
     EXPECT_EQ(pair.sender.reports.error, channelClosedMessage);
 }
 
+// A file that is not the size announced (it changed while being sent): the
+// sender stops at its first empty read, or once whole chunks reach the size
+// it announced, sends the end of file, and the receiver's size check fails.
+TEST_F(WebRtcFileEngineTest, AFileOfAnotherSizeThanAnnouncedFailsTheSizeCheck)
+{
+    struct Case {
+        const char *name;
+        qint64 actual;
+        qint64 senderAnnounced;
+        qint64 receiverAnnounced;
+        qint64 received;
+    };
+    const Case cases[] = {
+        {"shorter", 100 * KiB + 5, 200 * KiB + 3, 200 * KiB + 3, 100 * KiB + 5},
+        {"longer", MiB, 100 * KiB + 5, MiB, 4 * fileChunkBytes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnginePair pair(patternBytes(c.actual), home.path());
+        pair.senderParams.fileSize = c.senderAnnounced;
+        pair.receiverParams.fileSize = c.receiverAnnounced;
+        pair.start();
+        ASSERT_TRUE(pair.settle([&] { return pair.sender.reports.ended() && pair.receiver.reports.ended(); }, clock));
+        EXPECT_TRUE(pair.receiver.reports.has(S::Verifying)); // the end of file came
+        EXPECT_EQ(pair.receiver.reports.error, verificationFailedMessage(c.receiverAnnounced, c.received));
+        EXPECT_EQ(pair.sender.reports.error, channelClosedMessage);
+        EXPECT_TRUE(pair.savedFiles().isEmpty());
+    }
+}
+
 TEST_F(WebRtcFileEngineTest, ASecondEndOfFileAndDataAfterTheFirstAreIgnored)
 {
     EnginePair pair(patternBytes(MiB + 17), home.path());

@@ -176,6 +176,40 @@ TEST_F(WebRtcNegotiationTest, AWronglyTypedPayloadFailsTheNegotiation)
     }
 }
 
+// A candidate that comes before its side has a connection is dropped
+// unread: one of a wrong type fails nothing, and none is applied later.
+TEST_F(WebRtcNegotiationTest, CandidatesBeforeTheConnectionAreDroppedUnread)
+{
+    EnginePair pair(patternBytes(1024), home.path());
+    pair.build();
+    for (const char *payload :
+         {R"({"candidate":5})", R"({"candidate":"candidate:9 1 udp 1 192.0.2.9 9 typ host","sdpMLineIndex":0})"}) {
+        for (EngineEnd *end : {&pair.sender, &pair.receiver})
+            end->engine->handleRemoteSignal(QStringLiteral("ice"), boost::json::parse(payload).as_object());
+    }
+    test::runFor(30);
+    EXPECT_TRUE(pair.sender.reports.statuses.empty());
+    EXPECT_TRUE(pair.receiver.reports.statuses.empty());
+
+    std::vector<QList<webrtc::IceCandidate>> applied;
+    for (EngineEnd *end : {&pair.sender, &pair.receiver}) {
+        end->onStatus = [end, &applied](S s) {
+            if (s == S::Transferring)
+                applied.push_back(end->connection->remoteCandidates());
+        };
+    }
+    test::runUntil(pair.receiver.engine->startAsReceiver());
+    test::runUntil(pair.sender.engine->startAsSender());
+    ASSERT_TRUE(pair.settle([&] { return bothEnded(pair); }, clock));
+    EXPECT_EQ(pair.receiver.reports.last(), S::Completed);
+    ASSERT_EQ(applied.size(), 2u);
+    for (const QList<webrtc::IceCandidate> &candidates : applied) {
+        EXPECT_FALSE(candidates.isEmpty()); // the other side's own came through
+        for (const webrtc::IceCandidate &c : candidates)
+            EXPECT_FALSE(c.candidate.contains(QStringLiteral("192.0.2.9")));
+    }
+}
+
 TEST_F(WebRtcNegotiationTest, AFailedConnectionFailsWithTheTurnHintAfterTheIceSummary)
 {
     test::LogCapture log;

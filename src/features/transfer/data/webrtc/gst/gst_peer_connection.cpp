@@ -582,7 +582,9 @@ DataChannel *GstPeer::createDataChannel(const QString &label)
 {
     if (m_closed)
         return nullptr;
-    GstStructure *options = gst_structure_new("application/data-channel", "ordered", G_TYPE_BOOLEAN, TRUE, nullptr);
+    // Ordered and reliable, sub-protocol "sctp", negotiated in band.
+    GstStructure *options = gst_structure_new("application/data-channel", "ordered", G_TYPE_BOOLEAN, TRUE, "protocol",
+                                              G_TYPE_STRING, "sctp", nullptr);
     GstWebRTCDataChannel *channel = nullptr;
     g_signal_emit_by_name(m_webrtc, "create-data-channel", label.toUtf8().constData(), options, &channel);
     gst_structure_free(options);
