@@ -158,13 +158,23 @@ TEST_F(GstPeerInNamespace, ConnectsAndCarriesMessagesBothWaysInOrder)
     pair.offerer->requestStats();
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, 5000));
     // webrtcbin 1.22 reports no candidates for a connection without media:
-    // the connection's own report is all there is.
+    // they come from the lines the connection gathered and was given.
     const auto connection =
         std::find_if(reports.begin(), reports.end(), [](const StatsReport &r) { return r.type == u"peer-connection"; });
     ASSERT_NE(connection, reports.end());
     EXPECT_FALSE(connection->id.isEmpty());
     for (const char *key : {"dataChannelsOpened", "dataChannelsRequested", "timestamp"}) // keyed in lowerCamelCase
         EXPECT_TRUE(connection->values.contains(QLatin1String(key))) << key;
+    int locals = 0;
+    int remotes = 0;
+    for (const StatsReport &r : reports) {
+        if (r.type == u"local-candidate" || r.type == u"remote-candidate") {
+            (r.type == u"local-candidate" ? locals : remotes)++;
+            EXPECT_EQ(r.values.value(QStringLiteral("candidateType")), QStringLiteral("host")) << r.id.toStdString();
+        }
+    }
+    EXPECT_EQ(locals, pair.offererCandidates.size());
+    EXPECT_GT(remotes, 0);
 }
 
 TEST_F(GstPeerInNamespace, BoundsSendsByTheBufferedAmount)

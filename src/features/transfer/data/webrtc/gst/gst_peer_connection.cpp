@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QRegularExpression>
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -143,6 +145,46 @@ QList<StatsReport> readStats(const GstStructure *stats)
         },
         &reports);
     return reports;
+}
+
+// webrtcbin 1.22 reports candidates only for the transports of media
+// streams, so a connection of data channels alone gets none from get-stats
+// (and libnice's own candidate statistics fault on remote relay candidates).
+// Its candidates are reported from the lines this connection has seen: the
+// ones it gathered and the ones it was given, each once, typed by " typ ".
+QList<StatsReport> seenCandidateReports(const QStringList &local, const QStringList &remote)
+{
+    static const QRegularExpression typ(QStringLiteral(" typ (\\w+)"));
+    QList<StatsReport> reports;
+    const auto add = [&reports](const QStringList &lines, const QString &side) {
+        int index = 0;
+        for (const QString &line : lines) {
+            StatsReport report;
+            report.type = side + QStringLiteral("-candidate");
+            report.id = QStringLiteral("%1-candidate-%2").arg(side).arg(index++);
+            if (const QRegularExpressionMatch m = typ.match(line); m.hasMatch())
+                report.values.insert(QStringLiteral("candidateType"), m.captured(1));
+            reports.append(std::move(report));
+        }
+    };
+    add(local, QStringLiteral("local"));
+    add(remote, QStringLiteral("remote"));
+    return reports;
+}
+
+bool hasCandidateReports(const QList<StatsReport> &reports)
+{
+    return std::any_of(reports.begin(), reports.end(), [](const StatsReport &r) {
+        return r.type == QLatin1String("local-candidate") || r.type == QLatin1String("remote-candidate");
+    });
+}
+
+void noteCandidate(QStringList &seen, QString line)
+{
+    if (line.startsWith(QStringLiteral("a=")))
+        line = line.mid(2);
+    if (!line.isEmpty() && !seen.contains(line))
+        seen.append(line);
 }
 
 DataChannelState channelStateOf(GstWebRTCDataChannelState state)
@@ -306,7 +348,12 @@ public:
     void fail(const QString &message) { emit operationFailed(message); }
     void finishLocalDescription();
     void finishRemoteDescription() { emit remoteDescriptionSet(); }
-    void finishStats(const QList<StatsReport> &reports) { emit statsReady(reports); }
+    void finishStats(QList<StatsReport> reports)
+    {
+        if (!hasCandidateReports(reports))
+            reports += seenCandidateReports(m_seenLocalCandidates, m_seenRemoteCandidates);
+        emit statsReady(reports);
+    }
 
 private:
     void createDescription(SdpType type);
@@ -320,6 +367,8 @@ private:
     IceGatheringState m_gathering = IceGatheringState::New;
     PeerConnectionState m_state = PeerConnectionState::New;
     bool m_closed = false;
+    QStringList m_seenLocalCandidates;
+    QStringList m_seenRemoteCandidates;
 };
 
 template <typename Step> void Bridge::postLocked(Step step)
@@ -654,6 +703,10 @@ void GstPeer::setRemoteDescription(const SessionDescription &remote)
 {
     if (m_closed)
         return;
+    for (const QStringView line : QStringView(remote.sdp).split(u'\n')) {
+        if (line.trimmed().startsWith(u"a=candidate:"))
+            noteCandidate(m_seenRemoteCandidates, line.trimmed().toString());
+    }
     GstSDPMessage *message = nullptr;
     gst_sdp_message_new(&message);
     const QByteArray text = remote.sdp.toUtf8();
@@ -692,6 +745,7 @@ void GstPeer::announceCandidate(guint mLineIndex, const QString &line)
     std::optional<QString> mid;
     if (const auto local = localDescription())
         mid = sdpMidOfMLine(local->sdp, int(mLineIndex));
+    noteCandidate(m_seenLocalCandidates, line);
     emit localCandidate(IceCandidate{line, mid, int(mLineIndex)});
 }
 
@@ -709,6 +763,7 @@ void GstPeer::addRemoteCandidate(const IceCandidate &candidate)
     QString line = candidate.candidate;
     if (line.startsWith(QStringLiteral("a=")))
         line = line.mid(2);
+    noteCandidate(m_seenRemoteCandidates, line);
     g_signal_emit_by_name(m_webrtc, "add-ice-candidate", guint(*mLine), line.toUtf8().constData());
 }
 
