@@ -30,6 +30,9 @@ PACKAGES=(
   # direct file transfer over WebRTC: webrtcbin (with SCTP, in -bad) and libnice's ICE elements;
   # its network tests run peers in network namespaces (ip netns)
   libgstreamer1.0-dev libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice iproute2
+  # the WebRTC peers the transfer tests talk to (aiortc), the TURN relay between namespaces (coturn),
+  # and DNS-SD for nearby devices: the daemon and its tools in namespaces, the dns_sd.h compat library
+  python3-aiortc coturn avahi-daemon avahi-utils libavahi-compat-libdnssd-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata

@@ -6,6 +6,7 @@
 #include "app/framework_errors.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
+#include "app/transfer_webrtc.h"
 #include "app/window_placement.h"
 #include "core/actions/action_state.h"
 #include "core/auth/local_sign_out.h"
@@ -140,6 +141,7 @@ int runClient(int argc, char **argv)
     LocalSignOut::add(QStringLiteral("push"), &forgetPushState);
     installQtMessageRouting();
     installTerminateLogging();
+    installTransferPeerConnections();
 
     const auto nativeChannels = registerNativeChannels(ChannelRegistry::instance());
     photoannotate::registerPhotoAnnotateNativeChannel(ChannelRegistry::instance());

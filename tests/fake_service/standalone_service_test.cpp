@@ -252,6 +252,41 @@ TEST(StandaloneService, TheDemoUsersReadAnnouncementStaysReadAcrossARestart)
     EXPECT_EQ(pending(bare, bare.demoToken(QStringLiteral("orvane-demo-2024"))), QStringList{announcement});
 }
 
+TEST(StandaloneService, HandsOutTheIceServersOfItsTurnOptionWithoutPrintingThePassword)
+{
+    const auto iceServers = [](ServiceRun &run) {
+        const QString token = run.demoToken(QStringLiteral("chosen-pass-1"));
+        EXPECT_EQ(run.get(QStringLiteral("/transfer/ice-servers"), QString()).first, 401);
+        const auto [status, body] = run.get(QStringLiteral("/transfer/ice-servers"), token);
+        EXPECT_EQ(status, 200);
+        return boost::json::parse(body.toStdString()).at("data");
+    };
+    ServiceRun plain;
+    ASSERT_TRUE(plain.start({"--demo-password", "chosen-pass-1"})) << plain.output.toStdString();
+    EXPECT_EQ(iceServers(plain), boost::json::parse(R"({"iceServers":[],"ttlSeconds":600})"));
+
+    ServiceRun relay;
+    ASSERT_TRUE(relay.start({"--demo-password", "chosen-pass-1", "--turn", "10.77.0.1:3478:relay-user:pa:ss-9"}))
+        << relay.output.toStdString();
+    EXPECT_EQ(iceServers(relay), boost::json::parse(R"({"iceServers":[{
+        "urls":["turn:10.77.0.1:3478?transport=udp","turn:10.77.0.1:3478?transport=tcp"],
+        "username":"relay-user","credential":"pa:ss-9"}],"ttlSeconds":600})"));
+    EXPECT_FALSE(relay.awaitLine(QStringLiteral("^ice servers: the TURN relay (10\\.77\\.0\\.1:3478) ")).isEmpty())
+        << relay.output.toStdString();
+    EXPECT_FALSE(relay.awaitLine(QStringLiteral("^\\S+ (GET /transfer/ice-servers 200)$")).isEmpty());
+    relay.stop();
+    relay.output += relay.process.readAll();
+    EXPECT_FALSE(relay.output.contains("pa:ss-9")) << relay.output.toStdString();
+
+    for (const char *bad : {"10.77.0.1:3478:relay-user", "10.77.0.1:port:u:p", "10.77.0.1:0:u:p", ":3478:u:p"}) {
+        QProcess process;
+        process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--turn", bad});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2) << bad;
+        EXPECT_TRUE(process.readAllStandardError().contains("--turn must be host:port:user:password")) << bad;
+    }
+}
+
 TEST(StandaloneService, RefusesAddressesOutsideLoopback)
 {
     QProcess process;

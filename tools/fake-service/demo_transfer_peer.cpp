@@ -76,7 +76,7 @@ DemoTransferPeer::DemoTransferPeer(orvane::test::FakeRealtime &realtime, Options
 {
     TransferControllerDeps deps;
     deps.signalPort = std::make_shared<InProcessPort>(realtime, m_options.userId);
-    deps.webRtc = unavailableWebRtcBackend();
+    deps.webRtc = m_options.webRtc ? m_options.webRtc : unavailableWebRtcBackend();
     deps.localAddresses = m_options.localAddresses;
     m_controller = std::make_shared<TransferController>(std::move(deps));
     connect(m_controller.get(), &TransferController::sessionInserted, this, &DemoTransferPeer::onSession);
@@ -104,7 +104,7 @@ QCoro::Task<> DemoTransferPeer::offer(QString path)
     }
     if (m_options.localAddresses().isEmpty())
         m_out(QStringLiteral("%1: this machine has no private local network address; the offer of %2 carries no URLs, "
-                             "and the client can only try WebRTC, which this build does not have")
+                             "and the client can only try WebRTC")
                   .arg(m_options.name, info.fileName()));
     const auto controller = m_controller;
     const std::optional<QString> id =

@@ -3,7 +3,8 @@
 // A demo user of the development service who trades files with the client on
 // the client's own transfer core: she takes part in the relay in-process,
 // accepts and downloads every file offered to her, and offers files to the
-// demo user on request. What happens is written to the console.
+// demo user on request; what the local network cannot carry goes by WebRTC.
+// What happens is written to the console.
 
 #include "features/transfer/api/transfer_records.h"
 
@@ -21,7 +22,8 @@ class FakeRealtime;
 
 namespace orvane::transfer {
 class TransferController;
-}
+class TransferWebRtcBackend;
+} // namespace orvane::transfer
 
 class DemoTransferPeer : public QObject {
 public:
@@ -33,6 +35,8 @@ public:
         QString demoUserName;
         // The addresses her files are offered on.
         std::function<QStringList()> localAddresses;
+        // Her WebRTC route; none: every WebRTC attempt fails.
+        std::shared_ptr<orvane::transfer::TransferWebRtcBackend> webRtc;
     };
     DemoTransferPeer(orvane::test::FakeRealtime &realtime, Options options, std::function<void(const QString &)> out);
     ~DemoTransferPeer() override;

@@ -4,6 +4,7 @@
 // demo password and the demo user's read marks beside it; everything else is
 // in memory and the demo data is made anew at every start, under ids of that
 // start's own.
+#include "demo_peer_webrtc.h"
 #include "demo_transfer_peer.h"
 #include "features/transfer/data/local_addresses.h"
 #include "support/fake_model_provider/fake_model_provider.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using orvane::test::FakeRequest;
@@ -243,8 +245,14 @@ int main(int argc, char **argv)
         QStringLiteral("transfer-loopback"),
         QStringLiteral("The demo peer offers her files on 127.0.0.1 instead of the machine's local network "
                        "addresses, for a client on this machine."));
+    const QCommandLineOption turnOption(
+        QStringLiteral("turn"),
+        QStringLiteral("A TURN relay that /transfer/ice-servers hands out (over UDP and TCP) with its user name and "
+                       "password, for the WebRTC route of direct transfers. The password is never printed."),
+        QStringLiteral("host:port:user:password"));
     parser.addOption(transferHomeOption);
     parser.addOption(transferLoopbackOption);
+    parser.addOption(turnOption);
     parser.process(app);
 
     FakeServiceOptions options;
@@ -274,11 +282,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "--hall-messages must be a number from 0 to %d\n", kMaxHallMessages);
         return 2;
     }
+    std::optional<boost::json::object> turn;
+    if (parser.isSet(turnOption)) {
+        turn = orvane::test::FakeSmallFeatures::turnIceServer(parser.value(turnOption));
+        if (!turn) {
+            std::fprintf(stderr, "--turn must be host:port:user:password\n");
+            return 2;
+        }
+    }
     options.port = quint16(port);
     options.startNow = false;
 
     FakeService service(options);
     service.accounts().setPasswordIterations(kPasswordIterations);
+    if (turn)
+        orvane::test::fakeSmallFeatures(service).iceServers.push_back(*turn);
     const QString accountsFile =
         parser.isSet(accountsOption) ? QFileInfo(parser.value(accountsOption)).absoluteFilePath() : QString();
     if (!accountsFile.isEmpty()) {
@@ -390,6 +408,11 @@ int main(int argc, char **argv)
             parser.isSet(transferLoopbackOption)
                 ? std::function<QStringList()>([] { return QStringList{QStringLiteral("127.0.0.1")}; })
                 : orvane::transfer::systemLocalAddressProvider();
+        try {
+            peer.webRtc = demoPeerWebRtcBackend(service, lin->id, out);
+        } catch (const std::exception &e) {
+            out(QStringLiteral("demo peer: no WebRTC (%1)").arg(QString::fromUtf8(e.what())));
+        }
         const QStringList addresses = peer.localAddresses();
         transferPeer = std::make_unique<DemoTransferPeer>(service.realtime(), peer, out);
         out(QStringLiteral("demo peer: %1 (%2) accepts every file sent to her, into %3/Downloads/OrvaneDirectDrop; "
@@ -398,6 +421,9 @@ int main(int argc, char **argv)
                      addresses.isEmpty() ? QStringLiteral(" (this machine has no private local network address: her "
                                                           "offers carry no URLs)")
                                          : QStringLiteral(" over %1").arg(addresses.join(QStringLiteral(", ")))));
+        if (peer.webRtc)
+            out(QStringLiteral("demo peer: what the local network cannot carry goes by WebRTC, over the ICE servers "
+                               "of /transfer/ice-servers"));
     }
     std::unique_ptr<orvane::test::FakeModelProvider> modelProvider;
     if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {
@@ -444,6 +470,10 @@ int main(int argc, char **argv)
 
     out(QStringLiteral("Orvane fake service: %1").arg(service.baseUrl()));
     out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));
+    // The relay by its address only: the answer itself carries the credential.
+    out(turn ? QStringLiteral("ice servers: the TURN relay %1 (UDP and TCP)")
+                   .arg(parser.value(turnOption).section(QLatin1Char(':'), 0, 1))
+             : QStringLiteral("ice servers: none (host candidates only; --turn adds a relay)"));
     if (givenPassword)
         out(QStringLiteral("demo account: %1 (password as given by --demo-password)").arg(demoEmail));
     else if (!passwordFile.isEmpty())

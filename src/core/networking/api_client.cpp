@@ -161,8 +161,13 @@ QString ApiClient::newIdempotencyKey()
 
 QCoro::Task<JsonBody> ApiClient::get(QString path, QueryParams query) const
 {
+    return get(std::move(path), std::move(query), GetOptions{});
+}
+
+QCoro::Task<JsonBody> ApiClient::get(QString path, QueryParams query, GetOptions options) const
+{
     const std::shared_ptr<const State> s = m_state;
-    const bool cacheable = isCacheable(path);
+    const bool cacheable = options.offlineCache && isCacheable(path);
     const std::optional<QString> user = s->session->currentUserId();
     const quint64 epoch = s->session->sessionEpoch();
     const QString key = OfflineCache::keyFor(path, query, user.value_or(QStringLiteral("anonymous")));

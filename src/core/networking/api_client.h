@@ -39,7 +39,17 @@ public:
     ApiClient(std::shared_ptr<AccessTokenProvider> session, std::shared_ptr<const ApiTransport> transport,
               AppLogger &logger);
 
+    // What one GET may do beyond the request itself.
+    struct GetOptions {
+        // False keeps the request out of the offline cache both ways: its
+        // answer is not stored, and while offline it is sent rather than
+        // answered from the cache, so an unreachable service fails it like a
+        // path that was never cached. For answers that carry secrets.
+        bool offlineCache = true;
+    };
+
     QCoro::Task<JsonBody> get(QString path, QueryParams query = {}) const;
+    QCoro::Task<JsonBody> get(QString path, QueryParams query, GetOptions options) const;
     // A retried send passes the key of its first attempt.
     QCoro::Task<JsonBody> post(QString path) const;
     QCoro::Task<JsonBody> post(QString path, std::optional<boost::json::value> body,

@@ -310,6 +310,35 @@ TEST_F(ApiClientTest, HealthIsNeverCachedAndProbesWithoutAToken)
     EXPECT_EQ(failureOf(api.probe()).code(), u"NETWORK_REFUSED");
 }
 
+TEST_F(ApiClientTest, AGetOutsideTheCacheIsNeitherStoredNorAnsweredFromIt)
+{
+    const QString ice = QStringLiteral("/transfer/ice-servers");
+    const ApiClient::GetOptions uncached{.offlineCache = false};
+    serve(R"({"secret":"fresh"})");
+    EXPECT_EQ(jsonText(runUntil(api.get(ice, {}, uncached))), R"({"secret":"fresh"})");
+    // A cached GET after it: once its entry is there, the first one's would be too.
+    runUntil(api.get(QStringLiteral("/tasks")));
+    ASSERT_TRUE(waitUntil([&] { return !api.peek(QStringLiteral("/tasks")).isNone(); }));
+    EXPECT_FALSE(runUntil(OfflineCache::read(QStringLiteral("u1|/transfer/ice-servers"))));
+    EXPECT_TRUE(api.peek(ice).isNone());
+
+    // Offline with an entry for the path: sent anyway, and an unreachable
+    // service fails it where a cached GET would be answered.
+    runUntil(OfflineCache::write(QStringLiteral("u1|/transfer/ice-servers"), json(R"({"secret":"stale"})")));
+    OfflineState::markOffline();
+    serve("{}", {ice});
+    const ApiException e = failureOf(api.get(ice, {}, uncached));
+    EXPECT_EQ(e.code(), u"NETWORK_REFUSED");
+    EXPECT_TRUE(OfflineState::isOffline());
+    EXPECT_EQ(native.calls.size(), 3);
+    EXPECT_EQ(jsonText(runUntil(api.get(ice))), R"({"secret":"stale"})") << "the entry is there";
+
+    // A service that answers again answers it, and the client is online.
+    serve(R"({"secret":"fresh"})");
+    EXPECT_EQ(jsonText(runUntil(api.get(ice, {}, uncached))), R"({"secret":"fresh"})");
+    EXPECT_FALSE(OfflineState::isOffline());
+}
+
 TEST_F(ApiClientTest, ForgetCachedDropsEveryVariantOfThePathForThisUserOnly)
 {
     const QStringList keys{"u1|/tasks/1",          "u1|/tasks/1?view=x", "u1|/tasks/10",

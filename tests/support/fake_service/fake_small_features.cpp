@@ -36,6 +36,25 @@ FakeSmallFeatures &fakeSmallFeatures(FakeService &service)
     return *it.value();
 }
 
+std::optional<boost::json::object> FakeSmallFeatures::turnIceServer(const QString &spec)
+{
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (parts.size() < 4)
+        return std::nullopt;
+    bool okPort = false;
+    const uint port = parts[1].toUInt(&okPort);
+    const QString host = parts[0];
+    const QString user = parts[2];
+    const QString password = parts.mid(3).join(QLatin1Char(':'));
+    if (host.isEmpty() || !okPort || port == 0 || port > 65535 || user.isEmpty() || password.isEmpty())
+        return std::nullopt;
+    const QString base = QStringLiteral("turn:%1:%2?transport=").arg(host).arg(port);
+    return boost::json::object{
+        {"urls", boost::json::array{u8(base + QStringLiteral("udp")), u8(base + QStringLiteral("tcp"))}},
+        {"username", u8(user)},
+        {"credential", u8(password)}};
+}
+
 void FakeSmallFeatures::setPresence(const QString &userId, Presence presence)
 {
     m_presence.insert(userId, presence);

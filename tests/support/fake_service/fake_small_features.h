@@ -12,8 +12,9 @@ namespace orvane::test {
 
 class FakeService;
 
-// Presence, link previews, the latest release, feedback and reports of a
-// fake service: what tests and the development service set and read.
+// Presence, link previews, the latest release, feedback, reports and the ICE
+// servers of a fake service: what tests and the development service set and
+// read.
 class FakeSmallFeatures {
 public:
     explicit FakeSmallFeatures(FakeService &service) : m_service(service) {}
@@ -40,6 +41,15 @@ public:
     // A release of the given build, newer than every client build, optionally mandatory.
     static boost::json::object releaseJson(const QString &version, qint64 build, bool mandatory,
                                            const QString &notes = {});
+
+    // What GET /transfer/ice-servers answers: these servers (none by default)
+    // for ttlSeconds.
+    boost::json::array iceServers;
+    qint64 iceTtlSeconds = 600;
+    // The ICE entry of a TURN relay given as "host:port:user:password" (the
+    // password may hold colons), its URLs over UDP and TCP; none when the
+    // text is not of that form.
+    static std::optional<boost::json::object> turnIceServer(const QString &spec);
 
     // The n-th presence batch request (from 1) answers 500; 0: none.
     int failPresenceBatch = 0;

@@ -13,6 +13,7 @@
 #include "features/transfer/data/local_addresses.h"
 #include "features/transfer/data/realtime_transfer_signals.h"
 #include "features/transfer/data/received_files.h"
+#include "features/transfer/data/webrtc_transfer/webrtc_transfer_backend.h"
 #include "features/transfer/domain/drop_urls.h"
 #include "features/transfer/domain/qr_transfer_payload.h"
 #include "features/transfer/domain/transfer_engine.h"
@@ -310,6 +311,8 @@ struct TransferController::Impl {
         if (it != engines.end() && it->second == engine)
             engines.erase(it);
     }
+    // The engine of a transfer that ends otherwise than by its own
+    // completion: a receiving one takes its partial file with it.
     void disposeLater(std::shared_ptr<WebRtcTransferEngine> engine)
     {
         spawnDetached(q, disposeEngine(std::move(engine)), "dispose transfer engine");
@@ -325,7 +328,9 @@ struct TransferController::Impl {
         change.localFilePath = savedPath;
         change.errorMessage = error;
         if (isTerminal(status)) {
-            // The engine is in its own call: it goes once that has returned.
+            // The engine has released itself (and a failed or cancelled
+            // receiving one has deleted its partial file); it is in its own
+            // call, so it goes once that has returned.
             if (auto engine = takeEngine(id))
                 QMetaObject::invokeMethod(
                     q, [engine] {}, Qt::QueuedConnection);
@@ -525,6 +530,7 @@ struct TransferController::Impl {
                 return;
             stopRetry(id);
             unhost(id);
+            // Failed by the other side or the service: no partial file stays.
             if (auto engine = takeEngine(id))
                 disposeLater(std::move(engine));
             TransferSessionChange change;
@@ -955,7 +961,14 @@ std::shared_ptr<TransferController> buildTransferController(Ref &ref)
     TransferControllerDeps deps;
     if (auto service = ref.watch(realtimeServiceProvider))
         deps.signalPort = realtimeTransferSignalPort(service);
-    deps.webRtc = unavailableWebRtcBackend();
+    // The factory as the application has set it when a connection is made.
+    deps.webRtc =
+        webRtcTransferBackend(ref.watch(transferIceRepositoryProvider), [](const QList<webrtc::IceServer> &iceServers) {
+            const PeerConnectionFactory &factory = transferPeerConnectionFactory();
+            if (!factory)
+                throw std::runtime_error(webRtcUnavailableMessage.toStdString());
+            return factory(iceServers);
+        });
     deps.localAddresses = systemLocalAddressProvider();
     auto controller = std::make_shared<TransferController>(std::move(deps));
     ref.onDispose([weak = std::weak_ptr<TransferController>(controller)] {
@@ -971,6 +984,8 @@ void registerTransferProviders(ProviderRegistry &registry)
 {
     if (!registry.contains(transferControllerProvider.name()))
         registry.add(transferControllerProvider);
+    if (!registry.contains(transferIceRepositoryProvider.name()))
+        registry.add(transferIceRepositoryProvider);
     detail::registerTransferScreenProviders(registry);
 }
 

@@ -41,7 +41,8 @@ public:
     virtual void handleRemoteSignal(const QString &signalKind, const boost::json::object &payload) = 0;
     // Reports cancelled and cleans up (a receiving engine deletes its partial file).
     virtual QCoro::Task<> cancel() = 0;
-    // Reports nothing.
+    // Reports nothing; releases the connection, and a receiving engine
+    // deletes its partial file: every end but success leaves none behind.
     virtual QCoro::Task<> dispose() = 0;
 };
 

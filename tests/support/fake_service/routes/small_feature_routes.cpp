@@ -1,6 +1,7 @@
 // Presence, link previews, the latest release, feedback with its screenshots,
-// and content reports. Refusals answer with VALIDATION_FAILED, and a service
-// without a release answers NOT_FOUND for the release check.
+// content reports, and the direct transfer's ICE servers. Refusals answer with
+// VALIDATION_FAILED, and a service without a release answers NOT_FOUND for the
+// release check.
 #include "support/fake_service/fake_accounts.h"
 #include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/routes/route_families.h"
@@ -152,6 +153,17 @@ void installReports(FakeService &service)
     });
 }
 
+// The direct transfer's ICE servers; the answer carries relay credentials.
+void installIceServers(FakeService &service)
+{
+    FakeService *s = &service;
+    service.on("GET", QStringLiteral("/transfer/ice-servers"), [s](const FakeRequest &r) {
+        s->requireUser(r);
+        const FakeSmallFeatures &small = fakeSmallFeatures(*s);
+        return s->ok(boost::json::object{{"iceServers", small.iceServers}, {"ttlSeconds", small.iceTtlSeconds}});
+    });
+}
+
 } // namespace
 
 void installSmallFeatureRoutes(FakeService &service)
@@ -161,6 +173,7 @@ void installSmallFeatureRoutes(FakeService &service)
     installReleases(service);
     installFeedback(service);
     installReports(service);
+    installIceServers(service);
 }
 
 } // namespace orvane::test

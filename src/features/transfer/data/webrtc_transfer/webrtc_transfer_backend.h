@@ -7,16 +7,13 @@
 // the client and the development service hand in the factory of their
 // connections (webrtcbin), the tests one of in-memory pairs.
 
+#include "core/wiring/api_client_provider.h"
 #include "features/transfer/data/webrtc/webrtc_peer.h"
 #include "features/transfer/domain/transfer_engine.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
-
-namespace orvane {
-class ApiClient;
-} // namespace orvane
 
 namespace orvane::transfer {
 
@@ -42,11 +39,18 @@ private:
     std::shared_ptr<ApiClient> m_api;
 };
 
+inline const Provider<TransferIceRepository> transferIceRepositoryProvider{
+    QStringLiteral("transferIceRepository"),
+    [](Ref &ref) { return std::make_shared<TransferIceRepository>(ref.watch(apiClientProvider)); }};
+
+// Engines over connections from makeConnection; without one (an empty
+// function) every engine fails to start with webRtcUnavailableMessage.
 std::shared_ptr<TransferWebRtcBackend> webRtcTransferBackend(std::shared_ptr<TransferIceRepository> ice,
                                                              PeerConnectionFactory makeConnection);
 
-// The factory the client's controller uses; none until the application sets
-// one (then every WebRTC attempt fails with webRtcUnavailableMessage).
+// The factory the client's controller uses, read when a connection is made;
+// none until the application sets one (until then every WebRTC attempt fails
+// with webRtcUnavailableMessage).
 void setTransferPeerConnectionFactory(PeerConnectionFactory factory);
 const PeerConnectionFactory &transferPeerConnectionFactory();
 

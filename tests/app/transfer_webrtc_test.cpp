@@ -1,0 +1,67 @@
+// The client's WebRTC connections where GStreamer lacks the elements they
+// need: a child run of this program over an empty plugin path, since GStreamer
+// reads its plugins once per process.
+
+#include "app/transfer_webrtc.h"
+#include "features/transfer/data/webrtc_transfer/webrtc_transfer_backend.h"
+#include "support/log_capture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace orvane::test {
+namespace {
+
+const char *kChildVariable = "ORVANE_TRANSFER_WEBRTC_CHILD";
+
+TEST(TransferWebRtcChild, EveryConnectionFailsAndTheLogNamesTheMissingElementsOnce)
+{
+    if (qEnvironmentVariableIsEmpty(kChildVariable))
+        GTEST_SKIP() << "runs only as a child of TransferWebRtc";
+    LogCapture log;
+    installTransferPeerConnections();
+    const transfer::PeerConnectionFactory &factory = transfer::transferPeerConnectionFactory();
+    ASSERT_TRUE(factory);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            factory({});
+            ADD_FAILURE() << "a connection without webrtcbin";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), transfer::webRtcUnavailableMessage);
+        }
+    }
+    AppLogger::instance().flush();
+    int lines = 0;
+    for (const QString &text : log.texts())
+        lines += text.startsWith(QStringLiteral("WebRTC 直连不可用：缺少 GStreamer 组件 webrtcbin, nicesrc"));
+    EXPECT_EQ(lines, 1) << log.joined().toStdString();
+}
+
+TEST(TransferWebRtc, WithoutGStreamersElementsEveryConnectionFailsAndTheLogSaysWhichOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
+    const QString plugins = dir.filePath(QStringLiteral("plugins"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), plugins);
+    env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), plugins);
+    env.insert(QStringLiteral("GST_REGISTRY_1_0"), dir.filePath(QStringLiteral("registry.bin")));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TransferWebRtcChild.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")) && !output.contains(QStringLiteral("SKIPPED")))
+        << output.toStdString();
+}
+
+} // namespace
+} // namespace orvane::test
