@@ -11,7 +11,9 @@
 #include "features/transfer/data/lan_discovery.h"
 
 #include <QHostInfo>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace orvane::transfer {
@@ -194,6 +196,48 @@ TEST_F(LanDiscoveryNamespaceTest, TheProviderAdvertisesOnlyWhileSignedInAndInThe
     EXPECT_TRUE(waitUntil([&] { return advertisedInst().isEmpty(); }, 15000));
     EXPECT_TRUE(container.read(lanPeersProvider).isEmpty());
     ApplicationLifecycle::instance().setOverride(std::nullopt);
+}
+
+// The development service's demo peer is a nearby device wherever a DNS-SD
+// daemon answers, so that the client lists her under 局域网.
+TEST_F(LanDiscoveryNamespaceTest, TheDemoPeerOfTheDevelopmentServiceAdvertisesHerself)
+{
+    QTemporaryDir home;
+    QProcess service;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    service.setProcessEnvironment(env);
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY),
+                  {"--port", "0", "--hall-messages", "0", "--transfer-home", home.path(), "--transfer-loopback"});
+    QByteArray output;
+    const auto printed = [&](const char *text) {
+        return waitUntil(
+                   [&] {
+                       output += service.readAll();
+                       return output.contains(text) || service.state() == QProcess::NotRunning;
+                   },
+                   90000) &&
+               output.contains(text);
+    };
+    ASSERT_TRUE(printed("advertised to nearby clients")) << output.toStdString();
+
+    std::optional<BrowsedInstance> her;
+    EXPECT_TRUE(avahi->waitForBrowsed([&](const QList<BrowsedInstance> &all) {
+        for (const BrowsedInstance &i : all)
+            if (i.txt.value(QStringLiteral("name")) == u"林小满")
+                her = i;
+        return her.has_value();
+    }));
+    if (her) {
+        EXPECT_FALSE(her->txt.value(QStringLiteral("uid")).isEmpty());
+        EXPECT_EQ(her->txt.value(QStringLiteral("inst")).size(), 12);
+        EXPECT_EQ(her->port, 41920);
+    }
+    service.terminate();
+    if (!service.waitForFinished(10000))
+        service.kill();
+    service.waitForFinished(5000);
 }
 
 } // namespace
