@@ -119,9 +119,14 @@ struct LanDiscoveryCallbacks {
 
 LanDiscoveryService::LanDiscoveryService(QObject *parent) : QObject(parent)
 {
-    // The compatibility layer warns on stderr at every first use otherwise.
-    if (!qEnvironmentVariableIsSet("AVAHI_COMPAT_NOWARN"))
-        qputenv("AVAHI_COMPAT_NOWARN", "1");
+    // The compatibility layer warns on stderr at its first use otherwise; set
+    // once, before any request exists.
+    static const bool quiet = [] {
+        if (!qEnvironmentVariableIsSet("AVAHI_COMPAT_NOWARN"))
+            qputenv("AVAHI_COMPAT_NOWARN", "1");
+        return true;
+    }();
+    Q_UNUSED(quiet);
 }
 
 LanDiscoveryService::~LanDiscoveryService()
@@ -188,7 +193,7 @@ void LanDiscoveryService::pump(Request *request)
     --m_dispatching;
     if (error != kDNSServiceErr_NoError && !request->retired) {
         // The daemon went away: this request ends, the others keep what they have.
-        qCInfo(lcLan) << "a DNS-SD request ended:" << error;
+        qCDebug(lcLan) << "a DNS-SD request ended:" << error;
         retire(request);
     }
     if (m_dispatching == 0)
@@ -226,7 +231,7 @@ void LanDiscoveryService::start(const QString &displayName, const QString &userI
     }
     TXTRecordDeallocate(&txt);
     if (!arm(request, error, ref)) {
-        qCInfo(lcLan) << "nearby devices are not advertised: DNS-SD is not available" << error;
+        qCDebug(lcLan) << "nearby devices are not advertised: DNS-SD is not available" << error;
         return;
     }
     m_instanceId = instanceId;
@@ -237,7 +242,7 @@ void LanDiscoveryService::advertised(bool ok)
 {
     if (!ok) {
         // Withdrawn by the daemon (a conflict it could not settle, or it went away).
-        qCInfo(lcLan) << "the nearby-device advertisement did not start";
+        qCDebug(lcLan) << "the nearby-device advertisement did not start";
         return;
     }
     if (m_browse || m_instanceId.isEmpty())
@@ -250,7 +255,7 @@ void LanDiscoveryService::advertised(bool ok)
     if (arm(request, error, ref))
         m_browse = request;
     else
-        qCInfo(lcLan) << "nearby devices are not browsed:" << error;
+        qCDebug(lcLan) << "nearby devices are not browsed:" << error;
 }
 
 void LanDiscoveryService::found(quint32 interfaceIndex, const QString &name, const QString &type, const QString &domain)
