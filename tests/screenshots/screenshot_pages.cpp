@@ -1616,7 +1616,8 @@ const std::vector<Page> &pages()
          false,
          preparePhotoAnnotateHub},
         // ---- end of 相册标注 ----
-        // ---- 隔空快传: the sheet with a file, peers and its cards (incoming, transferring, received,
+        // ---- 隔空快传: the sheet with a file, peers (the user's own desk computer and an unverified
+        // client of the local network) and its cards (incoming, peer to peer, face to face, received,
         // waiting), and the face-to-face code ----
         {QStringLiteral("transfer-sheet"),
          QStringLiteral("qrc:/screenshots/TransferSheetShot.qml"),

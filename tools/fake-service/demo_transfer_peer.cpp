@@ -3,6 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/realtime/realtime_events.h"
 #include "features/transfer/api/transfer_controller.h"
+#include "features/transfer/data/lan_discovery.h"
 #include "features/transfer/data/realtime_transfer_signals.h"
 #include "features/transfer/domain/transfer_engine.h"
 #include "features/transfer/domain/transfer_names.h"
@@ -81,10 +82,21 @@ DemoTransferPeer::DemoTransferPeer(orvane::test::FakeRealtime &realtime, Options
     m_controller = std::make_shared<TransferController>(std::move(deps));
     connect(m_controller.get(), &TransferController::sessionInserted, this, &DemoTransferPeer::onSession);
     connect(m_controller.get(), &TransferController::sessionUpdated, this, &DemoTransferPeer::onSession);
+
+    // Where a DNS-SD daemon runs, clients on this network list her as a nearby device.
+    m_discovery = std::make_unique<LanDiscoveryService>();
+    m_discovery->start(m_options.name, m_options.userId);
+    if (m_discovery->running())
+        m_out(QStringLiteral("%1: advertised to nearby clients by DNS-SD as %2")
+                  .arg(m_options.name, lanInstanceName(m_options.userId, m_discovery->instanceId())));
+    else
+        m_out(QStringLiteral("%1: no DNS-SD daemon (avahi-daemon) answers; she is not listed as a nearby device")
+                  .arg(m_options.name));
 }
 
 DemoTransferPeer::~DemoTransferPeer()
 {
+    m_discovery->dispose();
     m_controller->disconnect(this);
     m_controller->resetAll();
 }

@@ -4,7 +4,8 @@
 // the client's own transfer core: she takes part in the relay in-process,
 // accepts and downloads every file offered to her, and offers files to the
 // demo user on request; what the local network cannot carry goes by WebRTC.
-// What happens is written to the console.
+// Where a DNS-SD daemon runs she advertises herself to nearby clients. What
+// happens is written to the console.
 
 #include "features/transfer/api/transfer_records.h"
 
@@ -21,6 +22,7 @@ class FakeRealtime;
 }
 
 namespace orvane::transfer {
+class LanDiscoveryService;
 class TransferController;
 class TransferWebRtcBackend;
 } // namespace orvane::transfer
@@ -51,5 +53,6 @@ private:
     Options m_options;
     std::function<void(const QString &)> m_out;
     std::shared_ptr<orvane::transfer::TransferController> m_controller;
+    std::unique_ptr<orvane::transfer::LanDiscoveryService> m_discovery;
     QHash<QString, orvane::transfer::TransferStatus> m_seen;
 };

@@ -29,6 +29,9 @@ struct Demo {
     std::unique_ptr<TransferController> phone;
     std::unique_ptr<TransferController> scanner;
     std::unique_ptr<harness::HeldDownload> held;
+    std::unique_ptr<harness::LanPeersFeed> lan;
+    std::shared_ptr<harness::FakeBackend> webRtc = std::make_shared<harness::FakeBackend>();
+    std::unique_ptr<TransferController> remote;
 };
 
 std::unique_ptr<Demo> &demo()
@@ -88,12 +91,13 @@ void prepareTransferSheet(test::PageHarness &page)
     registerOrvaneProviders(registry);
     presence::registerPresenceProviders(registry);
     registerTransferProviders(registry);
+    d->lan = std::make_unique<harness::LanPeersFeed>(page.container());
     test::FakeAccount *user = page.signInWithDemo();
     if (!user)
         return;
     d->port = d->relay.port(user->id);
     page.container().override(transferControllerProvider, [d](Ref &) {
-        return std::make_shared<TransferController>(harness::loopbackDeps(d->port));
+        return std::make_shared<TransferController>(harness::loopbackDeps(d->port, d->webRtc));
     });
     std::shared_ptr<TransferController> mine = page.container().read(transferControllerProvider);
 
@@ -102,11 +106,11 @@ void prepareTransferSheet(test::PageHarness &page)
     ChannelRegistry::instance().setMethodHandler(QStringLiteral("orvane/media"), [picked](QString method, QVariantMap) {
         return answerPick(std::move(method), picked);
     });
-    page.container()
-        .notifier(lanPeersProvider)
-        ->set({{QStringLiteral("u-lin"), QStringLiteral("inst-lin"), QStringLiteral("林小满"),
-                QStringLiteral("林小满的 MacBook")},
-               {user->id, QStringLiteral("inst-study"), user->displayName, QStringLiteral("书房的台式机")}});
+    // The user's own desk computer (the service knows the user) and a client
+    // that only names itself.
+    d->lan->set({{user->id, QStringLiteral("inst-study"), user->displayName, QStringLiteral("书房的台式机")},
+                 {QStringLiteral("u-lin"), QStringLiteral("inst-lin"), QStringLiteral("林小满"),
+                  QStringLiteral("林小满的 MacBook")}});
 
     // Sent to a peer who has not answered yet.
     const QString waiting = writeFile(QStringLiteral("季度预算.xlsx"), 245'760);
@@ -136,6 +140,26 @@ void prepareTransferSheet(test::PageHarness &page)
                 return s && s->status == TransferStatus::Transferring && s->transferredBytes > 0;
             },
             5000);
+    }
+
+    // Coming in peer to peer: the sender offers no address of the local network.
+    harness::FakeEngine *engine = nullptr;
+    {
+        auto deps =
+            harness::loopbackDeps(d->relay.port(QStringLiteral("u-he")), std::make_shared<harness::FakeBackend>());
+        deps.localAddresses = [] { return QStringList{}; };
+        d->remote = std::make_unique<TransferController>(std::move(deps));
+        const auto p2p = test::runUntil(d->remote->sendFile(writeFile(QStringLiteral("设计稿合集.sketch"), 88'080'384),
+                                                            QStringLiteral("我"), user->id));
+        if (p2p && test::waitUntil([&] { return mine->find(*p2p).has_value(); }, 5000)) {
+            test::runUntil(mine->acceptIncoming(*p2p));
+            if (!d->webRtc->engines.empty())
+                engine = d->webRtc->engines.back().get();
+        }
+    }
+    if (engine) {
+        engine->params.onStatus(TransferStatus::Transferring, std::nullopt, std::nullopt);
+        engine->params.onProgress(31'457'280);
     }
 
     // An offer coming in, newest.

@@ -95,6 +95,13 @@ struct EligibleTransferPeer {
     QString displayName;
     QString badge; // "同账号", "局域网" or "在线"
     bool isLan = false;
+    // The name is the service's for that user. A client on the local network
+    // names itself: unless its user id is one the service has named (a member
+    // of the space, or the user), its name is only its own word.
+    bool verified = true;
+    // The device a local-network client advertised, beside a verified name;
+    // empty otherwise.
+    QString device;
     bool operator==(const EligibleTransferPeer &) const = default;
 };
 

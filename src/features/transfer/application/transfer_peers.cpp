@@ -12,6 +12,8 @@ QList<EligibleTransferPeer> buildEligibleTransferPeers(Ref &ref, const QString &
     EligiblePeerInputs inputs;
     inputs.lanPeers = ref.watch(lanPeersProvider);
     inputs.sessionUserId = *ref.watch(sessionUserIdProvider);
+    if (const std::optional<LanAdvertisedUser> user = *ref.watch(lanAdvertisedUserProvider))
+        inputs.sessionDisplayName = user->displayName;
     inputs.realtimeConnected = ref.watch(realtimeStatusProvider).isConnected();
     if (!orvaneId.isEmpty()) {
         const AsyncValue<OrvaneDetailValue> detail = ref.watch(orvaneDetailProvider(orvaneId));

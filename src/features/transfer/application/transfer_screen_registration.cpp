@@ -8,6 +8,8 @@ namespace orvane::transfer::detail {
 
 void registerTransferScreenProviders(ProviderRegistry &registry)
 {
+    if (!registry.contains(lanAdvertisedUserProvider.name()))
+        registry.add(lanAdvertisedUserProvider);
     if (!registry.contains(lanPeersProvider.name()))
         registry.add(lanPeersProvider);
     if (!registry.contains(eligibleTransferPeersProvider.name()))

@@ -49,7 +49,7 @@ std::vector<TransferPeerRow> transferPeerRows(const QList<EligibleTransferPeer> 
         const int n = seen.value(base, 0);
         seen.insert(base, n + 1);
         rows.push_back({n == 0 ? base : base + QStringLiteral("#") + QString::number(n), peer.userId, peer.displayName,
-                        peer.badge, firstCharacterOf(peer.displayName), peer.isLan});
+                        peer.badge, firstCharacterOf(peer.displayName), peer.isLan, peer.verified, peer.device});
     }
     return rows;
 }

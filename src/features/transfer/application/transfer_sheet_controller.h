@@ -45,10 +45,16 @@ class TransferPeerRow {
     Q_PROPERTY(bool isLan MEMBER isLan FINAL)
     // The first character of the name, "?" for none.
     Q_PROPERTY(QString initial MEMBER initial FINAL)
+    // False for a local-network client that only names itself ("未验证").
+    Q_PROPERTY(bool verified MEMBER verified FINAL)
+    // The device beside a verified local-network name, empty otherwise.
+    Q_PROPERTY(QString device MEMBER device FINAL)
 
 public:
     QString key, userId, displayName, badge, initial;
     bool isLan = false;
+    bool verified = true;
+    QString device;
     bool operator==(const TransferPeerRow &) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "features/transfer/domain/eligible_peers.h"
 
+#include <QHash>
+
 namespace orvane::transfer {
 
 QList<EligibleTransferPeer> computeEligibleTransferPeers(const EligiblePeerInputs &inputs)
@@ -10,13 +12,32 @@ QList<EligibleTransferPeer> computeEligibleTransferPeers(const EligiblePeerInput
     const QString own = inputs.sessionUserId.value_or(QString());
     const bool ownKnown = inputs.sessionUserId.has_value() && !own.isEmpty();
 
+    // The names the service gave: the members' (online or not) and the user's own.
+    QHash<QString, QString> knownNames;
+    for (const SpaceMemberPeer &member : inputs.members)
+        if (!member.userId.isEmpty() && !knownNames.contains(member.userId))
+            knownNames.insert(member.userId, member.displayName);
+    if (ownKnown)
+        knownNames.insert(own, inputs.sessionDisplayName);
+
     for (const LanPeer &peer : inputs.lanPeers) {
         lanUsers.insert(peer.uid);
         if (keys.contains(peer.inst))
             continue;
         keys.insert(peer.inst);
-        out.append({peer.uid, peer.dev.isEmpty() ? peer.name : peer.dev,
-                    ownKnown && peer.uid == own ? QStringLiteral("同账号") : QStringLiteral("局域网"), true});
+        EligibleTransferPeer entry{peer.uid,
+                                   peer.dev.isEmpty() ? peer.name : peer.dev,
+                                   ownKnown && peer.uid == own ? QStringLiteral("同账号") : QStringLiteral("局域网"),
+                                   true,
+                                   false,
+                                   QString()};
+        const auto known = knownNames.constFind(peer.uid);
+        if (known != knownNames.cend() && !known->trimmed().isEmpty()) {
+            entry.displayName = *known;
+            entry.verified = true;
+            entry.device = peer.dev;
+        }
+        out.append(entry);
     }
     for (const SpaceMemberPeer &member : inputs.members) {
         if ((ownKnown && member.userId == own) || !member.online || keys.contains(member.userId))

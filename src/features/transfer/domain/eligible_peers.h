@@ -32,8 +32,15 @@ struct EligiblePeerInputs {
     std::optional<QString> sessionUserId;
     bool realtimeConnected = false;
     QList<SpaceMemberPeer> members; // empty without a space or while it loads
+    // The signed-in user's name as the service knows it.
+    QString sessionDisplayName;
 };
 
+// Local-network clients first (one entry per instance), then the online
+// members, then the user's other devices while the realtime channel is up and
+// none of them is on the local network. A local-network client whose user id
+// is the user's or a member's shows that name, its device beside it; any
+// other shows the name it advertised, unverified.
 QList<EligibleTransferPeer> computeEligibleTransferPeers(const EligiblePeerInputs &inputs);
 
 } // namespace orvane::transfer

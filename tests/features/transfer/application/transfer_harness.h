@@ -5,9 +5,11 @@
 // adding fromUserId, on a later turn of the event loop as a socket would),
 // an in-memory WebRTC backend, and a raw HTTP reader that can stall.
 
+#include "core/providers/provider_container.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
 #include "features/transfer/api/transfer_controller.h"
+#include "features/transfer/api/transfer_peers.h"
 #include "features/transfer/data/realtime_transfer_signals.h"
 #include "features/transfer/domain/transfer_engine.h"
 
@@ -301,5 +303,35 @@ inline boost::json::object peerBody(const char *kind, const QString &id, const Q
     return boost::json::object{
         {"kind", kind}, {"transferId", id.toStdString()}, {"targetUserId", target.toStdString()}};
 }
+
+// The local network's clients as a test sets them, in place of discovery
+// (which the tests of the sheet and the peers never start). Installed before
+// the container first reads the peers.
+class FixedLanPeers final : public LanPeersController {
+public:
+    explicit FixedLanPeers(std::shared_ptr<QList<LanPeer>> feed) : m_feed(std::move(feed)) {}
+    QList<LanPeer> build(Ref &) override { return *m_feed; }
+    void publish(QList<LanPeer> peers) { setState(std::move(peers)); }
+
+private:
+    std::shared_ptr<QList<LanPeer>> m_feed;
+};
+
+class LanPeersFeed {
+public:
+    explicit LanPeersFeed(ProviderContainer &container) : m_container(container)
+    {
+        container.override(lanPeersProvider, [feed = m_feed] { return std::make_unique<FixedLanPeers>(feed); });
+    }
+    void set(QList<LanPeer> peers)
+    {
+        *m_feed = peers;
+        static_cast<FixedLanPeers *>(m_container.notifier(lanPeersProvider))->publish(std::move(peers));
+    }
+
+private:
+    ProviderContainer &m_container;
+    std::shared_ptr<QList<LanPeer>> m_feed = std::make_shared<QList<LanPeer>>();
+};
 
 } // namespace orvane::transfer::harness

@@ -7,6 +7,7 @@
 #include "features/presence/api/presence_registration.h"
 #include "features/transfer/api/transfer_peers.h"
 #include "features/transfer/api/transfer_registration.h"
+#include "features/transfer/application/transfer_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ protected:
         registerOrvaneProviders(registry);
         presence::registerPresenceProviders(registry);
         transfer::registerTransferProviders(registry);
+        lan = std::make_unique<transfer::harness::LanPeersFeed>(container);
     }
     QStringList peers()
     {
@@ -30,6 +32,7 @@ protected:
             out << p.displayName + QLatin1Char('/') + p.badge + (p.isLan ? QStringLiteral("/lan") : QString());
         return out;
     }
+    std::unique_ptr<transfer::harness::LanPeersFeed> lan;
 };
 
 TEST_F(TransferPeersTest, TheOwnDevicesEntryFollowsTheConnectionAndGivesWayToAClientOnTheNetwork)
@@ -39,13 +42,12 @@ TEST_F(TransferPeersTest, TheOwnDevicesEntryFollowsTheConnectionAndGivesWayToACl
     ASSERT_TRUE(waitUntil([&] { return !peers().isEmpty(); }));
     EXPECT_EQ(peers(), QStringList{QStringLiteral("我的其他设备/同账号")});
 
-    container.notifier(transfer::lanPeersProvider)
-        ->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林"), QString()},
-               {owner->id, QStringLiteral("i-own"), QStringLiteral("我"), QStringLiteral("客厅的电脑")}});
+    lan->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林"), QString()},
+              {owner->id, QStringLiteral("i-own"), QStringLiteral("我"), QStringLiteral("客厅的电脑")}});
     settle();
     EXPECT_EQ(peers(), (QStringList{QStringLiteral("林/局域网/lan"), QStringLiteral("客厅的电脑/同账号/lan")}));
 
-    container.notifier(transfer::lanPeersProvider)->set({});
+    lan->set({});
     settle();
     EXPECT_EQ(peers(), QStringList{QStringLiteral("我的其他设备/同账号")});
 

@@ -75,6 +75,7 @@ protected:
         registerOrvaneProviders(registry);
         presence::registerPresenceProviders(registry);
         registerTransferProviders(registry);
+        lan = std::make_unique<harness::LanPeersFeed>(page.container());
         user = page.signInWithDemo();
         ASSERT_TRUE(user);
         port = relay.port(user->id);
@@ -130,6 +131,7 @@ protected:
     test::PageHarness page{QSize(420, 860)};
     test::FakeMethodChannel media{ChannelRegistry::instance(), QStringLiteral("orvane/media")};
     harness::Relay relay;
+    std::unique_ptr<harness::LanPeersFeed> lan;
     std::shared_ptr<harness::RelayPort> port;
     test::FakeAccount *user = nullptr;
     std::shared_ptr<TransferController> controller;
@@ -171,9 +173,7 @@ TEST_F(TransferSheetTest, WhilePreparingAFileTheCodeAndThePeersAreInertButScanni
         ASSERT_TRUE(f.resize(qint64(256) << 20));
     }
     media.on(QStringLiteral("pickFiles"), [&](const QVariantMap &) { return QVariantList{picked(path)}; });
-    page.container()
-        .notifier(lanPeersProvider)
-        ->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林小满"), QString()}});
+    lan->set({{QStringLiteral("u-lin"), QStringLiteral("i-lin"), QStringLiteral("林小满"), QString()}});
     QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
     page.grab();
@@ -258,23 +258,30 @@ TEST_F(TransferSheetTest, TheSpacesOnlineMembersAppearAndPresenceIsAskedOncePerS
     QTest::qWait(600);
     EXPECT_EQ(presenceBatches(), 1);
 
-    // A second client of the user on the network is a LAN entry of its own.
-    page.container()
-        .notifier(lanPeersProvider)
-        ->set({{user->id, QStringLiteral("inst-2"), QStringLiteral("测试用户"), QStringLiteral("书房的电脑")}});
-    ASSERT_TRUE(page.waitUntil([&] { return peerNames(sheet).contains(QStringLiteral("书房的电脑/同账号")); }));
+    // A second client of the user on the network is a LAN entry of its own,
+    // under the user's own name whatever it advertises; a stranger who
+    // advertises a colleague's name keeps it, marked unverified.
+    lan->set({{user->id, QStringLiteral("inst-2"), QStringLiteral("冒名"), QStringLiteral("书房的电脑")},
+              {QStringLiteral("u-stranger"), QStringLiteral("inst-3"), QStringLiteral("林小满"), QString()}});
+    const QString own = user->displayName + QStringLiteral("/同账号");
+    ASSERT_TRUE(page.waitUntil([&] { return peerNames(sheet).contains(own); }))
+        << peerNames(sheet).join(", ").toStdString();
     const auto &rows = sheet->peerRows().rows();
-    EXPECT_TRUE(rows.front().isLan) << "local-network peers come first";
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].isLan) << "local-network peers come first";
+    EXPECT_TRUE(rows[0].verified);
+    EXPECT_EQ(rows[0].device, QStringLiteral("书房的电脑"));
+    EXPECT_EQ(rows[1].displayName, QStringLiteral("林小满"));
+    EXPECT_FALSE(rows[1].verified);
+    EXPECT_TRUE(rows[1].device.isEmpty());
     EXPECT_FALSE(peerNames(sheet).contains(QStringLiteral("我的其他设备/同账号")));
 }
 
 TEST_F(TransferSheetTest, WithoutASpaceNoPresenceIsAskedAndAnEmptyNameShowsAQuestionMark)
 {
-    page.container()
-        .notifier(lanPeersProvider)
-        ->set({{QStringLiteral("u-a"), QStringLiteral("i-a"), QString(), QString()},
-               {QStringLiteral("u-b"), QStringLiteral("i-b"), QStringLiteral("小周"), QStringLiteral("小周的平板")},
-               {QStringLiteral("u-b"), QStringLiteral("i-b"), QStringLiteral("小周"), QStringLiteral("重复")}});
+    lan->set({{QStringLiteral("u-a"), QStringLiteral("i-a"), QString(), QString()},
+              {QStringLiteral("u-b"), QStringLiteral("i-b"), QStringLiteral("小周"), QStringLiteral("小周的平板")},
+              {QStringLiteral("u-b"), QStringLiteral("i-b"), QStringLiteral("小周"), QStringLiteral("重复")}});
     TransferSheetController *sheet = openSheet(QString());
     ASSERT_TRUE(page.waitUntil([&] { return sheet->peerRows().rows().size() >= 2; }));
     const auto &rows = sheet->peerRows().rows();
