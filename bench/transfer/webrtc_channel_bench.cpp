@@ -12,6 +12,7 @@
 // on /dev/shm when there is one. Needs root (namespaces), iproute2,
 // turnserver and python3-aiortc; without them it reports nothing.
 
+#include "features/transfer/webrtc/line_signalling_run.h"
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/bench_figures.h"
 
@@ -39,47 +40,17 @@ constexpr qint64 fileSize = 1024 * MiB;
 const QString turnUser = QStringLiteral("orvane-bench");
 const QString turnPassword = QStringLiteral("bench-relay-61");
 
-// One end in a namespace: its status lines, its signalling, its result.
-struct PeerRun {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QByteArray pending;
-    QList<QByteArray> signalLines;
-    std::optional<QJsonObject> result;
-
+// One end in a namespace: its signalling and its result; its diagnostics
+// go to this process's standard error.
+struct PeerRun : orvane::test::LineSignallingRun {
     void start(const QString &ns, const QString &home, const QString &program, const QStringList &args)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home);
         env.remove(QStringLiteral("XDG_DOWNLOAD_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral("ip"), QStringList{"netns", "exec", ns, program} + args);
-    }
-    void read()
-    {
-        pending += process->readAllStandardOutput();
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (line.startsWith("signal "))
-                signalLines.append(line.mid(7));
-            else if (line.startsWith("result "))
-                result = QJsonDocument::fromJson(line.mid(7)).object();
-        }
-    }
-    void relayTo(PeerRun &other)
-    {
-        for (const QByteArray &line : std::exchange(signalLines, {}))
-            other.process->write(line + '\n');
-    }
-    ~PeerRun()
-    {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+        LineSignallingRun::start(ns, program, args, env);
     }
 };
 

@@ -3,6 +3,7 @@
 // machine's real interfaces), open the "orvane-file" channel with signalling
 // relayed by this test and move 64 MiB, checked by SHA-256 on both ends.
 
+#include "features/transfer/webrtc/line_signalling_run.h"
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/run_until.h"
 
@@ -21,66 +22,20 @@ using orvane::test::NamespacePair;
 using orvane::test::waitUntil;
 
 // One probe in a namespace, its signalling lines and its result.
-struct ProbeRun {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QByteArray pending;
-    QList<QByteArray> signalLines;
-    std::optional<QJsonObject> result;
-    QByteArray diagnostics;
-
+struct ProbeRun : orvane::test::LineSignallingRun {
     void start(const QString &ns, const QStringList &args)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        process->setProcessEnvironment(env);
-        process->start(QStringLiteral("ip"), QStringList{"netns", "exec", ns, ORVANE_WEBRTC_CHANNEL_PROBE} + args);
-    }
-    // The complete lines read so far, signalling kept for the other end.
-    void read()
-    {
-        diagnostics += process->readAllStandardError();
-        pending += process->readAllStandardOutput();
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (line.startsWith("signal "))
-                signalLines.append(line.mid(7));
-            else if (line.startsWith("result "))
-                result = QJsonDocument::fromJson(line.mid(7)).object();
-        }
-    }
-    void relayTo(ProbeRun &other)
-    {
-        for (const QByteArray &line : std::exchange(signalLines, {}))
-            other.process->write(line + '\n');
-    }
-    ~ProbeRun()
-    {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+        LineSignallingRun::start(ns, QStringLiteral(ORVANE_WEBRTC_CHANNEL_PROBE), args,
+                                 orvane::test::childEnvironmentWithoutLeakChecks());
     }
 };
 
 TEST(WebRtcNamespaceChannel, MovesSixtyFourMebibytesBetweenTwoNamespaces)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root: the peers run in network namespaces of their own";
-    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
-        GTEST_SKIP() << "iproute2's ip is not installed";
-    // Asked of the probe, so that GStreamer stays out of this process.
-    QProcess check;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    check.setProcessEnvironment(env);
-    check.start(QStringLiteral(ORVANE_WEBRTC_CHANNEL_PROBE), {QStringLiteral("check")});
-    ASSERT_TRUE(check.waitForFinished(30000));
-    if (check.exitCode() == 3)
-        GTEST_SKIP() << "GStreamer elements missing (gstreamer1.0-plugins-bad, gstreamer1.0-nice): "
-                     << check.readAllStandardOutput().trimmed().toStdString();
-    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    QString failure;
+    if (const auto reason = orvane::test::webRtcNamespacePeersUnavailable(ORVANE_WEBRTC_CHANNEL_PROBE, &failure))
+        GTEST_SKIP() << *reason;
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
     const NamespacePair namespaces;
     ASSERT_TRUE(namespaces.error.isEmpty()) << namespaces.error.toStdString();

@@ -6,6 +6,7 @@
 // only through a TURN relay (coturn in the hub) handed out by the service.
 // Root only; each case skips when a part is missing.
 
+#include "features/transfer/webrtc/line_signalling_run.h"
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
@@ -134,18 +135,8 @@ class TransferInteropTest : public orvane::test::TempHomeTest {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "needs root: the peers run in network namespaces of their own";
-        if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
-            GTEST_SKIP() << "iproute2's ip is not installed";
-        QProcess check;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        check.setProcessEnvironment(env);
-        check.start(QStringLiteral(ORVANE_WEBRTC_CHANNEL_PROBE), {QStringLiteral("check")});
-        ASSERT_TRUE(check.waitForFinished(30000));
-        if (check.exitCode() == 3)
-            GTEST_SKIP() << "GStreamer elements missing: " << check.readAllStandardOutput().trimmed().toStdString();
+        if (const auto reason = orvane::test::webRtcNamespacePeersUnavailable(ORVANE_WEBRTC_CHANNEL_PROBE))
+            GTEST_SKIP() << *reason;
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), {"-c", "import aiortc, websockets"});
         if (!python.waitForFinished(30000) || python.exitCode() != 0)
