@@ -243,6 +243,12 @@ void LanDiscoveryService::advertised(bool ok)
     if (!ok) {
         // Withdrawn by the daemon (a conflict it could not settle, or it went away).
         qCDebug(lcLan) << "the nearby-device advertisement did not start";
+        // Before it ever ran, discovery is off: nothing advertises and no
+        // instance id is ours. Later, what runs keeps running.
+        if (!m_browse && m_advertisement) {
+            retire(m_advertisement);
+            m_instanceId.clear();
+        }
         return;
     }
     if (m_browse || m_instanceId.isEmpty())
