@@ -131,6 +131,13 @@ public:
     QByteArray diagnostics;
 };
 
+struct TwoClients {
+    LeafProcess sender;
+    LeafProcess receiver;
+    QString receiverId;
+    QString source;
+};
+
 class TransferInteropTest : public orvane::test::TempHomeTest {
 protected:
     void SetUp() override
@@ -166,6 +173,19 @@ protected:
     }
 
     // Our client in leaf i; its user id once signed in.
+    // Both clients signed in (as the demo user and 林小满), and the sender's
+    // offer of a file of that many random bytes under that name.
+    void startBothAndSend(TwoClients &c, const QString &fileName, qint64 size, const QStringList &lanAddresses = {})
+    {
+        ASSERT_FALSE(startClient(c.sender, 0, QStringLiteral("demo@orvane.test"), lanAddresses).isEmpty())
+            << c.sender.said();
+        c.receiverId = startClient(c.receiver, 1, QStringLiteral("lin@orvane.test"), lanAddresses);
+        ASSERT_FALSE(c.receiverId.isEmpty()) << c.receiver.said();
+        c.source = c.sender.home.path() + u'/' + fileName;
+        ASSERT_NO_FATAL_FAILURE(writeRandomFile(c.source, size));
+        c.sender.process.write(QStringLiteral("send %1 %2\n").arg(c.receiverId, c.source).toUtf8());
+    }
+
     QString startClient(LeafProcess &client, int leaf, const QString &email, const QStringList &lanAddresses = {})
     {
         QStringList args;
@@ -289,25 +309,13 @@ TEST_F(TransferInteropTest, AnAiortcSenderAndOurReceiverMoveSixtyFourMebibytes)
 }
 
 // Two of our clients, their drop URLs on an address nobody answers on.
-struct TwoClients {
-    LeafProcess sender;
-    LeafProcess receiver;
-    QString receiverId;
-    QString source;
-};
-
 TEST_F(TransferInteropTest, TwoClientsWhoseDropUrlsDoNotAnswerCompleteByWebRtc)
 {
     net->setForwarding(true);
     TwoClients c;
     // A private address of no host: the hub has no route there.
     const QStringList nowhere{QStringLiteral("10.231.99.61")};
-    ASSERT_FALSE(startClient(c.sender, 0, QStringLiteral("demo@orvane.test"), nowhere).isEmpty()) << c.sender.said();
-    c.receiverId = startClient(c.receiver, 1, QStringLiteral("lin@orvane.test"), nowhere);
-    ASSERT_FALSE(c.receiverId.isEmpty()) << c.receiver.said();
-    c.source = c.sender.home.path() + QStringLiteral("/设计稿.bin");
-    ASSERT_NO_FATAL_FAILURE(writeRandomFile(c.source, 16 * MiB));
-    c.sender.process.write(QStringLiteral("send %1 %2\n").arg(c.receiverId, c.source).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(startBothAndSend(c, QStringLiteral("设计稿.bin"), 16 * MiB, nowhere));
 
     const QJsonObject received = c.receiver.result(QStringLiteral("@result "), 180000);
     const QJsonObject sent = c.sender.result(QStringLiteral("@result "), 30000);
@@ -328,12 +336,7 @@ TEST_F(TransferInteropTest, ClientsThatReachEachOtherOnlyThroughTheRelayComplete
         return;
     ASSERT_NO_FATAL_FAILURE(handOutRelay(kTurnPassword));
     TwoClients c;
-    ASSERT_FALSE(startClient(c.sender, 0, QStringLiteral("demo@orvane.test")).isEmpty()) << c.sender.said();
-    c.receiverId = startClient(c.receiver, 1, QStringLiteral("lin@orvane.test"));
-    ASSERT_FALSE(c.receiverId.isEmpty()) << c.receiver.said();
-    c.source = c.sender.home.path() + QStringLiteral("/合同.bin");
-    ASSERT_NO_FATAL_FAILURE(writeRandomFile(c.source, 16 * MiB));
-    c.sender.process.write(QStringLiteral("send %1 %2\n").arg(c.receiverId, c.source).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(startBothAndSend(c, QStringLiteral("合同.bin"), 16 * MiB));
 
     const QJsonObject received = c.receiver.result(QStringLiteral("@result "), 180000);
     const QJsonObject sent = c.sender.result(QStringLiteral("@result "), 30000);
@@ -360,12 +363,7 @@ TEST_F(TransferInteropTest, AWrongRelayPasswordFailsTheSessionWithTheIceSummaryA
     const QString wrong = QStringLiteral("not-the-relay-password");
     ASSERT_NO_FATAL_FAILURE(handOutRelay(wrong));
     TwoClients c;
-    ASSERT_FALSE(startClient(c.sender, 0, QStringLiteral("demo@orvane.test")).isEmpty()) << c.sender.said();
-    c.receiverId = startClient(c.receiver, 1, QStringLiteral("lin@orvane.test"));
-    ASSERT_FALSE(c.receiverId.isEmpty()) << c.receiver.said();
-    c.source = c.sender.home.path() + QStringLiteral("/小文件.bin");
-    ASSERT_NO_FATAL_FAILURE(writeRandomFile(c.source, 1 * MiB));
-    c.sender.process.write(QStringLiteral("send %1 %2\n").arg(c.receiverId, c.source).toUtf8());
+    ASSERT_NO_FATAL_FAILURE(startBothAndSend(c, QStringLiteral("小文件.bin"), 1 * MiB));
 
     const QJsonObject sent = c.sender.result(QStringLiteral("@result "), 180000);
     EXPECT_EQ(sent.value("status").toString(), QStringLiteral("Failed")) << c.sender.said();
