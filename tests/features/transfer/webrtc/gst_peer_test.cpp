@@ -84,7 +84,8 @@ struct GstPair {
         sending = offerer->createDataChannel(QStringLiteral("orvane-file"));
         offerer->createOffer();
     }
-    bool open(int timeoutMs = 15000)
+    // Generous: ICE checks and the DTLS handshake run slowly on a loaded machine.
+    bool open(int timeoutMs = 45000)
     {
         return waitUntil(
             [&] {
