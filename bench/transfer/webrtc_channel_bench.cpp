@@ -31,7 +31,6 @@
 #include <unistd.h>
 
 using orvane::test::HubNetwork;
-using orvane::test::waitUntil;
 
 namespace {
 
@@ -91,23 +90,7 @@ Outcome transfer(const Setup &setup, bool ours, const QByteArray &ice, const cha
                      {setup.aiortcPeer, "--stdio", "--timeout", "900", "--ice", QString::fromUtf8(ice), "send", "-",
                       setup.source});
     }
-    waitUntil(
-        [&] {
-            receiver.read();
-            sender.read();
-            sender.relayTo(receiver);
-            receiver.relayTo(sender);
-            return (sender.result && receiver.result) || sender.process->state() == QProcess::NotRunning ||
-                   receiver.process->state() == QProcess::NotRunning;
-        },
-        960000);
-    waitUntil(
-        [&] {
-            receiver.read();
-            sender.read();
-            return sender.result && receiver.result;
-        },
-        5000);
+    orvane::test::relayUntilEnded(sender, receiver, 960000, 5000);
     Outcome out;
     const QString received = receiver.result ? receiver.result->value("path").toString() : QString();
     out.ok = sender.result && receiver.result && !sender.result->contains("error") &&

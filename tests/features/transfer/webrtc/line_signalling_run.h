@@ -4,6 +4,8 @@
 // signals by lines on its standard streams: "signal <json>" lines are kept
 // for the other end, "result <json>" is its last word.
 
+#include "support/run_until.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +63,32 @@ struct LineSignallingRun {
         }
     }
 };
+
+// Relays the two ends' signalling until both have their result or one has
+// ended (false when neither happened within timeoutMs), then waits up to
+// trailMs for the last words of the other (a receiver's result may trail the
+// sender's end).
+inline bool relayUntilEnded(LineSignallingRun &sender, LineSignallingRun &receiver, int timeoutMs, int trailMs)
+{
+    const bool ended = waitUntil(
+        [&] {
+            receiver.read();
+            sender.read();
+            sender.relayTo(receiver);
+            receiver.relayTo(sender);
+            return (sender.result && receiver.result) || sender.process->state() == QProcess::NotRunning ||
+                   receiver.process->state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    waitUntil(
+        [&] {
+            receiver.read();
+            sender.read();
+            return sender.result && receiver.result;
+        },
+        trailMs);
+    return ended;
+}
 
 // The environment of a sanitized child whose GStreamer keeps what it keeps.
 inline QProcessEnvironment childEnvironmentWithoutLeakChecks()

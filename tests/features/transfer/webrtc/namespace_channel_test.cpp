@@ -19,7 +19,6 @@
 namespace {
 
 using orvane::test::NamespacePair;
-using orvane::test::waitUntil;
 
 // One probe in a namespace, its signalling lines and its result.
 struct ProbeRun : orvane::test::LineSignallingRun {
@@ -45,24 +44,7 @@ TEST(WebRtcNamespaceChannel, MovesSixtyFourMebibytesBetweenTwoNamespaces)
     ProbeRun sender;
     receiver.start(namespaces.names[0], {"receive"});
     sender.start(namespaces.names[1], {"send", QString::number(total)});
-    const bool ended = waitUntil(
-        [&] {
-            receiver.read();
-            sender.read();
-            sender.relayTo(receiver);
-            receiver.relayTo(sender);
-            return (sender.result && receiver.result) || sender.process->state() == QProcess::NotRunning ||
-                   receiver.process->state() == QProcess::NotRunning;
-        },
-        100000);
-    // The receiver's last words (its result) may trail the sender's end.
-    waitUntil(
-        [&] {
-            receiver.read();
-            sender.read();
-            return sender.result && receiver.result;
-        },
-        3000);
+    const bool ended = orvane::test::relayUntilEnded(sender, receiver, 100000, 3000);
     const auto diagnostics = [&] {
         return ("sender:\n" + sender.diagnostics + "\nreceiver:\n" + receiver.diagnostics).toStdString();
     };

@@ -30,10 +30,56 @@ inline IpCommand runIp(const QStringList &args)
     return {ip.exitStatus() == QProcess::NormalExit ? ip.exitCode() : -1, QString::fromLocal8Bit(ip.readAll())};
 }
 
+// Namespaces made by `ip netns add`, removed with this object: runs the steps
+// that make them (the first failure stops them, in error) and waits until
+// duplicate address detection has passed on their links, since libnice's
+// gathering stalls on tentative IPv6 link-local addresses.
+class MadeNamespaces {
+public:
+    MadeNamespaces() = default;
+    ~MadeNamespaces()
+    {
+        for (const QString &name : std::as_const(m_made))
+            runIp({"netns", "del", name}); // takes its links along
+    }
+    MadeNamespaces(const MadeNamespaces &) = delete;
+    MadeNamespaces &operator=(const MadeNamespaces &) = delete;
+
+    QString error;
+
+protected:
+    bool run(const QList<QStringList> &steps)
+    {
+        for (const QStringList &step : steps) {
+            const IpCommand done = runIp(step);
+            if (done.exitCode != 0) {
+                error = "ip " + step.join(' ') + ": " + done.output;
+                return false;
+            }
+            if (step.value(0) == u"netns")
+                m_made.append(step.value(2));
+        }
+        return true;
+    }
+    void awaitSettledAddresses()
+    {
+        const auto tentative = [this] {
+            return std::any_of(m_made.begin(), m_made.end(), [](const QString &ns) {
+                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
+            });
+        };
+        if (error.isEmpty() && !waitUntil([&] { return !tentative(); }, 10000))
+            error = QStringLiteral("the link addresses stayed tentative");
+    }
+
+private:
+    QStringList m_made;
+};
+
 // Two namespaces joined by a veth pair with private addresses (10.231.61.1 in
 // the first, .2 in the second), or (alone) one namespace holding both ends;
 // removed with this object.
-class NamespacePair {
+class NamespacePair : public MadeNamespaces {
 public:
     explicit NamespacePair(bool alone = false)
     {
@@ -55,39 +101,12 @@ public:
             steps.append({"-n", ns, "addr", "add", addresses[i] + "/24", "dev", links[i]});
             steps.append({"-n", ns, "link", "set", links[i], "up"});
         }
-        for (const QStringList &step : steps) {
-            const IpCommand done = runIp(step);
-            if (done.exitCode != 0) {
-                error = "ip " + step.join(' ') + ": " + done.output;
-                return;
-            }
-            if (step.value(0) == u"netns")
-                m_made.append(step.value(2));
-        }
-        // Until duplicate address detection has passed, the IPv6 link-local
-        // addresses are tentative and libnice's gathering stalls on them.
-        const auto tentative = [this] {
-            return std::any_of(names.begin(), names.end(), [](const QString &ns) {
-                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
-            });
-        };
-        if (!waitUntil([&] { return !tentative(); }, 10000))
-            error = QStringLiteral("the link addresses stayed tentative");
+        if (run(steps))
+            awaitSettledAddresses();
     }
-    ~NamespacePair()
-    {
-        for (const QString &name : std::as_const(m_made))
-            runIp({"netns", "del", name}); // takes its links along
-    }
-    NamespacePair(const NamespacePair &) = delete;
-    NamespacePair &operator=(const NamespacePair &) = delete;
 
     QStringList names;
     QStringList addresses;
-    QString error;
-
-private:
-    QStringList m_made;
 };
 
 // A hub namespace and leaf namespaces, each leaf joined to the hub by a veth
@@ -96,7 +115,7 @@ private:
 // serviceAddress (10.231.200.1) on its loopback, for what every leaf reaches:
 // the service, a relay. With forwarding on, the hub routes between the leaves;
 // off, a leaf reaches the hub and nothing else.
-class HubNetwork {
+class HubNetwork : public MadeNamespaces {
 public:
     explicit HubNetwork(int leafCount)
     {
@@ -123,31 +142,11 @@ public:
             steps.append({"-n", leaf, "link", "set", leafLink, "up"});
             steps.append({"-n", leaf, "route", "add", "default", "via", net + "1"});
         }
-        for (const QStringList &step : steps) {
-            const IpCommand done = runIp(step);
-            if (done.exitCode != 0) {
-                error = "ip " + step.join(' ') + ": " + done.output;
-                return;
-            }
-            if (step.value(0) == u"netns")
-                m_made.append(step.value(2));
-        }
+        if (!run(steps))
+            return;
         setForwarding(false);
-        const auto tentative = [this] {
-            return std::any_of(m_made.begin(), m_made.end(), [](const QString &ns) {
-                return !runIp({"-n", ns, "-o", "addr", "show", "tentative"}).output.trimmed().isEmpty();
-            });
-        };
-        if (error.isEmpty() && !waitUntil([&] { return !tentative(); }, 10000))
-            error = QStringLiteral("the link addresses stayed tentative");
+        awaitSettledAddresses();
     }
-    ~HubNetwork()
-    {
-        for (const QString &name : std::as_const(m_made))
-            runIp({"netns", "del", name});
-    }
-    HubNetwork(const HubNetwork &) = delete;
-    HubNetwork &operator=(const HubNetwork &) = delete;
 
     // Whether the hub routes between the leaves (its own sysctl, not the machine's).
     bool setForwarding(bool on)
@@ -162,10 +161,6 @@ public:
     QString hub;
     QStringList leaves;
     QStringList leafAddresses;
-    QString error;
-
-private:
-    QStringList m_made;
 };
 
 // Moves the calling thread (and the threads it starts afterwards) into a
