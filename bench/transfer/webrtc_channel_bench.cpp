@@ -12,6 +12,7 @@
 // on /dev/shm when there is one. Needs root (namespaces), iproute2,
 // turnserver and python3-aiortc; without them it reports nothing.
 
+#include "features/transfer/webrtc/file_digest.h"
 #include "features/transfer/webrtc/line_signalling_run.h"
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/bench_figures.h"
@@ -130,15 +131,6 @@ void writeFileOf(const QString &path, qint64 size)
     }
 }
 
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,7 +161,7 @@ int main(int argc, char **argv)
                 QCoreApplication::applicationDirPath() + QStringLiteral("/webrtc_engine_peer"),
                 QStringLiteral(ORVANE_AIORTC_TRANSFER_PEER)};
     writeFileOf(setup.source, fileSize);
-    setup.digest = sha256Of(setup.source);
+    setup.digest = orvane::test::sha256OfFile(setup.source);
 
     // The relay, in the hub on the address both ends reach.
     const QString conf = root.path() + QStringLiteral("/turnserver.conf");

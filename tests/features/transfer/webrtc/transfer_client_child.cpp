@@ -38,6 +38,7 @@
 #include "features/transfer/data/webrtc/gst/gst_peer_connection.h"
 #include "features/transfer/data/webrtc_transfer/webrtc_transfer_backend.h"
 #include "features/transfer/webrtc/counting_peer_connection.h"
+#include "features/transfer/webrtc/file_digest.h"
 #include "support/fake_channels.h"
 #include "support/run_until.h"
 
@@ -77,15 +78,6 @@ bool isEnd(TransferStatus s)
 {
     return s == TransferStatus::Completed || s == TransferStatus::Failed || s == TransferStatus::Cancelled ||
            s == TransferStatus::Rejected;
-}
-
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 int run(const QStringList &lanAddresses)
@@ -148,7 +140,7 @@ int run(const QStringList &lanAddresses)
             QJsonObject result{{"id", id}, {"status", statusName(s->status)}, {"peakInFlight", double(g_peakInFlight)}};
             if (s->status == TransferStatus::Completed && s->localFilePath) {
                 result.insert("path", *s->localFilePath);
-                result.insert("sha256", sha256Of(*s->localFilePath));
+                result.insert("sha256", orvane::test::sha256OfFile(*s->localFilePath));
             }
             if (s->errorMessage)
                 result.insert("error", *s->errorMessage);

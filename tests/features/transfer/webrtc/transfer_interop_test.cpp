@@ -6,6 +6,7 @@
 // only through a TURN relay (coturn in the hub) handed out by the service.
 // Root only; each case skips when a part is missing.
 
+#include "features/transfer/webrtc/file_digest.h"
 #include "features/transfer/webrtc/line_signalling_run.h"
 #include "features/transfer/webrtc/network_namespaces.h"
 #include "support/fake_service/fake_service.h"
@@ -41,15 +42,6 @@ const QString kPassword = QStringLiteral("orvane-demo-2024");
 const QString kTurnUser = QStringLiteral("orvane-relay");
 const QString kTurnPassword = QStringLiteral("relay-secret-61");
 const QString kIceFailure = QStringLiteral("P2P 连接建立失败（请检查 TURN 服务配置）");
-
-QString sha256Of(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
 
 void writeRandomFile(const QString &path, qint64 size)
 {
@@ -266,9 +258,9 @@ TEST_F(TransferInteropTest, OurSenderAndAnAiortcReceiverMoveSixtyFourMebibytes)
     ASSERT_FALSE(received.contains("error")) << peer.said() << ours.said();
     EXPECT_EQ(sent.value("status").toString(), QStringLiteral("Completed")) << ours.said();
     EXPECT_EQ(qint64(received.value("bytes").toDouble()), 64 * MiB);
-    const QString digest = sha256Of(source);
+    const QString digest = orvane::test::sha256OfFile(source);
     EXPECT_EQ(received.value("sha256").toString(), digest);
-    EXPECT_EQ(sha256Of(received.value("path").toString()), digest);
+    EXPECT_EQ(orvane::test::sha256OfFile(received.value("path").toString()), digest);
     // Our sender kept to its window.
     const qint64 inFlight = qint64(sent.value("peakInFlight").toDouble());
     EXPECT_GT(inFlight, 0);
@@ -297,7 +289,7 @@ TEST_F(TransferInteropTest, AnAiortcSenderAndOurReceiverMoveSixtyFourMebibytes)
     const QJsonObject sent = peer.result(QStringLiteral("result "), 30000);
     ASSERT_EQ(received.value("status").toString(), QStringLiteral("Completed")) << ours.said() << peer.said();
     EXPECT_FALSE(sent.contains("error")) << peer.said();
-    const QString digest = sha256Of(source);
+    const QString digest = orvane::test::sha256OfFile(source);
     EXPECT_EQ(received.value("sha256").toString(), digest);
     const QString saved = received.value("path").toString();
     EXPECT_TRUE(saved.startsWith(ours.home.path() + QStringLiteral("/Downloads/OrvaneDirectDrop/")))
@@ -321,7 +313,7 @@ TEST_F(TransferInteropTest, TwoClientsWhoseDropUrlsDoNotAnswerCompleteByWebRtc)
     const QJsonObject sent = c.sender.result(QStringLiteral("@result "), 30000);
     ASSERT_EQ(received.value("status").toString(), QStringLiteral("Completed")) << c.receiver.said() << c.sender.said();
     EXPECT_EQ(sent.value("status").toString(), QStringLiteral("Completed")) << c.sender.said();
-    EXPECT_EQ(received.value("sha256").toString(), sha256Of(c.source));
+    EXPECT_EQ(received.value("sha256").toString(), orvane::test::sha256OfFile(c.source));
     // The drop URL was tried first, then the WebRTC route took over.
     EXPECT_TRUE(c.receiver.output.contains("局域网直连")) << c.receiver.said();
     EXPECT_TRUE(c.receiver.output.contains("WebRTC P2P")) << c.receiver.said();
@@ -342,7 +334,7 @@ TEST_F(TransferInteropTest, ClientsThatReachEachOtherOnlyThroughTheRelayComplete
     const QJsonObject sent = c.sender.result(QStringLiteral("@result "), 30000);
     ASSERT_EQ(received.value("status").toString(), QStringLiteral("Completed")) << c.receiver.said() << c.sender.said();
     EXPECT_EQ(sent.value("status").toString(), QStringLiteral("Completed")) << c.sender.said();
-    EXPECT_EQ(received.value("sha256").toString(), sha256Of(c.source));
+    EXPECT_EQ(received.value("sha256").toString(), orvane::test::sha256OfFile(c.source));
     EXPECT_LE(qint64(sent.value("peakInFlight").toDouble()), inFlightMost);
     // The hub does not route between the leaves, so the relay carried it; the
     // credential stayed out of both logs.
