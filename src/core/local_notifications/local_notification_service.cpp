@@ -1,0 +1,1 @@
+#include "core/local_notifications/local_notification_service.h"

@@ -1,0 +1,1 @@
+#include "features/reminders/domain/reminder_models.h"
