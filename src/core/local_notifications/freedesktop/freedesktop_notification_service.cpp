@@ -242,8 +242,12 @@ void FreedesktopNotificationService::rearm()
     if (!m_tick->isActive())
         m_tick->start(kJumpCheckMs);
     const Instant now = wallNow();
+    if (nearest <= now) {
+        fireDue(); // takes out what is due, then arms for the rest
+        return;
+    }
     // Rounded up, so that the timer never fires just before the moment.
-    const qint64 ms = nearest <= now ? 0 : std::chrono::ceil<std::chrono::milliseconds>(nearest - now).count();
+    const qint64 ms = std::chrono::ceil<std::chrono::milliseconds>(nearest - now).count();
     m_dueTimer->start(std::min(ms, kMaxArmMs));
 }
 
