@@ -328,3 +328,44 @@ TEST_F(FreedesktopNotificationTest, PermissionIsGrantedOnceSetUp)
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Once against a real server: dunst shows the notification on its display,
+// its default action comes back with the payload, and a cancel takes it down.
+TEST(FreedesktopNotificationDunstTest, DunstShowsClicksAndClosesANotification)
+{
+    if (const QString why = test::DunstOnXvfb::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.error.isEmpty()) << bus.error.toStdString();
+    test::DunstOnXvfb dunst(bus);
+    ASSERT_TRUE(dunst.error.isEmpty()) << dunst.error.toStdString();
+
+    FreedesktopNotificationService service(bus.connect());
+    test::runUntil(service.initialize());
+    EXPECT_EQ(service.serverName(), u"dunst");
+    QSignalSpy shown(&service, &LocalNotificationService::shown);
+    QSignalSpy responded(&service, &LocalNotificationService::responded);
+    const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
+
+    test::runUntil(service.schedule(note(21, now)));
+    ASSERT_TRUE(test::waitUntil([&] { return shown.size() == 1; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return dunst.displayed() == 1; }, 10000));
+    // Its default action, as a click on it invokes it.
+    dunst.control({QStringLiteral("action"), QStringLiteral("0")});
+    ASSERT_TRUE(test::waitUntil([&] { return responded.size() == 1; }, 10000));
+    EXPECT_EQ(responded[0][0].toInt(), 21);
+    EXPECT_EQ(responded[0][1].toString(), note(21, now).payload);
+
+    test::runUntil(service.schedule(note(22, now)));
+    ASSERT_TRUE(test::waitUntil([&] { return shown.size() == 2; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return dunst.displayed() >= 1; }, 10000));
+    test::runUntil(service.cancel(22));
+    test::runUntil(service.cancel(21));
+    EXPECT_TRUE(test::waitUntil([&] { return dunst.displayed() == 0; }, 10000));
+}
+
+} // namespace
+} // namespace orvane

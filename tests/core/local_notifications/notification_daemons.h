@@ -187,6 +187,63 @@ private:
     QDBusConnection m_control{QString()};
 };
 
+// The real dunst on an Xvfb display of its own, with no configuration but its defaults.
+class DunstOnXvfb {
+public:
+    static QString unavailable()
+    {
+        for (const char *tool : {"Xvfb", "dunst", "dunstctl"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+        return {};
+    }
+
+    explicit DunstOnXvfb(PrivateSessionBus &bus) : m_env(bus.environment())
+    {
+        m_xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted(5000) ||
+            !waitUntil([&] { return m_xvfb.canReadLine() || m_xvfb.state() != QProcess::Running; }, 10000)) {
+            error = QStringLiteral("Xvfb did not start");
+            return;
+        }
+        m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromUtf8(m_xvfb.readLine()).trimmed());
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        m_dunst.setProcessEnvironment(m_env);
+        m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_dunst.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_dunst.start(QStringLiteral("dunst"), {});
+        if (!m_dunst.waitForStarted(5000) || !bus.waitForName(QStringLiteral("org.freedesktop.Notifications")))
+            error = QStringLiteral("dunst did not take the notification server's name");
+    }
+    ~DunstOnXvfb()
+    {
+        endProcess(m_dunst);
+        endProcess(m_xvfb);
+    }
+
+    // `dunstctl <args>`: what it printed.
+    QString control(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(QStringLiteral("dunstctl"), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    int displayed() { return control({QStringLiteral("count"), QStringLiteral("displayed")}).toInt(); }
+
+    QString error;
+
+private:
+    QProcessEnvironment m_env;
+    QTemporaryDir m_config;
+    QProcess m_xvfb;
+    QProcess m_dunst;
+};
+
 // The hints of a Notify call as the mock logged them.
 inline QVariantMap notifyHints(const MockCall &c)
 {
