@@ -51,6 +51,9 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   # the room's voice tests make their clips with gst-launch-1.0 (AAC from GStreamer's libav plugin)
   gstreamer1.0-tools gstreamer1.0-libav
+  # desktop notifications in tests: a scripted notification server (python3-dbusmock), the real
+  # dunst under Xvfb, and notify-send beside them
+  python3-dbusmock dunst libnotify-bin
   # the oracles some tests compare with: node's JSON.stringify, and public SDKs from the npm registry
   nodejs
 )
