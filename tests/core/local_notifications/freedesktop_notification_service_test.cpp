@@ -6,6 +6,7 @@
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <chrono>
 #include <gtest/gtest.h>

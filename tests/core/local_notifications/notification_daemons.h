@@ -116,6 +116,8 @@ struct MockCall {
 
 class MockNotificationDaemon {
 public:
+    static inline const QString kName = QStringLiteral("org.freedesktop.Notifications");
+
     // capabilities: what GetCapabilities answers (empty: the template's own list).
     explicit MockNotificationDaemon(PrivateSessionBus &bus, const QString &capabilities = {})
     {
@@ -127,11 +129,16 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(5000) || !bus.waitForName(QStringLiteral("org.freedesktop.Notifications")))
-            error = QStringLiteral("python3-dbusmock's notification_daemon did not start");
         m_control = bus.connect();
+        if (!m_process.waitForStarted(5000) || !bus.waitForName(kName))
+            error = QStringLiteral("python3-dbusmock's notification_daemon did not start");
     }
-    ~MockNotificationDaemon() { endProcess(m_process); }
+    // Gone from the bus once destroyed, so that the next server can take the name.
+    ~MockNotificationDaemon()
+    {
+        endProcess(m_process);
+        waitUntil([&] { return !m_control.interface()->isServiceRegistered(kName).value(); }, 5000);
+    }
 
     // The calls so far (of `method`, or all), in order, asked on `bus`: they
     // include everything that connection sent before.
