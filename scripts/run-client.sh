@@ -16,6 +16,8 @@
 # Environment: DEV_DIR (build/dev), DEV_PORT (8787), BUILD_DIR (build/release), JOBS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/private-notifications.sh
+source scripts/private-notifications.sh
 JOBS=${JOBS:-$(nproc)}
 args=("$@")
 mode=both
@@ -123,6 +125,7 @@ else
   case $dir in /*) keyring=$dir/keyring ;; *) keyring=$PWD/$dir/keyring ;; esac
   mkdir -p -m 700 "$keyring"
   start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
+  start_private_notifications "$dir/dunst.log"
 fi
 
 # 本机引擎 runs the project's stand-in host daemon (there is no real one to
@@ -137,7 +140,7 @@ echo "相册标注 demo folder: $photos"
 export ORVANE_PHOTO_ANNOTATE_DEMO=$photos
 
 if [ "$mode" = client ]; then
-  trap 'stop_private_keyring' EXIT INT TERM
+  trap 'stop_private_notifications; stop_private_keyring' EXIT INT TERM
   [ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
   ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "${host_daemon[@]}" "$dir/src/orvane-client"
   exit
@@ -148,7 +151,7 @@ rm -f "$demo_credential"
 # the service's console takes its input from this terminal.
 "$service_bin" "${service_args[@]}" "$@" <&0 &
 service=$!
-trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
+trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_notifications; stop_private_keyring' EXIT INT TERM
 
 # Wait until it listens and has written the demo credential (or has given up,
 # e.g. on a port in use).
