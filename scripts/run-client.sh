@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make run: the client built against the development service, with that service
 # running beside it (its console shows requests and the codes a real service
-# would mail, and takes the lines approval, question and plan). With API_BASE
+# would mail, and takes the lines approval, question, plan and remind). With API_BASE
 # set (the production setting, https://…/api/v1) it builds the release client
 # against that service and starts no service.
 #

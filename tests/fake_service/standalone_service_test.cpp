@@ -252,6 +252,50 @@ TEST(StandaloneService, TheDemoUsersReadAnnouncementStaysReadAcrossARestart)
     EXPECT_EQ(pending(bare, bare.demoToken(QStringLiteral("orvane-demo-2024"))), QStringList{announcement});
 }
 
+TEST(StandaloneService, TheDemoReminderFallsDueAfterItsDelayAndTheConsoleMakesAnother)
+{
+    ServiceRun run;
+    ASSERT_TRUE(run.start({"--reminder-after", "2", "--demo-password", "chosen-pass-1"})) << run.output.toStdString();
+    const QString token = run.demoToken(QStringLiteral("chosen-pass-1"));
+    const auto dataOf = [&](const QString &path) {
+        const auto [status, body] = run.get(path, token);
+        EXPECT_EQ(status, 200) << body.toStdString();
+        return boost::json::parse(body.toStdString()).at("data");
+    };
+    const boost::json::value summary = dataOf(QStringLiteral("/reminders/summary?timezone=Asia/Shanghai"));
+    ASSERT_EQ(summary.at("lists").as_array().size(), 2u);
+    EXPECT_EQ(summary.at("lists").at(0).at("name"), "提醒");
+    EXPECT_EQ(summary.at("allPendingCount"), 10);
+    EXPECT_EQ(summary.at("completedCount"), 2);
+    EXPECT_EQ(summary.at("flaggedCount"), 2);
+    EXPECT_GE(summary.at("overdueCount").as_int64(), 1);
+
+    // The one from the hall fires two seconds after the start, and keeps its message's snapshot.
+    std::optional<boost::json::value> fired;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const boost::json::value scheduled = dataOf(QStringLiteral("/reminders?view=scheduled&limit=64"));
+            for (const auto &item : scheduled.at("items").as_array())
+                if (item.at("sourceType") == "CHAT_MESSAGE" && !item.at("lastFiredAt").is_null())
+                    fired = item;
+            return fired.has_value();
+        },
+        30000));
+    ASSERT_TRUE(fired);
+    EXPECT_EQ(fired->at("nextFireAt"), nullptr);
+    EXPECT_FALSE(fired->at("sourceSnapshot").at("preview").as_string().empty());
+
+    run.process.write("remind\n");
+    const QString id = run.awaitLine(QStringLiteral("^console: reminder (\\S+) due in 10 s for the demo user$"));
+    ASSERT_FALSE(id.isEmpty()) << run.output.toStdString();
+    bool listed = false;
+    const boost::json::value today = dataOf(QStringLiteral("/reminders?view=today"));
+    for (const auto &item : today.at("items").as_array())
+        listed = listed || (item.at("id") == boost::json::value(id.toStdString()) && !item.at("nextFireAt").is_null());
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(run.output.contains("remind for a reminder due in 10 s")) << "the console line names it";
+}
+
 TEST(StandaloneService, HandsOutTheIceServersOfItsTurnOptionWithoutPrintingThePassword)
 {
     const auto iceServers = [](ServiceRun &run) {

@@ -13,6 +13,7 @@
 #include "support/fake_service/fake_dev_demo.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_realtime.h"
+#include "support/fake_service/fake_reminders.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
 
@@ -47,6 +48,10 @@ constexpr int kPasswordIterations = 100000;
 constexpr qint64 kLivePostMs = 5000;
 // The longest demo hall --hall-messages makes.
 constexpr int kMaxHallMessages = 1000000;
+// The latest --reminder-after accepts: a day.
+constexpr int kMaxReminderAfterSeconds = 24 * 3600;
+// How soon the console's "remind" makes its reminder due.
+constexpr int kConsoleReminderSeconds = 10;
 
 // The demo on-device bot's answer in the hall.
 const QStringList kHallAnswer{QStringLiteral("你好！我是在你这台电脑上运行的"),
@@ -183,7 +188,10 @@ int main(int argc, char **argv)
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
                        "every execution state, a blueprint and a schedule, and the space's hall with a long chat "
-                       "history and a direct chat, and a persona card library. Its e-mail is %1 (--demo-email); its "
+                       "history and a direct chat, a persona card library, and two reminder lists with a dozen "
+                       "reminders (one of them, "
+                       "from a hall message, due two minutes after the start: --reminder-after). Its e-mail is %1 "
+                       "(--demo-email); its "
                        "password is made anew at every start (kept with --accounts) and printed once "
                        "(--demo-password sets one).\n"
                        "Codes that the real service would mail (e-mail verification, password reset) are printed "
@@ -236,6 +244,13 @@ int main(int argc, char **argv)
                        chatLiveOption, announceOption});
     parser.addOption(localDirectOption);
     parser.addOption(hallMessagesOption);
+    const QCommandLineOption reminderAfterOption(
+        QStringLiteral("reminder-after"),
+        QStringLiteral("Seconds after the start at which the demo reminder made from a hall message falls due "
+                       "(default %1), to watch its desktop notification and banner.")
+            .arg(orvane::test::kDemoReminderAfterSeconds),
+        QStringLiteral("seconds"), QString::number(orvane::test::kDemoReminderAfterSeconds));
+    parser.addOption(reminderAfterOption);
     const QCommandLineOption transferHomeOption(
         QStringLiteral("transfer-home"),
         QStringLiteral("Home folder of the demo peer 林小满, who trades files with the client: what she receives "
@@ -280,6 +295,12 @@ int main(int argc, char **argv)
     const int hallMessages = parser.value(hallMessagesOption).toInt(&okHall);
     if (!okHall || hallMessages < 0 || hallMessages > kMaxHallMessages) {
         std::fprintf(stderr, "--hall-messages must be a number from 0 to %d\n", kMaxHallMessages);
+        return 2;
+    }
+    bool okReminderAfter = false;
+    const int reminderAfter = parser.value(reminderAfterOption).toInt(&okReminderAfter);
+    if (!okReminderAfter || reminderAfter < 0 || reminderAfter > kMaxReminderAfterSeconds) {
+        std::fprintf(stderr, "--reminder-after must be a number of seconds from 0 to %d\n", kMaxReminderAfterSeconds);
         return 2;
     }
     std::optional<boost::json::object> turn;
@@ -375,7 +396,7 @@ int main(int argc, char **argv)
         found ? *found : service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
     // The demo data anew, under ids of this start's own.
     const QString localDirectBotId =
-        orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag(), hallMessages);
+        orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag(), hallMessages, reminderAfter);
     demoUserId = demo.id;
     if (!readMarksFile.isEmpty()) {
         savedReadMarks = keptReadMarks(readMarksFile, demo.id);
@@ -495,6 +516,10 @@ int main(int argc, char **argv)
         out(QStringLiteral("demo hall: %1 messages")
                 .arg(orvane::test::fakeChat(service).hallOf(space->id).messages.size()));
     }
+    out(QStringLiteral("demo reminders: %1 in %2 lists, one from the hall due in %3 s")
+            .arg(orvane::test::fakeReminders(service).remindersOf(demo.id).size())
+            .arg(orvane::test::fakeReminders(service).listsOf(demo.id).size())
+            .arg(reminderAfter));
     if (parser.isSet(chatLiveOption)) {
         const orvane::test::FakeAccount *poster = service.accounts().findByEmail(QStringLiteral("lin@orvane.test"));
         const QList<orvane::test::FakeSpace *> spaces = service.store().spacesOf(demo.id);
@@ -527,12 +552,26 @@ int main(int argc, char **argv)
                     out(QStringLiteral("console: there is no demo peer"));
                 continue;
             }
+            if (w == QLatin1String("remind")) {
+                orvane::test::FakeReminders &reminders = orvane::test::fakeReminders(service);
+                orvane::test::FakeReminderDraft draft;
+                draft.title = QStringLiteral("控制台提醒");
+                draft.notes = QStringLiteral("由开发服务的控制台命令 remind 创建");
+                draft.remindAt = std::chrono::floor<std::chrono::microseconds>(orvane::Clock::instance().now()) +
+                                 std::chrono::seconds(kConsoleReminderSeconds);
+                orvane::test::FakeReminder &made = reminders.add(demoId, std::move(draft));
+                reminders.publishChanged(demoId, QStringLiteral("created"), made.id, reminders.reminderJson(made));
+                out(QStringLiteral("console: reminder %1 due in %2 s for the demo user")
+                        .arg(made.id)
+                        .arg(kConsoleReminderSeconds));
+                continue;
+            }
             const QString kind = w == QLatin1String("approval")   ? QStringLiteral("APPROVAL")
                                  : w == QLatin1String("question") ? QStringLiteral("QUESTION")
                                  : w == QLatin1String("plan")     ? QStringLiteral("PLAN_REVIEW")
                                                                   : QString();
             if (kind.isEmpty() || spaces.isEmpty()) {
-                out(QStringLiteral("console: approval | question | plan | send <file>"));
+                out(QStringLiteral("console: approval | question | plan | remind | send <file>"));
                 continue;
             }
             const QString hall = orvane::test::fakeChat(service).hallOf(spaces.first()->id).id;
@@ -541,8 +580,10 @@ int main(int argc, char **argv)
                     .arg(kind, QString::fromUtf8(item.at("id").as_string().data())));
         }
     });
-    out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user, or "
-                       "send <file> to have the demo peer offer that file to the demo user"));
+    out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user, remind "
+                       "for a reminder due in %1 s, or send <file> to have the demo peer offer that file to the demo "
+                       "user")
+            .arg(kConsoleReminderSeconds));
     if (parser.isSet(announceOption)) {
         const int seconds = std::max(0, parser.value(announceOption).toInt());
         QTimer::singleShot(seconds * 1000, &app, [&service] {

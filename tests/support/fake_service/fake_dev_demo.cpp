@@ -7,6 +7,7 @@
 #include "support/fake_service/fake_local_direct_demo.h"
 #include "support/fake_service/fake_local_hosts.h"
 #include "support/fake_service/fake_notifications.h"
+#include "support/fake_service/fake_reminders.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/fake_social.h"
@@ -21,7 +22,8 @@ QString newStartTag()
     return QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
 }
 
-QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag, int hallMessages)
+QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag, int hallMessages,
+                            int reminderAfterSeconds)
 {
     if (!startTag.isEmpty()) {
         // Task event ids stay decimal (they are the realtime resume cursor)
@@ -30,6 +32,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
         const quint64 firstEvent = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
         service.store().setStartTag(startTag, firstEvent);
         fakeNotifications(service).setStartTag(startTag);
+        fakeReminders(service).setStartTag(startTag);
         fakeChat(service).setMessageIdPrefix(QStringLiteral("msg_%1_").arg(startTag));
     }
     // The demo account owns a space with members and a bot, tasks in every
@@ -43,6 +46,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     seedDemoLocalHosts(service, demo.id);
     seedDemoCharacterCards(service, demo.id);
     seedDemoNotifications(service, demo.id);
+    seedDemoReminders(service, demo.id, reminderAfterSeconds);
     return seedDemoLocalDirectBot(service, demo.id);
 }
 

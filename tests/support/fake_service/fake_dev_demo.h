@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_reminders.h"
 
 #include <QString>
 
@@ -11,14 +12,15 @@ struct FakeAccount;
 
 // The demo data of the development service, as it makes it at every start:
 // the demo space with its tasks, blueprints and schedules, files, friends,
-// the hall and a direct chat, bots, persona cards, and notifications. `startTag` (letters
+// the hall and a direct chat, bots, persona cards, notifications and reminders. `startTag` (letters
 // and digits) makes the ids of this start's tasks, items, events, messages and
 // notifications its own, so that a client that kept an earlier start's
 // snapshots by id never takes them for these; empty keeps the plain ids.
-// `hallMessages` is the length of the demo hall's history (see seedDemoChat).
+// `hallMessages` is the length of the demo hall's history (see seedDemoChat);
+// `reminderAfterSeconds` is when the due-soon demo reminder fires (see seedDemoReminders).
 // Returns the id of the demo on-device bot (empty without one).
 QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag,
-                            int hallMessages = kDemoHallMessages);
+                            int hallMessages = kDemoHallMessages, int reminderAfterSeconds = kDemoReminderAfterSeconds);
 
 // A tag for this start: the start time in milliseconds, in base 36.
 QString newStartTag();

@@ -1,7 +1,6 @@
 // The notifications resource: the list (30 a page, newest first, by cursor),
 // read marks, the unread count, the pending important announcements; the
-// push devices; and the two reminder actions of the due-reminder banner. The
-// state is FakeNotifications'.
+// push devices. The state is FakeNotifications'.
 
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/routes/route_families.h"
@@ -103,14 +102,6 @@ void installNotificationRoutes(FakeService &service)
         n->pushDevices().remove(param(r, "token"));
         return s->noContent();
     });
-
-    // The due-reminder banner's actions, for reminders the service knows by id only.
-    auto reminderAction = [s](const FakeRequest &r) {
-        s->requireUser(r);
-        return s->ok(boost::json::object{{"id", u8(param(r, "id"))}});
-    };
-    service.on("POST", QStringLiteral("/reminders/{id}/complete"), reminderAction);
-    service.on("POST", QStringLiteral("/reminders/{id}/snooze"), reminderAction);
 }
 
 } // namespace orvane::test

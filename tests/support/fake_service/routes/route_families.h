@@ -22,7 +22,7 @@ void installBotRoutes(FakeService &service);
 void installNotificationRoutes(FakeService &service);
 void installBotCreateRoutes(FakeService &service);
 void installLocalHostRoutes(FakeService &service);
-void installMessageReminderRoutes(FakeService &service);
+void installReminderRoutes(FakeService &service);
 void installCharacterCardRoutes(FakeService &service);
 // After the chat routes: it hands the user's sends on to them.
 void installBotTokenRoutes(FakeService &service);
@@ -45,7 +45,7 @@ inline void installDefaultRoutes(FakeService &service)
     installNotificationRoutes(service);
     installBotCreateRoutes(service);
     installLocalHostRoutes(service);
-    installMessageReminderRoutes(service);
+    installReminderRoutes(service);
     installCharacterCardRoutes(service);
     installBotTokenRoutes(service);
 }
