@@ -774,6 +774,64 @@ void drawWatermark(QPainter *p, const QColor &)
     p->drawEllipse(QPointF(16, 9), 1.5, 1.5);
 }
 
+// A briefcase: the case, its handle and the seam across it.
+void drawBriefcase(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(3.5, 7.5, 17, 12), 2, 2);
+    p->drawPolyline(QPolygonF({{9, 7.5}, {9, 5}, {15, 5}, {15, 7.5}}));
+    p->drawLine(QPointF(3.5, 12.5), QPointF(20.5, 12.5));
+}
+
+// A house: the roof over the walls, with its door.
+void drawHouse(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{3.5, 11.5}, {12, 4}, {20.5, 11.5}}));
+    p->drawPolyline(QPolygonF({{6, 9.5}, {6, 20}, {18, 20}, {18, 9.5}}));
+    p->drawPolyline(QPolygonF({{10, 20}, {10, 14.5}, {14, 14.5}, {14, 20}}));
+}
+
+// A shopping bag with its handle.
+void drawShoppingBag(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{5, 8}, {19, 8}, {18, 20.5}, {6, 20.5}}));
+    QPainterPath handle;
+    handle.moveTo(9, 10.5);
+    handle.lineTo(9, 6.5);
+    handle.cubicTo(9, 4.5, 10.3, 3.5, 12, 3.5);
+    handle.cubicTo(13.7, 3.5, 15, 4.5, 15, 6.5);
+    handle.lineTo(15, 10.5);
+    p->drawPath(handle);
+}
+
+// A light bulb with its screw base.
+void drawLightbulb(QPainter *p, const QColor &)
+{
+    QPainterPath bulb;
+    bulb.moveTo(9, 16);
+    bulb.cubicTo(9, 13.5, 5.5, 12, 5.5, 8.5);
+    bulb.cubicTo(5.5, 5, 8.4, 2.5, 12, 2.5);
+    bulb.cubicTo(15.6, 2.5, 18.5, 5, 18.5, 8.5);
+    bulb.cubicTo(18.5, 12, 15, 13.5, 15, 16);
+    bulb.closeSubpath();
+    p->drawPath(bulb);
+    p->drawLine(QPointF(9.5, 19), QPointF(14.5, 19));
+    p->drawLine(QPointF(10.5, 21.5), QPointF(13.5, 21.5));
+}
+
+// A heart, outlined.
+void drawHeart(QPainter *p, const QColor &)
+{
+    QPainterPath heart;
+    heart.moveTo(12, 20);
+    heart.cubicTo(6, 15.5, 3.5, 12.5, 3.5, 9);
+    heart.cubicTo(3.5, 6.2, 5.6, 4.5, 7.8, 4.5);
+    heart.cubicTo(9.6, 4.5, 11, 5.5, 12, 7);
+    heart.cubicTo(13, 5.5, 14.4, 4.5, 16.2, 4.5);
+    heart.cubicTo(18.4, 4.5, 20.5, 6.2, 20.5, 9);
+    heart.cubicTo(20.5, 12.5, 18, 15.5, 12, 20);
+    p->drawPath(heart);
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -837,6 +895,11 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("arrow-down"), {kKitStroke, drawArrowDown}},
         {QStringLiteral("upload"), {kKitStroke, drawUpload}},
         {QStringLiteral("bookmark"), {kKitStroke, drawBookmark}},
+        {QStringLiteral("briefcase"), {kKitStroke, drawBriefcase}},
+        {QStringLiteral("house"), {kKitStroke, drawHouse}},
+        {QStringLiteral("shopping-bag"), {kKitStroke, drawShoppingBag}},
+        {QStringLiteral("lightbulb"), {kKitStroke, drawLightbulb}},
+        {QStringLiteral("heart"), {kKitStroke, drawHeart}},
         {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
         {QStringLiteral("folder"), {kKitStroke, drawFolder}},
         {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},

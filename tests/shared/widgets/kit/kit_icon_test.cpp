@@ -78,7 +78,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "pan-tool", "gesture", "north-east", "crop-square", "circle", "horizontal-rule", "grid-on",
                            "text-fields", "fit-screen", "undo", "watermark",
                            // the photo pages' next button and watermark rows, the filmstrip's stand-in
-                           "arrow-forward", "person", "institution", "image"};
+                           "arrow-forward", "person", "institution", "image",
+                           // the reminder lists' icons
+                           "briefcase", "house", "shopping-bag", "lightbulb", "heart"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
