@@ -37,6 +37,7 @@ public:
     ~LocalNotificationService() override = default;
 
     // Sets the service up; throws when it cannot be (no notification server).
+    // Scheduling and cancelling throw until it has succeeded.
     virtual QCoro::Task<> initialize() = 0;
     // Asks for permission to notify; the answer (true: granted).
     virtual QCoro::Task<bool> requestPermission() = 0;
@@ -48,8 +49,9 @@ public:
     virtual QList<int> pendingIds() const = 0;
 
     // A notification an earlier run showed, by the handle `shown` gave for it:
-    // cancelling or re-scheduling its id then reaches it.
-    virtual void adoptShown(int id, const QString &handle) = 0;
+    // cancelling or re-scheduling its id then reaches it, and a click on it
+    // reaches `responded` with `payload`.
+    virtual void adoptShown(int id, const QString &handle, const QString &payload = {}) = 0;
 
 signals:
     // The notification of `id` is on screen; `handle` finds it again in a
