@@ -131,11 +131,11 @@ QCoro::Task<QVariant> answerHttp(QString, QVariantMap args)
         body = g_listingBody;
     }
     co_await sleepFor(5);
-    co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("ok")},
-                          {QStringLiteral("httpStatus"), 200},
-                          {QStringLiteral("headers"), QVariantMap{{QStringLiteral("content-type"),
-                                                                   QStringLiteral("application/json")}}},
-                          {QStringLiteral("bodyBytes"), body}};
+    co_return QVariantMap{
+        {QStringLiteral("status"), QStringLiteral("ok")},
+        {QStringLiteral("httpStatus"), 200},
+        {QStringLiteral("headers"), QVariantMap{{QStringLiteral("content-type"), QStringLiteral("application/json")}}},
+        {QStringLiteral("bodyBytes"), body}};
 }
 
 QByteArray listingBody(Instant now)
@@ -155,8 +155,8 @@ QByteArray listingBody(Instant now)
                          {"createdAt", "2026-12-01T00:00:00.000Z"},
                          {"updatedAt", "2026-12-01T00:00:00.000Z"}});
     }
-    return QByteArray::fromStdString(boost::json::serialize(boost::json::object{
-        {"data", boost::json::object{{"items", items}}}}));
+    return QByteArray::fromStdString(
+        boost::json::serialize(boost::json::object{{"data", boost::json::object{{"items", items}}}}));
 }
 
 bool waitFor(const std::function<bool()> &done, int ms)
@@ -214,8 +214,8 @@ int main(int argc, char **argv)
     // ---- 100 reminder events ----
     g_listingBody = listingBody(now);
     ChannelRegistry::instance().setMethodHandler(nativeHttpChannelName(), &answerHttp);
-    const auto transport = std::make_shared<ApiTransport>(
-        AppConfig::parse(QStringLiteral("http://127.0.0.2:9/api/v1")), std::make_shared<NativeUrlSessionClient>());
+    const auto transport = std::make_shared<ApiTransport>(AppConfig::parse(QStringLiteral("http://127.0.0.2:9/api/v1")),
+                                                          std::make_shared<NativeUrlSessionClient>());
     const auto api = std::make_shared<ApiClient>(std::make_shared<BenchSession>(), transport);
     const auto realtime =
         std::make_shared<RealtimeService>(AppConfig::parse(QStringLiteral("http://127.0.0.2:9/api/v1")),

@@ -150,7 +150,8 @@ TEST_F(ReminderSyncTest, AnEventOfEitherKindReloadsAndReschedules)
         push(frame);
         ++round;
         ASSERT_TRUE(waitUntil([&] { return listings.size() == round && summaries == round; }));
-        ASSERT_TRUE(waitUntil([&] { return fake->pendingIds().contains(reminderNotificationId(QString::fromUtf8(c.added))); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return fake->pendingIds().contains(reminderNotificationId(QString::fromUtf8(c.added))); }));
         ASSERT_TRUE(waitUntil([&] { return summary() && summary()->overdueCount == overdue; }));
     }
 }
