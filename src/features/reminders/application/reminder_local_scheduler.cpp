@@ -9,13 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <boost/json.hpp>
-#include <qcoro/qcorosignal.h>
 #include <optional>
+#include <qcoro/qcorosignal.h>
 #include <utility>
 #include <vector>
 
@@ -62,22 +63,24 @@ QVariant toVariant(const boost::json::value &value)
     return {};
 }
 
-// One user's table: the ids scheduled and not yet shown, and the ids the
-// desktop showed with the handle that finds each again, oldest first.
+// One user's table: the ids scheduled and not yet shown (with their
+// payloads), and the ids the desktop showed with the handle that finds each
+// again, oldest first.
 struct ShownEntry {
     int id = 0;
     QString handle;
+    QString payload;
 };
 struct UserTable {
     QString userId;
-    QSet<int> scheduled;
+    QHash<int, QString> scheduled;
     std::vector<ShownEntry> shown;
 
     bool empty() const { return scheduled.isEmpty() && shown.empty(); }
-    void markShown(int id, const QString &handle)
+    void markShown(int id, const QString &handle, const QString &payload)
     {
         std::erase_if(shown, [id](const ShownEntry &e) { return e.id == id; });
-        shown.push_back({id, handle});
+        shown.push_back({id, handle, payload});
         if (qint64(shown.size()) > kKeptShownEntries)
             shown.erase(shown.begin());
     }
@@ -103,42 +106,52 @@ UserTable readTable(const QString &path)
         return table;
     const QByteArray bytes = file.readAll();
     boost::system::error_code error;
-    const boost::json::value root = boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
+    const boost::json::value root =
+        boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
     if (error || !root.is_object())
         return table;
     const boost::json::object &object = root.get_object();
     if (const auto *user = object.if_contains("userId"); user && user->is_string())
         table.userId = utf8(user->get_string());
+    const auto textOf = [](const boost::json::object &entry, std::string_view key) {
+        const auto *v = entry.if_contains(key);
+        return v && v->is_string() ? utf8(v->get_string()) : QString();
+    };
     if (const auto *scheduled = object.if_contains("scheduled"); scheduled && scheduled->is_array())
-        for (const boost::json::value &v : scheduled->get_array())
-            if (const std::optional<int> id = notificationIdOf(v))
-                table.scheduled.insert(*id);
+        for (const boost::json::value &v : scheduled->get_array()) {
+            if (!v.is_object())
+                continue;
+            if (const auto *id = v.get_object().if_contains("id"))
+                if (const std::optional<int> n = notificationIdOf(*id))
+                    table.scheduled.insert(*n, textOf(v.get_object(), "payload"));
+        }
     if (const auto *shown = object.if_contains("shown"); shown && shown->is_array())
         for (const boost::json::value &v : shown->get_array()) {
             if (!v.is_object())
                 continue;
             const auto *id = v.get_object().if_contains("id");
-            const auto *handle = v.get_object().if_contains("handle");
-            if (id && handle && handle->is_string())
+            const QString handle = textOf(v.get_object(), "handle");
+            if (id && !handle.isEmpty())
                 if (const std::optional<int> n = notificationIdOf(*id))
-                    table.markShown(*n, utf8(handle->get_string()));
+                    table.markShown(*n, handle, textOf(v.get_object(), "payload"));
         }
     return table;
 }
 
 QByteArray serializeTable(const UserTable &table)
 {
-    QList<int> scheduled(table.scheduled.begin(), table.scheduled.end());
-    std::sort(scheduled.begin(), scheduled.end());
+    QList<int> ids = table.scheduled.keys();
+    std::sort(ids.begin(), ids.end());
     boost::json::object object;
     object["userId"] = table.userId.toStdString();
-    boost::json::array ids;
-    for (int id : scheduled)
-        ids.emplace_back(id);
-    object["scheduled"] = std::move(ids);
+    boost::json::array scheduled;
+    for (int id : ids)
+        scheduled.emplace_back(boost::json::object{{"id", id}, {"payload", table.scheduled.value(id).toStdString()}});
+    object["scheduled"] = std::move(scheduled);
     boost::json::array shown;
     for (const ShownEntry &e : table.shown)
-        shown.emplace_back(boost::json::object{{"id", e.id}, {"handle", e.handle.toStdString()}});
+        shown.emplace_back(boost::json::object{
+            {"id", e.id}, {"handle", e.handle.toStdString()}, {"payload", e.payload.toStdString()}});
     object["shown"] = std::move(shown);
     return QByteArray::fromStdString(boost::json::serialize(object));
 }
@@ -265,8 +278,7 @@ ReminderLocalScheduler::ReminderLocalScheduler(std::shared_ptr<LocalNotification
         // Only what this user's runs scheduled; it now stays until dismissed or signed out.
         if (!d->table || !d->table->scheduled.contains(id))
             return;
-        d->table->scheduled.remove(id);
-        d->table->markShown(id, handle);
+        d->table->markShown(id, handle, d->table->scheduled.take(id));
         d->save();
     });
 }
@@ -294,7 +306,7 @@ QList<int> ReminderLocalScheduler::scheduledIds() const
 {
     if (!d->table)
         return {};
-    return QList<int>(d->table->scheduled.begin(), d->table->scheduled.end());
+    return d->table->scheduled.keys();
 }
 
 void ReminderLocalScheduler::handleResponse(const QString &payload)
@@ -303,7 +315,8 @@ void ReminderLocalScheduler::handleResponse(const QString &payload)
         return;
     const QByteArray bytes = payload.toUtf8();
     boost::system::error_code error;
-    const boost::json::value value = boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
+    const boost::json::value value =
+        boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
     if (error || !value.is_object())
         return;
     emit opened(toVariant(value).toMap());
@@ -411,7 +424,7 @@ QCoro::Task<> ReminderLocalScheduler::adoptUser(QString userId)
     UserTable table = readTable(self->d->pathOf(userId));
     table.userId = userId;
     for (const ShownEntry &e : table.shown)
-        self->d->service->adoptShown(e.id, e.handle);
+        self->d->service->adoptShown(e.id, e.handle, e.payload);
     self->d->table = std::move(table);
 }
 
@@ -422,8 +435,10 @@ QCoro::Task<> ReminderLocalScheduler::cancelTables(QStringList paths)
     for (const QString &path : paths) {
         UserTable table = readTable(path);
         for (const ShownEntry &e : table.shown)
-            service->adoptShown(e.id, e.handle);
-        QSet<int> ids = table.scheduled;
+            service->adoptShown(e.id, e.handle, e.payload);
+        QSet<int> ids;
+        for (auto it = table.scheduled.cbegin(); it != table.scheduled.cend(); ++it)
+            ids.insert(it.key());
         for (const ShownEntry &e : table.shown)
             ids.insert(e.id);
         QSet<int> failed;
@@ -443,10 +458,8 @@ QCoro::Task<> ReminderLocalScheduler::cancelTables(QStringList paths)
             continue;
         }
         // What could not be cancelled is tried again next time.
-        table.scheduled = failed;
+        table.scheduled.removeIf([&failed](const auto &entry) { return !failed.contains(entry.key()); });
         std::erase_if(table.shown, [&failed](const ShownEntry &e) { return !failed.contains(e.id); });
-        for (const ShownEntry &e : table.shown)
-            table.scheduled.remove(e.id);
         writeFileAtomically(path, serializeTable(table));
     }
 }
@@ -485,7 +498,10 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
 
     // Stale: scheduled before and no longer wanted. One the desktop already
     // showed is not in this set and stays on screen.
-    const QSet<int> stale = self->d->table->scheduled - wanted;
+    QList<int> stale;
+    for (auto it = self->d->table->scheduled.cbegin(); it != self->d->table->scheduled.cend(); ++it)
+        if (!wanted.contains(it.key()))
+            stale.append(it.key());
     for (int id : stale) {
         try {
             co_await service->cancel(id);
@@ -499,7 +515,8 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
 
     // Written ahead: a run that ends half way leaves no notification the table does not name.
     UserTable ahead = *self->d->table;
-    ahead.scheduled.unite(wanted);
+    for (const ReminderItem &r : kept)
+        ahead.scheduled.insert(reminderNotificationId(r.id), reminderNotificationOf(r).payload);
     writeFileAtomically(self->d->pathOf(userId), serializeTable(ahead));
 
     for (const ReminderItem &r : kept) {
@@ -517,7 +534,7 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
         if (failure)
             AppLogger::instance().warn(QStringLiteral("本地提醒排期失败 id=") + r.id + QStringLiteral("：") + *failure);
         else
-            self->d->table->scheduled.insert(notification.id);
+            self->d->table->scheduled.insert(notification.id, notification.payload);
     }
     self->d->save();
 }
