@@ -3,6 +3,8 @@
 // task sends into the room with the composer's quote and mentions.
 #include "../room_fixture.h"
 
+#include "core/local_notifications/fake_local_notification_service.h"
+#include "core/local_notifications/local_notification_providers.h"
 #include "features/chat/application/room/actions/pick_sheets.h"
 #include "features/chat/application/room/actions/room_actions_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
@@ -264,6 +266,19 @@ TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
     EXPECT_EQ(hookCalls, (QStringList{"before 0", "before 1", "after 2"}))
         << "leave is asked before each request; the state follows a success only";
     actions->releaseSheet(sheet);
+}
+
+// The room's hooks reach the one scheduler of the container: leave to show
+// reminders is asked of the desktop's notification service.
+TEST_F(RoomPickersTest, TheRoomsHooksAskTheDesktopForLeave)
+{
+    auto desktop = std::make_shared<FakeLocalNotificationService>();
+    container.override(localNotificationServiceProvider, std::static_pointer_cast<LocalNotificationService>(desktop));
+    const QuickReminderHooks hooks = quickReminderHooks(container);
+    ASSERT_TRUE(hooks.beforeCreate && hooks.afterCreate);
+    hooks.beforeCreate();
+    EXPECT_TRUE(waitUntil([&] { return desktop->calls().contains(QStringLiteral("permission")); }))
+        << desktop->calls().join(u',').toStdString();
 }
 
 // The reminder exists once the service answers: the reminders' state follows
