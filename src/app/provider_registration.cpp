@@ -26,6 +26,7 @@
 #include "features/photo_annotate/api/photo_annotate_registration.h"
 #include "features/presence/application/presence_controller.h"
 #include "features/previews/application/link_preview_controller.h"
+#include "features/reminders/api/reminders_face.h"
 #include "features/report/application/report_sheet_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
@@ -76,6 +77,7 @@ void registerClientProviders(ProviderRegistry &registry)
     localdirect::registerLocalDirectPageProviders(registry);
     photoannotate::registerPhotoAnnotateProviders(registry);
     transfer::registerTransferProviders(registry);
+    reminders::registerReminderProviders(registry);
 }
 
 } // namespace orvane

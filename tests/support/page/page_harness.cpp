@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
+#include "core/local_notifications/local_notification_providers.h"
 #include "core/networking/native_http_channel.h"
 #include "core/networking/networking_providers.h"
 #include "core/offline/offline_cache.h"
@@ -30,6 +31,10 @@ PageHarness::PageHarness(QSize windowSize)
     m_service.start();
     m_container = std::make_unique<ProviderContainer>();
     m_container->override(appConfigProvider, std::make_shared<AppConfig>(AppConfig::parse(m_service.baseUrl())));
+    // The desktop's notifications stay in memory: no page test reaches the session bus.
+    m_localNotifications = std::make_shared<FakeLocalNotificationService>();
+    m_container->override(localNotificationServiceProvider,
+                          std::shared_ptr<LocalNotificationService>(m_localNotifications));
     // The attachment pieces every page can show (thumbnails, the opener, the draft field).
     attachments::registerAttachmentProviders(m_container->registry());
     // The kit's own: the offline banner every banner host holds while offline.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keychain/memory_secret_store.h"
+#include "core/local_notifications/fake_local_notification_service.h"
 #include "core/providers/provider_container.h"
 #include "core/wiring/native_channels.h"
 #include "support/fake_channels.h"
@@ -39,6 +40,8 @@ public:
     PageHarness &operator=(const PageHarness &) = delete;
 
     FakeService &service() { return m_service; }
+    // The desktop's notification service the pages schedule on.
+    FakeLocalNotificationService &localNotifications() { return *m_localNotifications; }
     ProviderContainer &container() { return *m_container; }
     QQmlEngine &engine() { return *m_engine; }
     QQuickWindow &window() { return *m_window; }
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<NativeChannels> m_clientChannels;
     bool m_clientLook = false;
     FakeService m_service;
+    std::shared_ptr<FakeLocalNotificationService> m_localNotifications;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

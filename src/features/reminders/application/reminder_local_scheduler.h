@@ -8,21 +8,24 @@
 // one left behind and a sign-out removes all of it. A click publishes the
 // notification's payload on `opened`.
 //
-// One sync runs at a time; a sync asked for while one runs waits as the one
-// pending re-run, and the newest listing handed in decides.
+// A notification the desktop already showed stays on screen when its reminder
+// drops out of the week (a sync leaves it alone), until the user dismisses it
+// or signs out.
+//
+// One sync (or cancelAll) runs at a time; one asked for while it runs waits
+// as the one pending re-run, replacing any that waited before: the newest
+// listing handed in decides.
 
+#include "core/local_notifications/local_notification_service.h"
 #include "features/reminders/domain/reminder_models.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
 #include <qcoro/qcorotask.h>
-
-namespace orvane {
-class LocalNotificationService;
-}
 
 namespace orvane::reminders {
 
@@ -32,6 +35,16 @@ inline constexpr qint64 kScheduleWindowClosesSeconds = 604'800;
 
 // FNV-1a 32 of the id's UTF-8, AND 0x7FFFFFFF: the same in every run and on every machine.
 int reminderNotificationId(const QString &reminderId);
+
+// The reminders a sync schedules, earliest first: pending, with a nextFireAt
+// strictly between now + 5 s and now + 7 days, the first 32 of them.
+QList<ReminderItem> pickUpcomingReminders(const QList<ReminderItem> &reminders, Instant now);
+
+// The reminder's notification: its title; its notes when not empty, else the
+// snapshot's "sender：preview", else "提醒时间到了"; at nextFireAt; thread
+// "reminders"; time-sensitive for high priority; the payload {type,
+// reminderId, conversationId?, messageId?} in that order.
+LocalNotification reminderNotificationOf(const ReminderItem &reminder);
 
 class ReminderLocalScheduler : public QObject {
     Q_OBJECT
@@ -48,9 +61,11 @@ public:
     QCoro::Task<> requestPermissionIfNeeded();
     // The listing of the scheduled view for the user `userId`. Never fails.
     QCoro::Task<> syncUpcoming(QString userId, QList<ReminderItem> reminders);
-    // Cancels and closes everything the user's table holds, and empties it. Never fails.
+    // Signed out (`userId` the user who was signed in, or empty): cancels and
+    // closes everything the tables hold, this user's and any another left,
+    // and empties them. Never fails.
     QCoro::Task<> cancelAll(QString userId);
-    // The ids this run holds scheduled.
+    // The ids scheduled and not yet shown, of the user whose table is loaded.
     QList<int> scheduledIds() const;
 
 signals:
@@ -58,6 +73,13 @@ signals:
     void opened(const QVariantMap &payload);
 
 private:
+    void handleResponse(const QString &payload);
+    QCoro::Task<> enqueue(bool cancel, QString userId, QList<ReminderItem> reminders);
+    QCoro::Task<> runSync(QString userId, QList<ReminderItem> reminders);
+    QCoro::Task<> runCancelAll();
+    QCoro::Task<> adoptUser(QString userId);
+    QCoro::Task<> cancelTables(QStringList paths);
+
     struct State;
     std::unique_ptr<State> d;
 };

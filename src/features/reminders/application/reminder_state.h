@@ -32,7 +32,9 @@ public:
 
     // The summary and every listing reload (watched ones at once).
     void invalidateAll();
-    // Lists the scheduled view (limit 64) and hands it to the scheduler. Never fails.
+    // Lists the scheduled view (limit 64) and hands it to the scheduler. Never
+    // fails. One run at a time: however often it is asked for while one runs,
+    // one more run follows, and every caller waits for the run that covers it.
     QCoro::Task<> syncLocalSchedule();
     // Starts syncLocalSchedule without waiting.
     void startSyncLocalSchedule();
@@ -40,6 +42,8 @@ public:
     void dispose();
 
 private:
+    QCoro::Task<> runSyncOnce();
+
     struct State;
     std::unique_ptr<State> d;
 };

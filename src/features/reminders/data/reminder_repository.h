@@ -3,9 +3,11 @@
 // The reminders resource of the service (/reminders, /reminders/summary,
 // /reminder-lists) over the one API client. Calls that let the service reason
 // about calendar days carry the service's zone "Asia/Shanghai"; moments are
-// sent in UTC. Ids are percent-encoded into their path segment. A failure of
-// the request, and a response of the wrong shape, reach the caller as an
-// ApiException (INVALID_RESPONSE for the latter); the repository keeps no state.
+// sent in UTC. Ids are percent-encoded into their path segment; an id that
+// would name another resource however encoded (empty, "." or "..") fails with
+// ApiException INVALID_ID before anything is sent. A failure of the request,
+// and a response of the wrong shape, reach the caller as an ApiException
+// (INVALID_RESPONSE for the latter); the repository keeps no state.
 
 #include "core/providers/provider.h"
 #include "core/time/iso8601.h"

@@ -21,6 +21,7 @@
 #include "features/notifications/api/push_registration.h"
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "features/reminders/api/reminders_face.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "features/tasks/api/task_list_controller.h"
@@ -151,6 +152,11 @@ void HomeShellController::follow(ProviderContainer &container)
         },
         true);
     connect(&PushBridge::instance(), &PushBridge::opened, this, &HomeShellController::openFromPush);
+    // Reading it once starts the reminder sync for the rest of the run; a
+    // click on a reminder's notification is routed as a push open is.
+    container.read(reminders::reminderSyncProvider);
+    if (const auto scheduler = container.read(reminders::reminderLocalSchedulerProvider))
+        connect(scheduler.get(), &reminders::ReminderLocalScheduler::opened, this, &HomeShellController::openFromPush);
     m_sessionSub = container.listen(authControllerProvider, [this](const auto &) { onSession(); });
     m_listSub = container.listen(orvaneListProvider, [this](const auto &) { onSpaces(); });
     m_currentSub = container.listen(currentOrvaneProvider, [this](const auto &) { onSpaces(); });

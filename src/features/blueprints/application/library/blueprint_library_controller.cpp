@@ -5,6 +5,7 @@
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/reminders/api/reminders_face.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
@@ -34,6 +35,7 @@ quint64 BlueprintLibraryController::build(Ref &ref, QString orvaneId)
     ref.listen(blueprintFavoritesProvider, [this](const auto &) { follow(); });
     ref.listen(charactercards::characterCardLibraryProvider, [this](const auto &) { follow(); });
     ref.listen(photoannotate::photoAnnotateControllerProvider, [this](const auto &) { follow(); });
+    ref.listen(reminders::reminderSummaryProvider, [this](const auto &) { follow(); });
     if (!hasSpace())
         m_list = AsyncValue<BlueprintList>::data(BlueprintList{});
     if (hasSpace()) {
@@ -77,6 +79,13 @@ void BlueprintLibraryController::follow()
     counters.photoPending = photos.pendingCount();
     counters.photoFailed = photos.failedCount();
     counters.photoSucceeded = photos.succeededCount();
+    // The reminders' counts, all zero while the summary has none (and signed out).
+    const auto reminderCounts = r.read(reminders::reminderSummaryProvider);
+    const reminders::ReminderSummary summary =
+        reminderCounts.hasValue() ? reminderCounts.value() : reminders::ReminderSummary{};
+    counters.remindersOverdue = summary.overdueCount;
+    counters.remindersToday = summary.todayCount;
+    counters.remindersPending = summary.allPendingCount;
 
     std::vector<BlueprintCardRow> rows;
     if (const BlueprintList *list = m_list.valueOrNull())
