@@ -255,10 +255,10 @@ void BannerHostController::handleReminder(const RealtimeReminderEvent &e)
 {
     if (!hostMounted() || e.kind != QLatin1String("reminder.due") || !e.reminder)
         return;
-    std::optional<ReminderItem> reminder;
+    std::optional<reminders::ReminderItem> reminder;
     try {
         const JsonDocument doc = JsonDocument::parse(boost::json::serialize(*e.reminder));
-        reminder = ReminderItem::fromJson(jsonMap(doc.root(), "reminder"));
+        reminder = reminders::ReminderItem::fromJson(jsonMap(doc.root(), "reminder"));
     } catch (...) {
         return;
     }
@@ -268,10 +268,10 @@ void BannerHostController::handleReminder(const RealtimeReminderEvent &e)
     BannerView v;
     v.key = QStringLiteral("rem-") + reminder->id;
     v.title = reminder->title;
-    v.text = reminder->detailLine();
-    v.urgent = reminder->highPriority;
+    v.text = dueReminderDetailLine(*reminder);
+    v.urgent = reminder->priority == reminders::ReminderPriority::high;
     v.icon = QStringLiteral("clock");
-    v.tone = reminder->highPriority ? NotificationDetail::Tone::danger : NotificationDetail::Tone::accent;
+    v.tone = v.urgent ? NotificationDetail::Tone::danger : NotificationDetail::Tone::accent;
     m_view = v;
     show(Kind::Reminder, reminderMs);
 }
@@ -318,8 +318,9 @@ void BannerHostController::tapBanner()
             emit openChat(message->conversationId, QString(), QStringLiteral("chat-banner"));
         return;
     case Kind::Reminder:
-        if (reminder->fromChatMessage && reminder->sourceConversationId && !reminder->sourceConversationId->isEmpty() &&
-            reminder->sourceMessageId && !reminder->sourceMessageId->isEmpty())
+        if (reminder->sourceType == reminders::ReminderSourceType::chatMessage && reminder->sourceConversationId &&
+            !reminder->sourceConversationId->isEmpty() && reminder->sourceMessageId &&
+            !reminder->sourceMessageId->isEmpty())
             emit openChat(*reminder->sourceConversationId, *reminder->sourceMessageId,
                           QStringLiteral("reminder-chat-jump"));
         else

@@ -18,7 +18,7 @@
 #include "features/notifications/application/notification_detail.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/domain/app_notification.h"
-#include "features/notifications/domain/due_reminder.h"
+#include "features/reminders/api/reminders_face.h"
 
 #include <QList>
 #include <QObject>
@@ -185,7 +185,7 @@ private:
     std::optional<RealtimeNotificationEvent> m_notification;
     std::optional<chat::ChatMessage> m_chat;
     bool m_hall = false;
-    std::optional<ReminderItem> m_reminder;
+    std::optional<reminders::ReminderItem> m_reminder;
     std::unique_ptr<ClockTimer> m_dismissTimer;
 
     std::optional<QString> m_userId;

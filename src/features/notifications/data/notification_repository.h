@@ -4,7 +4,6 @@
 #include "core/providers/provider.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/notifications/domain/app_notification.h"
-#include "features/notifications/domain/due_reminder.h"
 
 #include <QList>
 #include <QString>

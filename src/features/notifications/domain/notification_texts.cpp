@@ -636,4 +636,13 @@ QStringList knownNotificationTypes()
     return out;
 }
 
+QString dueReminderDetailLine(const reminders::ReminderItem &reminder)
+{
+    if (reminder.sourceSnapshot)
+        return reminder.sourceSnapshot->senderName + QStringLiteral(" · ") + reminder.sourceSnapshot->conversationTitle;
+    if (reminder.notes && !reminder.notes->isEmpty())
+        return *reminder.notes;
+    return QStringLiteral("提醒时间到了");
+}
+
 } // namespace orvane::notifications

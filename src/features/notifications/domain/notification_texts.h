@@ -7,6 +7,7 @@
 // never fails.
 
 #include "features/notifications/domain/app_notification.h"
+#include "features/reminders/api/reminders_face.h"
 
 #include <QString>
 #include <optional>
@@ -27,6 +28,10 @@ struct NotificationVisual {
 NotificationText describeNotification(const QString &type, const boost::json::object &payload,
                                       const std::optional<QString> &viewerUserId);
 QString notificationBannerTitle(const QString &type);
+// The due-reminder banner's second line: the source snapshot's sender and
+// conversation when the reminder has one, else its notes when not empty,
+// else "提醒时间到了".
+QString dueReminderDetailLine(const reminders::ReminderItem &reminder);
 QString iconLabelForNotificationType(const QString &type);
 NotificationVisual notificationVisualForType(const QString &type);
 

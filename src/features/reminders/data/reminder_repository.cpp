@@ -23,13 +23,14 @@ std::string utf8(const QString &text)
 }
 
 // The id as one path segment: every reserved character is encoded, so "/",
-// "?", "#" and "%" stay inside it, and an id of dots alone cannot climb out.
+// "?", "#" and "%" stay inside it. An id that would name another resource
+// however it is written (empty, "." or "..", which servers read the same
+// encoded or not) is refused before anything is sent.
 QString segment(const QString &id)
 {
-    if (id.isEmpty())
-        throw ApiException(QStringLiteral("INVALID_ID"), QStringLiteral("提醒标识为空，无法请求"));
-    const bool dotsOnly = id.count(QLatin1Char('.')) == id.size();
-    return QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), dotsOnly ? "." : ""));
+    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+        throw ApiException(QStringLiteral("INVALID_ID"), QStringLiteral("提醒标识不合法，无法请求"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 QString reminderPath(const QString &id, const char *action = nullptr)

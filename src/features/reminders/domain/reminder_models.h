@@ -102,8 +102,11 @@ struct ReminderSummary {
     bool operator==(const ReminderSummary &) const = default;
 };
 
-// "今天 HH:MM", "明天 …", "昨天 …" by calendar dates in the machine's zone;
-// "M月D日 HH:MM" in the current year; else "Y/M/D HH:MM".
+// "今天 HH:MM", "明天 …", "昨天 …" by calendar dates in the machine's zone
+// (a 23- or 25-hour day is still one day); "M月D日 HH:MM" in the current
+// year; else "Y/M/D HH:MM". The zone is looked up once and again whenever
+// TZ changes; the offsets of recent moments are kept between two of the
+// zone's transitions, so that a list of times converts without asking it.
 QString formatReminderTime(Instant moment, Instant now);
 // The same against the process clock.
 QString formatReminderTime(Instant moment);

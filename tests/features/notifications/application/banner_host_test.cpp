@@ -131,6 +131,14 @@ TEST_F(BannerHostTest, ANewBannerReplacesTheShownOneWithItsOwnDuration)
     EXPECT_EQ(host->banner().key, QStringLiteral("rem-r1"));
     EXPECT_EQ(host->banner().text, QStringLiteral("提醒时间到了"));
     EXPECT_TRUE(host->banner().urgent);
+    host->handleReminder({QStringLiteral("reminder.due"), boost::json::object{{"id", "r1"},
+                                                                              {"title", "交房租"},
+                                                                              {"priority", "high"},
+                                                                              {"createdAt", "2026-03-01T10:00:00Z"},
+                                                                              {"updatedAt", "2026-03-01T10:00:00Z"}}});
+    EXPECT_FALSE(host->banner().urgent) << "only the wire value HIGH is high";
+    host->handleReminder({QStringLiteral("reminder.due"), boost::json::object{{"id", "r2"}, {"title", "交房租"}}});
+    EXPECT_EQ(host->banner().key, QStringLiteral("rem-r1")) << "a reminder without createdAt is dropped";
     clock.advance(7999);
     EXPECT_EQ(host->kind(), Kind::Reminder);
     clock.advance(1);

@@ -202,5 +202,28 @@ TEST(NotificationTextsTest, ReadersKeepBlankNamesAndRefuseAMissingPayload)
     }
 }
 
+// The due-reminder banner's second line, from the reminder as the strict
+// reader gives it: the snapshot wins (its fallbacks included), then notes.
+TEST(DueReminderDetailLine, SnapshotThenNotesThenTheDefault)
+{
+    const std::string base = R"({"id":"r1","title":"交房租","createdAt":"2026-03-01T10:00:00Z",)"
+                             R"("updatedAt":"2026-03-01T10:00:00Z")";
+    const struct {
+        const char *members;
+        const char *line;
+    } cases[] = {
+        {R"(,"notes":"转给房东","sourceSnapshot":{"senderName":"阿岚","conversationTitle":"晨星"}})", "阿岚 · 晨星"},
+        {R"(,"notes":"转给房东","sourceSnapshot":{}})", "成员 · 会话"},
+        {R"(,"notes":"转给房东","sourceSnapshot":"阿岚"})", "转给房东"},
+        {R"(,"notes":""})", "提醒时间到了"},
+        {"}", "提醒时间到了"},
+    };
+    for (const auto &c : cases) {
+        const JsonBody body = JsonBody::parse(base + c.members);
+        const auto reminder = reminders::ReminderItem::fromJson(jsonMap(body.value(), "reminder"));
+        EXPECT_EQ(dueReminderDetailLine(reminder), QString::fromUtf8(c.line)) << c.members;
+    }
+}
+
 } // namespace
 } // namespace orvane::notifications

@@ -221,10 +221,11 @@ TEST_F(ReminderRepositoryTest, WritesSendTheirBodiesInOrder)
 }
 
 // An id is one path segment whatever it holds: it reaches the route it was
-// meant for, decoded back to itself, and an empty one sends nothing.
+// meant for, decoded back to itself; one that names another resource
+// however it is encoded (empty, "." or "..") sends nothing.
 TEST_F(ReminderRepositoryTest, IdsStayInsideTheirSegment)
 {
-    for (const QString &id : {QStringLiteral("a/../b?c=1#d"), QStringLiteral(".."), QStringLiteral("."),
+    for (const QString &id : {QStringLiteral("a/../b?c=1#d"), QStringLiteral("..a"), QStringLiteral("/.."),
                               QStringLiteral("50%"), QStringLiteral("%2F"), QStringLiteral("提醒 1")}) {
         SCOPED_TRACE(id.toStdString());
         service.clearRequests();
@@ -239,15 +240,18 @@ TEST_F(ReminderRepositoryTest, IdsStayInsideTheirSegment)
                                    "/reminder-lists/{id}"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(sent[i].params.value("id"), id) << patterns[i].toStdString();
-            EXPECT_EQ(service.requestsTo(patterns[i], sent[i].method).size(), i == 2 ? 2 : 1);
+            EXPECT_EQ(service.requestsTo(patterns[i], sent[i].method).size(), 1);
             EXPECT_TRUE(sent[i].rawQuery.isEmpty()) << "nothing of the id became a query";
         }
-        EXPECT_FALSE(sent[1].path.contains(QLatin1String("/..")) || sent[1].path.endsWith(QLatin1String("/.")))
-            << sent[1].path.toStdString();
+        EXPECT_EQ(sent[1].path.count(QLatin1Char('/')), 2)
+            << "one segment after /reminders: " << sent[1].path.toStdString();
     }
     service.clearRequests();
-    const ApiException e = test::apiFailure(repo->snooze(QString(), 15));
-    EXPECT_EQ(e.code(), QStringLiteral("INVALID_ID"));
+    for (const QString &id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+        EXPECT_EQ(test::apiFailure(repo->snooze(id, 15)).code(), QStringLiteral("INVALID_ID"));
+        EXPECT_EQ(test::apiFailure(repo->remove(id)).code(), QStringLiteral("INVALID_ID"));
+        EXPECT_EQ(test::apiFailure(repo->deleteList(id)).code(), QStringLiteral("INVALID_ID"));
+    }
     EXPECT_EQ(service.requestCount(), 0);
 }
 

@@ -74,7 +74,8 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
         RoomSheetServices services;
         services.orvanes = ref.read(orvaneRepositoryProvider);
         services.tasks = ref.read(taskRepositoryProvider);
-        services.api = ref.read(apiClientProvider);
+        services.reminders = ref.read(reminders::reminderRepositoryProvider);
+        services.reminderHooks = quickReminderHooks(ref.container());
         services.composer = m_composer;
         if (const auto current = ref.read(currentOrvaneProvider); current && *current) {
             services.currentOrvaneId = (*current)->id;

@@ -25,6 +25,7 @@ QStringList rowIds(ListModelBase *model, const char *role)
 
 class RoomPickersTest : public RoomTest {
 protected:
+    QStringList hookCalls;
     std::shared_ptr<OrvaneRepository> orvanes() { return std::make_shared<OrvaneRepository>(api); }
     FakeAccount &addMember(const QString &name, const QString &role = QStringLiteral("MEMBER"))
     {
@@ -40,11 +41,14 @@ protected:
         RoomSheetServices services;
         services.orvanes = orvanes();
         services.tasks = std::make_shared<TaskRepository>(api);
-        services.api = api;
+        services.reminders = std::make_shared<reminders::ReminderRepository>(api);
+        services.reminderHooks = {[this] { hookCalls << QStringLiteral("before %1").arg(reminderPosts()); },
+                                  [this] { hookCalls << QStringLiteral("after %1").arg(reminderPosts()); }};
         services.composer = composer;
         actions->setSheetServices(services);
         return actions;
     }
+    int reminderPosts() const { return service.requestCount(QStringLiteral("/reminders"), "POST"); }
     ChatComposerController *composerOf(const QString &conversationId)
     {
         watches.push_back(container.watch(chatComposerProvider(conversationId)));
@@ -190,22 +194,6 @@ TEST(ReminderPresets, QuickTimesByTheClock)
     EXPECT_EQ(reminderPresets(at(2026, 1, 31, 23, 50))[0].at, at(2026, 2, 1, 0, 5));
 }
 
-TEST(ReminderPresets, ReminderTimeText)
-{
-    const QTimeZone zone("Asia/Shanghai");
-    const QDateTime now(QDate(2026, 1, 1), QTime(10, 0), zone);
-    const auto text = [&](QDate d, QTime t) { return formatReminderTime(QDateTime(d, t, zone), now); };
-    EXPECT_EQ(text(QDate(2026, 1, 1), QTime(9, 5)), QStringLiteral("今天 09:05"));
-    EXPECT_EQ(text(QDate(2026, 1, 2), QTime(23, 0)), QStringLiteral("明天 23:00"));
-    EXPECT_EQ(text(QDate(2025, 12, 31), QTime(7, 30)), QStringLiteral("昨天 07:30"))
-        << "one day back wins over the year";
-    EXPECT_EQ(text(QDate(2025, 12, 30), QTime(7, 30)), QStringLiteral("2025/12/30 07:30"));
-    EXPECT_EQ(text(QDate(2026, 3, 7), QTime(9, 5)), QStringLiteral("3月7日 09:05"));
-    // A UTC moment is read in the local zone: 23:30 UTC is 07:30 the next day here.
-    EXPECT_EQ(formatReminderTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30), QTimeZone::utc()), now),
-              QStringLiteral("明天 07:30"));
-}
-
 // The custom pick runs from today to 1 January five years on and starts an
 // hour from now, across the end of a day and of a year.
 TEST(ReminderPresets, TheCustomPickRunsFromTodayToFiveYearsOnStartingAnHourAhead)
@@ -273,7 +261,29 @@ TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
     EXPECT_EQ(body.at("repeatTimezone").as_string(), "Asia/Shanghai");
     EXPECT_TRUE(std::string_view(body.at("remindAt").as_string()).ends_with("Z"));
     EXPECT_TRUE(sheet->doneText().startsWith(QStringLiteral("已设提醒 · 明天 09:00")));
+    EXPECT_EQ(hookCalls, (QStringList{"before 0", "before 1", "after 2"}))
+        << "leave is asked before each request; the state follows a success only";
     actions->releaseSheet(sheet);
+}
+
+// The reminder exists once the service answers: the reminders' state follows
+// even when the sheet closed while the request ran.
+TEST_F(RoomPickersTest, QuickReminderStateFollowsAfterTheSheetClosed)
+{
+    seedMessages(1, QStringLiteral("记得带钥匙"));
+    auto *room = openRoom();
+    auto actions = actionsWith(room, nullptr);
+    QuickReminderController *sheet = actions->openQuickReminder(room->current().messages().last().id);
+    ASSERT_TRUE(sheet);
+    service.delayResponses(150, onRoute("POST", QStringLiteral("/reminders")), 1);
+    EXPECT_TRUE(sheet->choosePreset(1));
+    ASSERT_TRUE(waitUntil([&] { return reminderPosts() == 1; }));
+    actions->releaseSheet(sheet);
+    runFor(5);
+    EXPECT_EQ(hookCalls, (QStringList{"before 0"}));
+    clock.advance(150);
+    ASSERT_TRUE(waitUntil([&] { return hookCalls.size() == 2; }));
+    EXPECT_EQ(hookCalls, (QStringList{"before 0", "after 1"}));
 }
 
 // A custom day, hour and minute: out of the pick's range is refused; a time

@@ -1,15 +1,12 @@
 #include "features/chat/application/room/actions/pick_sheets.h"
 
+#include "core/actions/action_state.h"
 #include "core/json/api_parsing.h"
-#include "core/json/json_body.h"
-#include "core/json/json_readers.h"
-#include "core/networking/api_client.h"
+#include "core/providers/provider.h"
 #include "features/orvanes/api/orvane_models.h"
 #include "features/orvanes/api/orvane_repository.h"
 
 #include <QTimeZone>
-
-#include <boost/json.hpp>
 
 namespace orvane::chat {
 
@@ -260,23 +257,6 @@ QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal)
     return out;
 }
 
-QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLocal)
-{
-    const QDateTime m = momentLocal.toTimeZone(nowLocal.timeZone());
-    const QString clock = clockText(m);
-    const qint64 days = nowLocal.date().daysTo(m.date());
-    if (days == 0)
-        return QStringLiteral("今天 ") + clock;
-    if (days == 1)
-        return QStringLiteral("明天 ") + clock;
-    if (days == -1)
-        return QStringLiteral("昨天 ") + clock;
-    const QDate d = m.date();
-    if (d.year() == nowLocal.date().year())
-        return QStringLiteral("%1月%2日 ").arg(d.month()).arg(d.day()) + clock;
-    return QStringLiteral("%1/%2/%3 ").arg(d.year()).arg(d.month()).arg(d.day()) + clock;
-}
-
 CustomReminderPick customReminderPick(const QDateTime &nowLocal)
 {
     CustomReminderPick pick;
@@ -305,38 +285,34 @@ QString customPickDayLabel(const QDate &day, const QDate &today)
     return QStringLiteral("%1年").arg(day.year()) + md;
 }
 
-QCoro::Task<CreatedReminder> createMessageReminder(std::shared_ptr<ApiClient> api, QString title, Instant remindAt,
-                                                   QString conversationId, QString messageId)
+QuickReminderHooks quickReminderHooks(ProviderContainer &container)
 {
-    boost::json::object body;
-    body["title"] = title.toStdString();
-    body["priority"] = "NONE";
-    body["flagged"] = false;
-    body["remindAt"] = toIso8601StoredUtf8(remindAt);
-    body["repeatRule"] = "NONE";
-    body["repeatTimezone"] = "Asia/Shanghai";
-    body["sourceConversationId"] = conversationId.toStdString();
-    body["sourceMessageId"] = messageId.toStdString();
-    const JsonBody answer = co_await api->post(QStringLiteral("/reminders"), boost::json::value(std::move(body)));
-    CreatedReminder created = parseApiObject(answer.value(), [](JsonObject o) {
-        CreatedReminder r;
-        r.id = jsonString(field(o, "id"), "id");
-        r.remindAt = jsonDateTimeOrNull(field(o, "remindAt"), "remindAt");
-        return r;
-    });
-    co_return created;
+    ProviderContainer *c = &container;
+    QuickReminderHooks hooks;
+    hooks.beforeCreate = [c] {
+        const std::shared_ptr<reminders::ReminderLocalScheduler> scheduler =
+            c->read(reminders::reminderLocalSchedulerProvider);
+        spawnDetached(scheduler.get(), scheduler->requestPermissionIfNeeded(), "ask leave to show reminders");
+    };
+    hooks.afterCreate = [c] {
+        const std::shared_ptr<reminders::ReminderSyncController> sync = c->read(reminders::reminderSyncProvider);
+        sync->invalidateAll();
+        sync->startSyncLocalSchedule();
+    };
+    return hooks;
 }
 
-QuickReminderController::QuickReminderController(std::shared_ptr<ApiClient> api, QString conversationId,
+QuickReminderController::QuickReminderController(std::shared_ptr<reminders::ReminderRepository> reminders,
+                                                 QuickReminderHooks hooks, QString conversationId,
                                                  QString conversationTitle, QString preview, QString messageId,
                                                  QString senderName, QObject *parent)
-    : QObject(parent), m_api(std::move(api)), m_conversationId(std::move(conversationId)),
-      m_conversationTitle(std::move(conversationTitle)), m_preview(std::move(preview)),
-      m_messageId(std::move(messageId)), m_senderName(std::move(senderName)), m_title(m_preview),
-      m_presets([](const ReminderPresetRow &r) { return QString::number(r.index); },
-                {{"index", [](const ReminderPresetRow &r) { return QVariant(r.index); }},
-                 {"label", [](const ReminderPresetRow &r) { return QVariant(r.label); }},
-                 {"timeText", [](const ReminderPresetRow &r) { return QVariant(r.timeText); }}})
+    : QObject(parent), m_reminders(std::move(reminders)), m_hooks(std::move(hooks)),
+      m_conversationId(std::move(conversationId)), m_conversationTitle(std::move(conversationTitle)),
+      m_preview(std::move(preview)), m_messageId(std::move(messageId)), m_senderName(std::move(senderName)),
+      m_title(m_preview), m_presets([](const ReminderPresetRow &r) { return QString::number(r.index); },
+                                    {{"index", [](const ReminderPresetRow &r) { return QVariant(r.index); }},
+                                     {"label", [](const ReminderPresetRow &r) { return QVariant(r.label); }},
+                                     {"timeText", [](const ReminderPresetRow &r) { return QVariant(r.timeText); }}})
 {
     refreshPresets();
 }
@@ -397,26 +373,37 @@ bool QuickReminderController::chooseCustom(int day, int hour, int minute)
     return chooseTime(QDateTime(m_custom.first.addDays(day), QTime(hour, minute)));
 }
 
-QCoro::Task<CreatedReminder> QuickReminderController::submit(QDateTime at)
+QCoro::Task<reminders::ReminderItem> QuickReminderController::submit(QDateTime at)
 {
     const QString trimmed = m_title.trimmed();
     const QString title = trimmed.isEmpty() ? m_preview : trimmed;
     const std::optional<Instant> when = instantFromQDateTime(at);
     if (!when)
         throw ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("提醒时间无效"));
-    const auto api = m_api;
-    const QString conversationId = m_conversationId;
-    const QString messageId = m_messageId;
-    CreatedReminder created = co_await createMessageReminder(api, title, *when, conversationId, messageId);
+    if (m_hooks.beforeCreate)
+        m_hooks.beforeCreate();
+    const auto repository = m_reminders;
+    reminders::ReminderCreate request;
+    request.title = title;
+    request.remindAt = when;
+    request.sourceConversationId = m_conversationId;
+    request.sourceMessageId = m_messageId;
+    const std::function<void()> afterCreate = m_hooks.afterCreate;
+    auto creating = repository->create(std::move(request));
+    reminders::ReminderItem created = co_await creating;
+    if (afterCreate)
+        afterCreate();
     co_return created;
 }
 
-void QuickReminderController::onCreated(CreatedReminder reminder)
+void QuickReminderController::onCreated(reminders::ReminderItem reminder)
 {
     m_created = reminder;
     if (reminder.remindAt) {
-        m_doneText = QStringLiteral("已设提醒 · ") +
-                     formatReminderTime(toQDateTime(*reminder.remindAt).toLocalTime(), QDateTime::currentDateTime());
+        // Against the wall clock the quick times were computed from.
+        const std::optional<Instant> now = instantFromQDateTime(QDateTime::currentDateTime());
+        m_doneText = QStringLiteral("已设提醒 · ") + (now ? reminders::formatReminderTime(*reminder.remindAt, *now)
+                                                          : reminders::formatReminderTime(*reminder.remindAt));
         emit doneChanged();
     }
     emit reminderCreated(reminder.id);

@@ -10,6 +10,7 @@
 #include "core/time/iso8601.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
+#include "features/reminders/api/reminders_face.h"
 #include "shared/widgets/lists/cached_picker.h"
 
 #include <QDateTime>
@@ -17,12 +18,13 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace orvane {
-class ApiClient;
 class OrvaneRepository;
+class ProviderContainer;
 struct OrvaneMember;
 } // namespace orvane
 
@@ -186,8 +188,6 @@ public:
 // 15 minutes and an hour from now, tonight at 20:00 while that is more than
 // 20 minutes away (else tomorrow at 12:00), tomorrow at 09:00.
 QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal);
-// "今天 HH:MM", "明天 …", "昨天 …"; "M月D日 HH:MM" this year; else "Y/M/D HH:MM".
-QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLocal);
 
 // The custom pick: the date picker runs from today to 1 January five years on
 // and starts an hour from now, as does the time picker.
@@ -202,15 +202,17 @@ CustomReminderPick customReminderPick(const QDateTime &nowLocal);
 // "Y年M月D日 周X" after it.
 QString customPickDayLabel(const QDate &day, const QDate &today);
 
-// What the service answered for a created reminder.
-struct CreatedReminder {
-    QString id;
-    std::optional<Instant> remindAt;
+// What the reminders feature does around a reminder made from a message:
+// before creating, ask once for leave to show desktop notifications; after a
+// success, reload the reminders' state and the desktop's schedule (also when
+// the sheet has closed meanwhile: the reminder exists). Either may be empty.
+struct QuickReminderHooks {
+    std::function<void()> beforeCreate;
+    std::function<void()> afterCreate;
 };
-
-// POST /reminders for a message: the title, the time, the source ids.
-QCoro::Task<CreatedReminder> createMessageReminder(std::shared_ptr<ApiClient> api, QString title, Instant remindAt,
-                                                   QString conversationId, QString messageId);
+// The hooks over the reminders' scheduler and sync controller of the
+// container, read when they run; the container outlives every sheet.
+QuickReminderHooks quickReminderHooks(ProviderContainer &container);
 
 class QuickReminderController : public QObject {
     Q_OBJECT
@@ -230,8 +232,9 @@ class QuickReminderController : public QObject {
 public:
     static constexpr int kTitleLimit = 200;
 
-    QuickReminderController(std::shared_ptr<ApiClient> api, QString conversationId, QString conversationTitle,
-                            QString preview, QString messageId, QString senderName, QObject *parent = nullptr);
+    QuickReminderController(std::shared_ptr<reminders::ReminderRepository> reminders, QuickReminderHooks hooks,
+                            QString conversationId, QString conversationTitle, QString preview, QString messageId,
+                            QString senderName, QObject *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -240,7 +243,7 @@ public:
     ListModelBase *presets() { return &m_presets; }
     ActionState *submitting() { return &m_submitting; }
     QString doneText() const { return m_doneText; }
-    std::optional<CreatedReminder> created() const { return m_created; }
+    std::optional<reminders::ReminderItem> created() const { return m_created; }
 
     // Recomputes the quick times from the clock.
     Q_INVOKABLE void refreshPresets();
@@ -258,7 +261,7 @@ public:
     // The day (counted from the pick's first day), hour and minute chosen;
     // the moment may lie earlier today.
     Q_INVOKABLE bool chooseCustom(int day, int hour, int minute);
-    QCoro::Task<CreatedReminder> submit(QDateTime at);
+    QCoro::Task<reminders::ReminderItem> submit(QDateTime at);
 
 signals:
     void titleChanged();
@@ -268,15 +271,16 @@ signals:
     void reminderCreated(const QString &reminderId);
 
 private:
-    void onCreated(CreatedReminder reminder);
+    void onCreated(reminders::ReminderItem reminder);
 
-    std::shared_ptr<ApiClient> m_api;
+    std::shared_ptr<reminders::ReminderRepository> m_reminders;
+    QuickReminderHooks m_hooks;
     QString m_conversationId, m_conversationTitle, m_preview, m_messageId, m_senderName;
     QString m_title;
     QList<ReminderPresetRow> m_presetList;
     KeyedListModel<ReminderPresetRow> m_presets;
     ActionState m_submitting;
-    std::optional<CreatedReminder> m_created;
+    std::optional<reminders::ReminderItem> m_created;
     QString m_doneText;
     CustomReminderPick m_custom;
 };

@@ -607,10 +607,11 @@ QuickReminderController *ChatRoomActionsController::openQuickReminder(const QStr
 {
     const ChatRoomState *s = state();
     const std::optional<ChatMessage> message = messageOf(messageId);
-    if (!s || !message || !m_services.api)
+    if (!s || !message || !m_services.reminders)
         return nullptr;
-    return new QuickReminderController(m_services.api, s->conversation.id, s->conversation.title(),
-                                       reminderTitle(*message), message->id, reminderSenderName(*message), this);
+    return new QuickReminderController(m_services.reminders, m_services.reminderHooks, s->conversation.id,
+                                       s->conversation.title(), reminderTitle(*message), message->id,
+                                       reminderSenderName(*message), this);
 }
 
 void ChatRoomActionsController::releaseSheet(QObject *sheet)

@@ -56,7 +56,8 @@ double olderPageAheadPx(double viewportHeight);
 struct RoomSheetServices {
     std::shared_ptr<OrvaneRepository> orvanes;
     std::shared_ptr<TaskRepository> tasks;
-    std::shared_ptr<ApiClient> api;
+    std::shared_ptr<reminders::ReminderRepository> reminders;
+    QuickReminderHooks reminderHooks;
     QPointer<ChatComposerController> composer;
     std::optional<QString> currentOrvaneId;
     QString currentOrvaneName;
