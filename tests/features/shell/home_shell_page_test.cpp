@@ -499,6 +499,23 @@ TEST(HomeShellPage, SpaceNotificationsPushTheirPagesAndTheLaunchNotificationIsRo
     EXPECT_EQ(f.shell->currentTab(), 2);
 }
 
+// The shell starts the reminder sync, and a click on a reminder's desktop
+// notification opens its conversation at the message.
+TEST(HomeShellPage, StartsTheReminderSyncAndRoutesAClickedReminder)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        return f.page.service().requestCount(QStringLiteral("/reminders"), "GET") >= 1;
+    })) << "the scheduled view is listed at start";
+    ASSERT_EQ(f.shell->currentTab(), 0);
+    emit f.page.localNotifications().responded(
+        7, QStringLiteral(R"({"type":"REMINDER_DUE","reminderId":"r1","conversationId":"c1","messageId":"m1"})"));
+    EXPECT_EQ(f.shell->currentTab(), 2);
+    ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
+    EXPECT_EQ(f.split(2)->navigator()->currentRoute()->name(), u"chat");
+}
+
 TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)
 {
     test::ShellFixture f(QSize(1100, 760));

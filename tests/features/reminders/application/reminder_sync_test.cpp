@@ -58,6 +58,10 @@ protected:
         service.on("GET", QStringLiteral("/reminders"), [this](const FakeRequest &r) {
             service.requireUser(r);
             listings.append(r.rawQuery);
+            if (listingFault == 1)
+                return service.ok(boost::json::object{{"items", 3}});
+            if (listingFault == 2)
+                return service.error(500, QStringLiteral("INTERNAL"), QStringLiteral("boom"));
             boost::json::array items;
             for (const auto &[id, ahead] : upcoming)
                 items.push_back(reminderJson(id, ahead));
@@ -117,6 +121,7 @@ protected:
     std::shared_ptr<FakeLocalNotificationService> fake = std::make_shared<FakeLocalNotificationService>();
     QList<std::pair<QString, minutes>> upcoming{{QStringLiteral("r1"), minutes(30)}};
     int overdue = 2;
+    int listingFault = 0; // 1: a wrongly shaped answer, 2: a server error
     QList<QByteArray> listings;
     int summaries = 0;
 };
@@ -208,6 +213,34 @@ TEST_F(ReminderSyncTest, OfflineTheScheduleIsRebuiltFromTheCachedListing)
     runUntil(sync->syncLocalSchedule());
     EXPECT_EQ(listings.size(), before);
     EXPECT_EQ(pending(), idsOf({"r1"}));
+}
+
+TEST_F(ReminderSyncTest, AFailedListingLeavesTheScheduleAsItWas)
+{
+    start();
+    auto *sync = container.read(reminderSyncProvider).get();
+    upcoming = {{QStringLiteral("r9"), minutes(30)}};
+    struct Case {
+        const char *what;
+        int fault;
+        bool offline;
+    } cases[] = {{"a wrongly shaped answer", 1, false},
+                 {"a server error", 2, false},
+                 {"offline, nothing cached, the service out of reach", 0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        listingFault = c.fault;
+        if (c.offline) {
+            OfflineCache::resetForTesting();
+            runUntil(OfflineCache::ensureLoaded());
+            OfflineState::markOffline();
+            service.stop();
+        }
+        fake->clearCalls();
+        runUntil(sync->syncLocalSchedule()); // never fails
+        EXPECT_TRUE(fake->calls().isEmpty()) << fake->calls().join(", ").toStdString();
+        EXPECT_EQ(pending(), idsOf({"r1"}));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/photo_annotate/api/photo_annotate_controller.h"
+#include "features/reminders/api/reminders_face.h"
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_character_cards.h"
@@ -22,6 +23,18 @@ namespace orvane::test {
 namespace {
 
 using namespace orvane::blueprints;
+
+// The authentication state as a test sets it: signed in as `initial` first.
+class TestAuthController : public AuthController {
+public:
+    static inline std::optional<AuthSession> initial;
+    QCoro::Task<std::optional<AuthSession>> build(Ref) override
+    {
+        std::optional<AuthSession> session = initial;
+        co_return session;
+    }
+    void publish(std::optional<AuthSession> session) { setData(std::move(session)); }
+};
 
 class BlueprintPagesTest : public TaskStateTest {
 protected:
@@ -214,6 +227,48 @@ TEST_F(BlueprintPagesTest, TheDeckCountsTheUsersOwnCards)
     cards.addCard(owner->id, QStringLiteral("c3"), QStringLiteral("书记"));
     runUntil(container.notifier(charactercards::characterCardLibraryProvider)->reload());
     EXPECT_TRUE(waitUntil([&] { return tile() == 3; }));
+}
+
+// The deck's 提醒事项 tile counts from the reminders' summary, all zero once signed out.
+TEST_F(BlueprintPagesTest, TheDeckCountsRemindersFromTheSummary)
+{
+    int summaries = 0;
+    int overdue = 0;
+    service.on("GET", QStringLiteral("/reminders/summary"), [&](const FakeRequest &r) {
+        service.requireUser(r);
+        ++summaries;
+        return service.ok(boost::json::object{{"todayCount", 3},
+                                              {"overdueCount", overdue},
+                                              {"scheduledCount", 4},
+                                              {"flaggedCount", 0},
+                                              {"allPendingCount", 7},
+                                              {"completedCount", 0},
+                                              {"lists", boost::json::array{}}});
+    });
+    AuthSession signedIn;
+    signedIn.accessToken = session->token;
+    signedIn.user.id = owner->id;
+    TestAuthController::initial = signedIn;
+    container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
+    reminders::registerReminderProviders(container.registry());
+
+    auto *c = library(spaceId);
+    const auto tile = [&] {
+        const ToolTile *t = c->toolTiles().find(QStringLiteral("blueprint-reminders"));
+        return t ? *t : ToolTile{};
+    };
+    ASSERT_TRUE(waitUntil([&] { return tile().tag == QStringLiteral("今日 3"); }));
+    EXPECT_EQ(tile().tone, ToolTone::accent);
+
+    overdue = 2;
+    container.invalidate(reminders::reminderSummaryProvider);
+    ASSERT_TRUE(waitUntil([&] { return tile().tag == QStringLiteral("逾期 2"); }));
+    EXPECT_EQ(tile().tone, ToolTone::danger);
+
+    static_cast<TestAuthController *>(container.notifier(authControllerProvider))->publish(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return tile().tag.isEmpty(); }));
+    EXPECT_EQ(tile().count, -1);
+    EXPECT_EQ(summaries, 2);
 }
 
 // The deck's 相册标注 tile follows the photo export queue live.
