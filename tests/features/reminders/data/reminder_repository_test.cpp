@@ -3,6 +3,8 @@
 // answers of the wrong shape reported as the service's fault, and every call
 // against the service's own reminder routes.
 
+#include "core/errors/network_failure.h"
+#include "core/offline/offline_state.h"
 #include "core/time/clock.h"
 #include "features/feature_fixture.h"
 #include "features/reminders/data/reminder_repository.h"
@@ -345,7 +347,7 @@ TEST_F(ReminderRepositoryOnServiceTest, TheServiceTakesWhatIsSentAndAnswersWhatI
     EXPECT_FALSE(work.isDefault);
 
     test::FakeAccount &peer = service.accounts().createAccount(QStringLiteral("peer@example.cn"),
-                                                                QStringLiteral("password-1"), QStringLiteral("阿岚"));
+                                                               QStringLiteral("password-1"), QStringLiteral("阿岚"));
     test::FakeChat &chat = test::fakeChat(service);
     const QString conversationId = chat.directBetween(owner->id, peer.id).id;
     const QString messageId = chat.postAs(conversationId, peer.id, QStringLiteral("周五前交周报")).id;
@@ -432,6 +434,31 @@ TEST_F(ReminderRepositoryOnServiceTest, TheServiceTakesWhatIsSentAndAnswersWhatI
         EXPECT_EQ(r.listId, defaultListId) << "the default list takes a deleted list's reminders";
     runUntil(repo.remove(full.id));
     EXPECT_EQ(ids(runUntil(repo.list(ReminderViewFilter::all))), QStringList{plain.id});
+}
+
+// Offline the two reads are answered from what was cached for the same path
+// and query, without asking the service; a read never cached fails, and every
+// write fails read-only.
+TEST_F(ReminderRepositoryOnServiceTest, OfflineTheReadsComeFromTheCache)
+{
+    const ReminderRepository repo(api);
+    const ReminderItem made = runUntil(repo.create({.title = QStringLiteral("交周报")}));
+    ASSERT_EQ(runUntil(repo.list(ReminderViewFilter::all)).size(), 1);
+    ASSERT_EQ(runUntil(repo.summary()).allPendingCount, 1);
+    runUntil(repo.create({.title = QStringLiteral("买牛奶")})); // after the answers were cached
+
+    OfflineState::markOffline();
+    service.clearRequests();
+    const QList<ReminderItem> cached = runUntil(repo.list(ReminderViewFilter::all));
+    ASSERT_EQ(cached.size(), 1);
+    EXPECT_EQ(cached[0].id, made.id);
+    EXPECT_EQ(runUntil(repo.summary()).allPendingCount, 1);
+    EXPECT_EQ(service.requestCount(), 0);
+
+    service.stop();
+    EXPECT_TRUE(NetworkFailure::isOfflineClass(test::apiFailure(repo.list(ReminderViewFilter::today)).code()))
+        << "another query was never cached";
+    EXPECT_EQ(test::apiFailure(repo.complete(made.id)).code(), QStringLiteral("OFFLINE_READ_ONLY"));
 }
 
 } // namespace
