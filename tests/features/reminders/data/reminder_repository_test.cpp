@@ -1,9 +1,14 @@
 // The reminders resource against the fake service on loopback: queries and
 // bodies as the service receives them, ids that stay inside their segment,
-// and answers of the wrong shape reported as the service's fault.
+// answers of the wrong shape reported as the service's fault, and every call
+// against the service's own reminder routes.
 
+#include "core/errors/network_failure.h"
+#include "core/offline/offline_state.h"
+#include "core/time/clock.h"
 #include "features/feature_fixture.h"
 #include "features/reminders/data/reminder_repository.h"
+#include "support/fake_service/fake_chat.h"
 #include "support/scoped_time_zone.h"
 
 #include <QTimeZone>
@@ -322,6 +327,138 @@ TEST_F(ReminderRepositoryTest, AnswersOfTheWrongShapeAreInvalidResponses)
         return s->error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("提醒不存在"));
     });
     EXPECT_EQ(test::apiFailure(repo->reopen("gone")).code(), QStringLiteral("NOT_FOUND"));
+}
+
+// Every call against the service's own routes: each body the client sends is
+// accepted and each answer reads with the strict readers, down to the keys
+// only validated and a message's snapshot.
+class ReminderRepositoryOnServiceTest : public test::FeatureTest {};
+
+TEST_F(ReminderRepositoryOnServiceTest, TheServiceTakesWhatIsSentAndAnswersWhatIsRead)
+{
+    const ReminderRepository repo(api);
+    const Instant at = floor<seconds>(Clock::instance().now()) + hours(3) + microseconds(250123);
+
+    const ReminderList work =
+        runUntil(repo.createList({QStringLiteral("工作"), QStringLiteral("coral"), QStringLiteral("work")}));
+    EXPECT_EQ(work.name, QStringLiteral("工作"));
+    EXPECT_EQ(work.color, QStringLiteral("coral"));
+    EXPECT_EQ(work.icon, QStringLiteral("work"));
+    EXPECT_FALSE(work.isDefault);
+
+    test::FakeAccount &peer = service.accounts().createAccount(QStringLiteral("peer@example.cn"),
+                                                               QStringLiteral("password-1"), QStringLiteral("阿岚"));
+    test::FakeChat &chat = test::fakeChat(service);
+    const QString conversationId = chat.directBetween(owner->id, peer.id).id;
+    const QString messageId = chat.postAs(conversationId, peer.id, QStringLiteral("周五前交周报")).id;
+
+    const ReminderItem full = runUntil(repo.create({.title = QStringLiteral("交周报"),
+                                                    .remindAt = at,
+                                                    .listId = work.id,
+                                                    .notes = QStringLiteral("  周五前 "),
+                                                    .priority = ReminderPriority::high,
+                                                    .flagged = true,
+                                                    .repeatRule = ReminderRepeatRule::daily,
+                                                    .sourceConversationId = conversationId,
+                                                    .sourceMessageId = messageId}));
+    EXPECT_EQ(full.listId, work.id);
+    EXPECT_EQ(full.notes, QStringLiteral("周五前"));
+    EXPECT_EQ(full.priority, ReminderPriority::high);
+    EXPECT_TRUE(full.flagged);
+    EXPECT_EQ(full.remindAt, at) << "microseconds survive the round trip";
+    EXPECT_EQ(full.nextFireAt, at);
+    EXPECT_EQ(full.repeatRule, ReminderRepeatRule::daily);
+    EXPECT_EQ(full.sourceType, ReminderSourceType::chatMessage);
+    ASSERT_TRUE(full.sourceSnapshot);
+    EXPECT_EQ(full.sourceSnapshot->senderName, QStringLiteral("阿岚"));
+    EXPECT_EQ(full.sourceSnapshot->preview, QStringLiteral("周五前交周报"));
+
+    const ReminderItem plain = runUntil(repo.create({.title = QStringLiteral("买牛奶")}));
+    EXPECT_EQ(plain.sourceType, ReminderSourceType::standalone);
+    EXPECT_FALSE(plain.remindAt);
+    ASSERT_TRUE(plain.listId) << "a reminder given no list lands in the default one";
+    EXPECT_NE(*plain.listId, work.id);
+    const QString defaultListId = *plain.listId;
+
+    ReminderItem changed = runUntil(repo.update(plain.id, {.flagged = true,
+                                                           .listId = work.id,
+                                                           .title = QStringLiteral("买牛奶和面包"),
+                                                           .notes = QStringLiteral(" 两盒 "),
+                                                           .priority = ReminderPriority::low,
+                                                           .remindAt = at + hours(1),
+                                                           .repeatRule = ReminderRepeatRule::weekly}));
+    EXPECT_EQ(changed.listId, work.id);
+    EXPECT_EQ(changed.title, QStringLiteral("买牛奶和面包"));
+    EXPECT_EQ(changed.notes, QStringLiteral(" 两盒 "));
+    EXPECT_EQ(changed.priority, ReminderPriority::low);
+    EXPECT_EQ(changed.remindAt, at + hours(1));
+    EXPECT_EQ(changed.repeatRule, ReminderRepeatRule::weekly);
+    changed = runUntil(repo.update(plain.id, {.flagged = false}));
+    EXPECT_FALSE(changed.flagged);
+    EXPECT_EQ(changed.title, QStringLiteral("买牛奶和面包")) << "members not sent are kept";
+    EXPECT_EQ(changed.remindAt, at + hours(1));
+    changed = runUntil(repo.update(plain.id, {.clearNotes = true, .clearRemindAt = true}));
+    EXPECT_FALSE(changed.notes);
+    EXPECT_FALSE(changed.remindAt);
+
+    EXPECT_TRUE(runUntil(repo.snooze(full.id, 15)).snoozedUntil);
+    EXPECT_TRUE(runUntil(repo.complete(plain.id)).completed());
+    EXPECT_EQ(runUntil(repo.list(ReminderViewFilter::completed)).size(), 1);
+    EXPECT_FALSE(runUntil(repo.reopen(plain.id)).completed());
+
+    const auto ids = [](const QList<ReminderItem> &items) {
+        QStringList out;
+        for (const ReminderItem &r : items)
+            out << r.id;
+        return out;
+    };
+    EXPECT_EQ(ids(runUntil(repo.list(ReminderViewFilter::all, {.listId = work.id, .q = QStringLiteral(" 周报 ")}))),
+              QStringList{full.id});
+    EXPECT_EQ(ids(runUntil(repo.list(ReminderViewFilter::scheduled, {.limit = 64}))), QStringList{full.id});
+    EXPECT_EQ(runUntil(repo.list(std::nullopt)).size(), 2);
+
+    const ReminderSummary summary = runUntil(repo.summary());
+    EXPECT_EQ(summary.allPendingCount, 2);
+    EXPECT_EQ(summary.flaggedCount, 1);
+    ASSERT_EQ(summary.lists.size(), 2);
+    EXPECT_EQ(summary.lists[0].id, defaultListId);
+    EXPECT_TRUE(summary.lists[0].isDefault);
+    EXPECT_EQ(summary.lists[1].pendingCount, 2);
+
+    const ReminderList renamed =
+        runUntil(repo.updateList(work.id, {QStringLiteral("工作日程"), QStringLiteral("sky"), QStringLiteral("idea")}));
+    EXPECT_EQ(renamed.name, QStringLiteral("工作日程"));
+    EXPECT_EQ(renamed.icon, QStringLiteral("idea"));
+    runUntil(repo.deleteList(work.id));
+    for (const ReminderItem &r : runUntil(repo.list(ReminderViewFilter::all)))
+        EXPECT_EQ(r.listId, defaultListId) << "the default list takes a deleted list's reminders";
+    runUntil(repo.remove(full.id));
+    EXPECT_EQ(ids(runUntil(repo.list(ReminderViewFilter::all))), QStringList{plain.id});
+}
+
+// Offline the two reads are answered from what was cached for the same path
+// and query, without asking the service; a read never cached fails, and every
+// write fails read-only.
+TEST_F(ReminderRepositoryOnServiceTest, OfflineTheReadsComeFromTheCache)
+{
+    const ReminderRepository repo(api);
+    const ReminderItem made = runUntil(repo.create({.title = QStringLiteral("交周报")}));
+    ASSERT_EQ(runUntil(repo.list(ReminderViewFilter::all)).size(), 1);
+    ASSERT_EQ(runUntil(repo.summary()).allPendingCount, 1);
+    runUntil(repo.create({.title = QStringLiteral("买牛奶")})); // after the answers were cached
+
+    OfflineState::markOffline();
+    service.clearRequests();
+    const QList<ReminderItem> cached = runUntil(repo.list(ReminderViewFilter::all));
+    ASSERT_EQ(cached.size(), 1);
+    EXPECT_EQ(cached[0].id, made.id);
+    EXPECT_EQ(runUntil(repo.summary()).allPendingCount, 1);
+    EXPECT_EQ(service.requestCount(), 0);
+
+    service.stop();
+    EXPECT_TRUE(NetworkFailure::isOfflineClass(test::apiFailure(repo.list(ReminderViewFilter::today)).code()))
+        << "another query was never cached";
+    EXPECT_EQ(test::apiFailure(repo.complete(made.id)).code(), QStringLiteral("OFFLINE_READ_ONLY"));
 }
 
 } // namespace
