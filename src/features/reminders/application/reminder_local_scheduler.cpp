@@ -6,6 +6,7 @@
 #include "core/providers/async_value.h"
 #include "core/storage/app_paths.h"
 #include "core/time/clock.h"
+#include "core/time/iso8601.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,12 @@ namespace orvane::reminders {
 namespace {
 
 constexpr qint64 kKeptShownEntries = 256;
+// A notification no longer wanted is left to the desktop once its moment is
+// this close: the service's due event (and the sync it starts) can arrive
+// just before the desktop has shown it, or a little early on a clock that
+// runs ahead. One whose moment passed longer ago than a week is forgotten.
+constexpr auto kDueGrace = std::chrono::seconds(60);
+constexpr auto kForgetFiredAfter = std::chrono::days(7);
 const QString kTableSuffix = QStringLiteral(".json");
 
 QString utf8(std::string_view text)
@@ -64,8 +71,12 @@ QVariant toVariant(const boost::json::value &value)
 }
 
 // One user's table: the ids scheduled and not yet shown (with their
-// payloads), and the ids the desktop showed with the handle that finds each
-// again, oldest first.
+// payloads and moments), and the ids the desktop showed with the handle that
+// finds each again, oldest first.
+struct ScheduledEntry {
+    QString payload;
+    std::optional<Instant> at; // none in a table that did not record it
+};
 struct ShownEntry {
     int id = 0;
     QString handle;
@@ -73,7 +84,7 @@ struct ShownEntry {
 };
 struct UserTable {
     QString userId;
-    QHash<int, QString> scheduled;
+    QHash<int, ScheduledEntry> scheduled;
     std::vector<ShownEntry> shown;
 
     bool empty() const { return scheduled.isEmpty() && shown.empty(); }
@@ -123,7 +134,8 @@ UserTable readTable(const QString &path)
                 continue;
             if (const auto *id = v.get_object().if_contains("id"))
                 if (const std::optional<int> n = notificationIdOf(*id))
-                    table.scheduled.insert(*n, textOf(v.get_object(), "payload"));
+                    table.scheduled.insert(
+                        *n, {textOf(v.get_object(), "payload"), parseIso8601(textOf(v.get_object(), "at"))});
         }
     if (const auto *shown = object.if_contains("shown"); shown && shown->is_array())
         for (const boost::json::value &v : shown->get_array()) {
@@ -145,8 +157,13 @@ QByteArray serializeTable(const UserTable &table)
     boost::json::object object;
     object["userId"] = table.userId.toStdString();
     boost::json::array scheduled;
-    for (int id : ids)
-        scheduled.emplace_back(boost::json::object{{"id", id}, {"payload", table.scheduled.value(id).toStdString()}});
+    for (int id : ids) {
+        const ScheduledEntry entry = table.scheduled.value(id);
+        boost::json::object e{{"id", id}, {"payload", entry.payload.toStdString()}};
+        if (entry.at)
+            e["at"] = toIso8601StoredUtf8(*entry.at);
+        scheduled.emplace_back(std::move(e));
+    }
     object["scheduled"] = std::move(scheduled);
     boost::json::array shown;
     for (const ShownEntry &e : table.shown)
@@ -278,7 +295,7 @@ ReminderLocalScheduler::ReminderLocalScheduler(std::shared_ptr<LocalNotification
         // Only what this user's runs scheduled; it now stays until dismissed or signed out.
         if (!d->table || !d->table->scheduled.contains(id))
             return;
-        d->table->markShown(id, handle, d->table->scheduled.take(id));
+        d->table->markShown(id, handle, d->table->scheduled.take(id).payload);
         d->save();
     });
 }
@@ -497,11 +514,24 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
         wanted.insert(reminderNotificationId(r.id));
 
     // Stale: scheduled before and no longer wanted. One the desktop already
-    // showed is not in this set and stays on screen.
+    // showed is not in this set and stays on screen; one whose moment has
+    // come (or nearly) is being shown: it stays in the set until the desktop
+    // reports it, unless its moment lies long past.
     QList<int> stale;
-    for (auto it = self->d->table->scheduled.cbegin(); it != self->d->table->scheduled.cend(); ++it)
-        if (!wanted.contains(it.key()))
+    QList<int> forgotten;
+    for (auto it = self->d->table->scheduled.cbegin(); it != self->d->table->scheduled.cend(); ++it) {
+        if (wanted.contains(it.key()))
+            continue;
+        const std::optional<Instant> at = it.value().at;
+        if (at && *at < now - kForgetFiredAfter)
+            forgotten.append(it.key());
+        else if (at && *at <= now + kDueGrace)
+            continue;
+        else
             stale.append(it.key());
+    }
+    for (int id : forgotten)
+        self->d->table->scheduled.remove(id);
     for (int id : stale) {
         try {
             co_await service->cancel(id);
@@ -516,7 +546,7 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
     // Written ahead: a run that ends half way leaves no notification the table does not name.
     UserTable ahead = *self->d->table;
     for (const ReminderItem &r : kept)
-        ahead.scheduled.insert(reminderNotificationId(r.id), reminderNotificationOf(r).payload);
+        ahead.scheduled.insert(reminderNotificationId(r.id), {reminderNotificationOf(r).payload, r.nextFireAt});
     writeFileAtomically(self->d->pathOf(userId), serializeTable(ahead));
 
     for (const ReminderItem &r : kept) {
@@ -534,7 +564,7 @@ QCoro::Task<> ReminderLocalScheduler::runSync(QString userId, QList<ReminderItem
         if (failure)
             AppLogger::instance().warn(QStringLiteral("本地提醒排期失败 id=") + r.id + QStringLiteral("：") + *failure);
         else
-            self->d->table->scheduled.insert(notification.id, notification.payload);
+            self->d->table->scheduled.insert(notification.id, {notification.payload, notification.at});
     }
     self->d->save();
 }

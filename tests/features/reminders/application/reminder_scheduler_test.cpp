@@ -352,4 +352,30 @@ TEST_F(ReminderSchedulerTest, AShownReminderThatLeavesTheWeekStaysOnScreen)
     EXPECT_TRUE(s->scheduledIds().isEmpty());
 }
 
+TEST_F(ReminderSchedulerTest, AReminderWhoseMomentHasComeIsLeftToTheDesktop)
+{
+    // The service's due event (and the sync it starts) can arrive a little
+    // before the desktop has shown the notification: that sync must not take
+    // it away. Further off, a reminder that left the listing is cancelled.
+    auto s = makeScheduler();
+    const int soon = reminderNotificationId(QStringLiteral("soon"));
+    const int later = reminderNotificationId(QStringLiteral("later"));
+    sync(*s, QStringLiteral("amy"),
+         {item(QStringLiteral("soon"), seconds(30)), item(QStringLiteral("later"), minutes(2))});
+    fake->clearCalls();
+    sync(*s, QStringLiteral("amy"), {});
+    EXPECT_FALSE(fake->calls().contains(QStringLiteral("cancel %1").arg(soon)));
+    EXPECT_TRUE(fake->calls().contains(QStringLiteral("cancel %1").arg(later)));
+    EXPECT_EQ(pending(), QList<int>{soon});
+
+    clock.advance(31'000);
+    EXPECT_TRUE(fake->shownNow().contains(soon));
+    EXPECT_TRUE(s->scheduledIds().isEmpty());
+    // Shown, it is this user's to close at sign-out.
+    fake->clearCalls();
+    runUntil(s->cancelAll(QStringLiteral("amy")));
+    EXPECT_TRUE(fake->calls().contains(QStringLiteral("cancel %1").arg(soon)));
+    EXPECT_TRUE(fake->shownNow().isEmpty());
+}
+
 } // namespace
