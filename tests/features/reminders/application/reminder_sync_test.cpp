@@ -244,6 +244,25 @@ TEST_F(ReminderSyncTest, EqualQueriesShareOneListingAndInvalidateAllReloadsEvery
     EXPECT_EQ(listings.size(), 7) << "invalidating reschedules nothing by itself";
 }
 
+// The user signs out while a listing is on its way: what it brings back is
+// no longer anybody's to schedule.
+TEST_F(ReminderSyncTest, AListingThatReturnsAfterSignOutSchedulesNothing)
+{
+    start();
+    const int before = service.requestCount(QStringLiteral("/reminders"), "GET");
+    service.delayResponses(1000, onRoute("GET", QStringLiteral("/reminders")), 1);
+    upcoming.append({QStringLiteral("r2"), minutes(45)});
+    container.read(reminderSyncProvider)->startSyncLocalSchedule();
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(QStringLiteral("/reminders"), "GET") == before + 1; }));
+    auth()->publish(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingIds().isEmpty(); }));
+    fake->clearCalls();
+    clock.advance(1000);
+    runFor(100);
+    EXPECT_TRUE(fake->calls().isEmpty()) << fake->calls().join(", ").toStdString();
+    EXPECT_TRUE(fake->pendingIds().isEmpty());
+}
+
 TEST_F(ReminderSyncTest, CallsWhileARunListsCoalesceIntoOneMore)
 {
     start();
