@@ -673,6 +673,9 @@ bool HomeShellController::routeNotification(const QString &type, const std::opti
 
 void HomeShellController::openFromPush(const QVariantMap &payload)
 {
+    // A shell that is no longer shown routes nothing.
+    if (!mounted())
+        return;
     Opener opener(*this);
     shell::routeOpen(payload, opener);
 }

@@ -10,6 +10,7 @@
 #include "features/reminders/api/reminders_face.h"
 #include "support/fake_service/routes/route_helpers.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -187,6 +188,79 @@ TEST_F(ReminderSyncTest, SigningOutCancelsEverythingAndZeroesTheSummaryWithoutRe
     EXPECT_TRUE(container.read(reminderItemsProvider(all)).value().isEmpty());
     EXPECT_EQ(summaries, 1);
     EXPECT_EQ(listings.size(), 1);
+}
+
+// A listing is keyed by view, list and search together: equal keys share one
+// request and one result, and invalidateAll reloads every listing held.
+TEST_F(ReminderSyncTest, EqualQueriesShareOneListingAndInvalidateAllReloadsEvery)
+{
+    const ReminderListQuery all{ReminderViewFilter::all, {}, {}};
+    struct Case {
+        const char *what;
+        ReminderListQuery a, b;
+        bool equal;
+    } keys[] = {
+        {"the same view", all, {ReminderViewFilter::all, {}, {}}, true},
+        {"a search of the view", all, {ReminderViewFilter::all, {}, QStringLiteral("周报")}, false},
+        {"an empty search is a search", all, {ReminderViewFilter::all, {}, QString()}, false},
+        {"another view", all, {ReminderViewFilter::today, {}, {}}, false},
+        {"a list, not a view",
+         {std::nullopt, QStringLiteral("L1"), {}},
+         {std::nullopt, QStringLiteral("L1"), {}},
+         true},
+        {"an empty list id is an id", {std::nullopt, QString(), {}}, {std::nullopt, {}, {}}, false},
+    };
+    for (const Case &c : keys) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.a == c.b, c.equal);
+        if (c.equal) {
+            EXPECT_EQ(qHash(c.a, 7), qHash(c.b, 7));
+        }
+    }
+
+    start();
+    const auto pageListings = [&] {
+        return std::count_if(listings.cbegin(), listings.cend(),
+                             [](const QByteArray &q) { return q.contains("limit=100"); });
+    };
+    const ReminderListQuery searched{ReminderViewFilter::all, {}, QStringLiteral("周报")};
+    const ReminderListQuery list{std::nullopt, QStringLiteral("L1"), {}};
+    for (const ReminderListQuery &q : {all, all, searched, list})
+        watches.push_back(container.watch(reminderItemsProvider(q)));
+    ASSERT_TRUE(waitUntil([&] {
+        return container.read(reminderItemsProvider(all)).hasValue() &&
+               container.read(reminderItemsProvider(searched)).hasValue() &&
+               container.read(reminderItemsProvider(list)).hasValue();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return summaries == 1; }));
+    runFor(50);
+    EXPECT_EQ(pageListings(), 3) << "two pages on the view all share one request";
+    EXPECT_EQ(container.read(reminderItemsProvider(all)).value().size(), 1);
+
+    container.read(reminderSyncProvider)->invalidateAll();
+    ASSERT_TRUE(waitUntil([&] { return pageListings() == 6 && summaries == 2; }));
+    runFor(50);
+    EXPECT_EQ(pageListings(), 6);
+    EXPECT_EQ(listings.size(), 7) << "invalidating reschedules nothing by itself";
+}
+
+// The user signs out while a listing is on its way: what it brings back is
+// no longer anybody's to schedule.
+TEST_F(ReminderSyncTest, AListingThatReturnsAfterSignOutSchedulesNothing)
+{
+    start();
+    const int before = service.requestCount(QStringLiteral("/reminders"), "GET");
+    service.delayResponses(1000, onRoute("GET", QStringLiteral("/reminders")), 1);
+    upcoming.append({QStringLiteral("r2"), minutes(45)});
+    container.read(reminderSyncProvider)->startSyncLocalSchedule();
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(QStringLiteral("/reminders"), "GET") == before + 1; }));
+    auth()->publish(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return fake->pendingIds().isEmpty(); }));
+    fake->clearCalls();
+    clock.advance(1000);
+    runFor(100);
+    EXPECT_TRUE(fake->calls().isEmpty()) << fake->calls().join(", ").toStdString();
+    EXPECT_TRUE(fake->pendingIds().isEmpty());
 }
 
 TEST_F(ReminderSyncTest, CallsWhileARunListsCoalesceIntoOneMore)

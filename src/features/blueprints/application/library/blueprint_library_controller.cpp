@@ -149,7 +149,9 @@ QCoro::Task<> BlueprintLibraryController::refreshList()
 {
     ProviderContainer *container = &ref().container();
     if (!hasSpace()) {
+        // Only the deck's counters have anything to re-fetch.
         container->invalidate(blueprintFavoritesProvider);
+        container->invalidate(reminders::reminderSummaryProvider);
         co_return;
     }
     auto *list = container->notifier(blueprintListProvider(m_orvaneId));

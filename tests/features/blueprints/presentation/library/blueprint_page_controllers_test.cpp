@@ -91,9 +91,33 @@ protected:
         return all.isEmpty() ? nullptr : &all.last();
     }
 
+    // Signed in as the owner, with the reminders' summary served (and counted).
+    void serveReminderSummary()
+    {
+        service.on("GET", QStringLiteral("/reminders/summary"), [this](const FakeRequest &r) {
+            service.requireUser(r);
+            ++summaries;
+            return service.ok(boost::json::object{{"todayCount", 3},
+                                                  {"overdueCount", overdue},
+                                                  {"scheduledCount", 4},
+                                                  {"flaggedCount", 0},
+                                                  {"allPendingCount", 7},
+                                                  {"completedCount", 0},
+                                                  {"lists", boost::json::array{}}});
+        });
+        AuthSession signedIn;
+        signedIn.accessToken = session->token;
+        signedIn.user.id = owner->id;
+        TestAuthController::initial = signedIn;
+        container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
+        reminders::registerReminderProviders(container.registry());
+    }
+
     std::shared_ptr<BlueprintRepository> repo;
     QString blueprintId;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    int summaries = 0;
+    int overdue = 0;
 };
 
 TEST_F(BlueprintPagesTest, LibraryCopyKeepsKeysAndDependenciesAndTheSourceStays)
@@ -170,8 +194,9 @@ TEST_F(BlueprintPagesTest, OnePublishAtATime)
     EXPECT_FALSE(c->publishing()->busy());
 }
 
-TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyFavouritesRefetch)
+TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyTheDeckCountersRefetch)
 {
+    serveReminderSummary();
     auto *c = library(QString());
     ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintLibraryController::Mode::none; }));
     EXPECT_EQ(c->count(), 0);
@@ -179,10 +204,12 @@ TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyFavouritesRefetch)
     const int lists = service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET");
     ASSERT_TRUE(
         waitUntil([&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return summaries == 1; }));
     const int favorites = service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET");
     c->refresh();
     ASSERT_TRUE(waitUntil(
         [&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") > favorites; }));
+    EXPECT_TRUE(waitUntil([&] { return summaries == 2; })) << "the reminders' summary is fetched again";
     EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET"), lists);
 }
 
@@ -232,26 +259,7 @@ TEST_F(BlueprintPagesTest, TheDeckCountsTheUsersOwnCards)
 // The deck's 提醒事项 tile counts from the reminders' summary, all zero once signed out.
 TEST_F(BlueprintPagesTest, TheDeckCountsRemindersFromTheSummary)
 {
-    int summaries = 0;
-    int overdue = 0;
-    service.on("GET", QStringLiteral("/reminders/summary"), [&](const FakeRequest &r) {
-        service.requireUser(r);
-        ++summaries;
-        return service.ok(boost::json::object{{"todayCount", 3},
-                                              {"overdueCount", overdue},
-                                              {"scheduledCount", 4},
-                                              {"flaggedCount", 0},
-                                              {"allPendingCount", 7},
-                                              {"completedCount", 0},
-                                              {"lists", boost::json::array{}}});
-    });
-    AuthSession signedIn;
-    signedIn.accessToken = session->token;
-    signedIn.user.id = owner->id;
-    TestAuthController::initial = signedIn;
-    container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
-    reminders::registerReminderProviders(container.registry());
-
+    serveReminderSummary();
     auto *c = library(spaceId);
     const auto tile = [&] {
         const ToolTile *t = c->toolTiles().find(QStringLiteral("blueprint-reminders"));
