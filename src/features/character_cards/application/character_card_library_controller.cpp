@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
+#include "core/networking/next_emission.h"
 #include "features/character_cards/api/character_card_repository.h"
 
 #include <QPointer>
@@ -90,7 +91,7 @@ QCoro::Task<> CharacterCardLibraryController::reload()
     r.invalidateSelf();
     QPointer<CharacterCardLibraryController> next(r.notifier(characterCardLibraryProvider));
     while (next && next->mounted() && next->loading())
-        co_await qCoro(next.data(), &NotifierObject::changed);
+        co_await nextEmission(QPointer<NotifierObject>(next.data()), &NotifierObject::changed);
 }
 
 } // namespace orvane::charactercards

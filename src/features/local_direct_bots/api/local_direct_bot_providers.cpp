@@ -2,6 +2,7 @@
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 
 #include "core/logging/app_logger.h"
+#include "core/networking/next_emission.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -38,7 +39,7 @@ QCoro::Task<LocalDirectBotList> LocalDirectBotsNotifier::currentList()
 {
     QPointer<LocalDirectBotsNotifier> self(this);
     while (self && !state().hasValue() && state().isLoading())
-        co_await qCoro(this, &NotifierObject::changed);
+        co_await nextEmission(QPointer<NotifierObject>(this), &NotifierObject::changed);
     if (!self)
         throw LocalDirectStateError(QStringLiteral("local direct bots: the list went away"));
     if (!state().hasValue())
@@ -119,7 +120,7 @@ QCoro::Task<LocalDirectCredentialMap> LocalDirectCredentialsNotifier::currentMap
 {
     QPointer<LocalDirectCredentialsNotifier> self(this);
     while (self && !state().hasValue() && state().isLoading())
-        co_await qCoro(this, &NotifierObject::changed);
+        co_await nextEmission(QPointer<NotifierObject>(this), &NotifierObject::changed);
     if (!self)
         throw LocalDirectStateError(QStringLiteral("local direct credentials: the map went away"));
     if (!state().hasValue())

@@ -3,6 +3,7 @@
 #include "features/chat/application/room/actions/room_actions_controller.h"
 
 #include "core/logging/app_logger.h"
+#include "core/networking/next_emission.h"
 #include "core/time/clock.h"
 #include "features/chat/application/room/actions/reaction_rules.h"
 #include "features/chat/application/room/actions/room_viewport.h"
@@ -233,7 +234,7 @@ QCoro::Task<> ChatRoomActionsController::jumpToInitialMessage(QString messageId)
     // and a first load that fails leaves nothing to jump in.
     QPointer<ChatRoomController> room = m_room;
     while (room && !room->hasState() && room->loading()) {
-        auto next = qCoro(room.data(), &ChatRoomController::changed);
+        auto next = nextEmission(room, &ChatRoomController::changed);
         co_await next;
     }
     if (!self)
