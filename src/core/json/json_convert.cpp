@@ -85,4 +85,37 @@ boost::json::array toBoostArray(JsonArray array, boost::json::storage_ptr storag
     return out;
 }
 
+QVariant toQVariant(const boost::json::value &value)
+{
+    const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
+    switch (value.kind()) {
+    case boost::json::kind::null:
+        return QVariant::fromValue(nullptr);
+    case boost::json::kind::bool_:
+        return value.get_bool();
+    case boost::json::kind::int64:
+        return qint64(value.get_int64());
+    case boost::json::kind::uint64:
+        return quint64(value.get_uint64());
+    case boost::json::kind::double_:
+        return value.get_double();
+    case boost::json::kind::string:
+        return text(value.get_string());
+    case boost::json::kind::array: {
+        QVariantList list;
+        list.reserve(qsizetype(value.get_array().size()));
+        for (const boost::json::value &entry : value.get_array())
+            list.append(toQVariant(entry));
+        return list;
+    }
+    case boost::json::kind::object: {
+        QVariantMap map;
+        for (const auto &member : value.get_object())
+            map.insert(text(member.key()), toQVariant(member.value()));
+        return map;
+    }
+    }
+    return {};
+}
+
 } // namespace orvane

@@ -5,6 +5,7 @@
 
 #include "core/json/json_readers.h"
 
+#include <QVariant>
 #include <boost/json.hpp>
 
 namespace orvane {
@@ -13,5 +14,9 @@ namespace orvane {
 boost::json::value toBoostValue(JsonValue value, boost::json::storage_ptr storage = {});
 boost::json::object toBoostObject(JsonObject object, boost::json::storage_ptr storage = {});
 boost::json::array toBoostArray(JsonArray array, boost::json::storage_ptr storage = {});
+
+// The value as Qt's variants: null, bool, qint64, quint64, double, QString,
+// QVariantList and QVariantMap (a map's members in key order).
+QVariant toQVariant(const boost::json::value &value);
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "features/photo_annotate/api/photo_annotate_channel.h"
 
+#include "core/json/json_convert.h"
 #include "core/media/native/file_picker.h"
 #include "core/platform/channel_values.h"
 #include "core/platform/platform_channels.h"
@@ -33,41 +34,6 @@ namespace {
 
 using imagepainter::AnnotationVectorSnapshot;
 using imagepainter::PaintMode;
-
-QVariant toVariant(const boost::json::value &value)
-{
-    switch (value.kind()) {
-    case boost::json::kind::null:
-        return QVariant::fromValue(nullptr);
-    case boost::json::kind::bool_:
-        return value.get_bool();
-    case boost::json::kind::int64:
-        return qint64(value.get_int64());
-    case boost::json::kind::uint64:
-        return quint64(value.get_uint64());
-    case boost::json::kind::double_:
-        return value.get_double();
-    case boost::json::kind::string: {
-        const boost::json::string &s = value.get_string();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    }
-    case boost::json::kind::array: {
-        QVariantList list;
-        list.reserve(qsizetype(value.get_array().size()));
-        for (const boost::json::value &entry : value.get_array())
-            list.append(toVariant(entry));
-        return list;
-    }
-    case boost::json::kind::object: {
-        QVariantMap map;
-        for (const auto &member : value.get_object())
-            map.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
-                       toVariant(member.value()));
-        return map;
-    }
-    }
-    return {};
-}
 
 qint64 nowMs()
 {
@@ -140,7 +106,7 @@ QString PhotoAnnotateChannel::defaultDesktopOutputDir() const
 
 QVariantMap snapshotToVariantMap(const AnnotationVectorSnapshot &snapshot)
 {
-    return toVariant(boost::json::value(snapshot.toJson())).toMap();
+    return toQVariant(boost::json::value(snapshot.toJson())).toMap();
 }
 
 QCoro::Task<RenderSaveResult> PhotoAnnotateChannel::renderAndSaveToAlbum(std::optional<QString> assetId,

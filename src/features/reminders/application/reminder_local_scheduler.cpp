@@ -1,5 +1,6 @@
 #include "features/reminders/application/reminder_local_scheduler.h"
 
+#include "core/json/json_convert.h"
 #include "core/logging/app_logger.h"
 #include "core/networking/latch.h"
 #include "core/platform/private_files.h"
@@ -37,37 +38,6 @@ const QString kTableSuffix = QStringLiteral(".json");
 QString utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QVariant toVariant(const boost::json::value &value)
-{
-    switch (value.kind()) {
-    case boost::json::kind::null:
-        return QVariant::fromValue(nullptr);
-    case boost::json::kind::bool_:
-        return value.get_bool();
-    case boost::json::kind::int64:
-        return qint64(value.get_int64());
-    case boost::json::kind::uint64:
-        return quint64(value.get_uint64());
-    case boost::json::kind::double_:
-        return value.get_double();
-    case boost::json::kind::string:
-        return utf8(value.get_string());
-    case boost::json::kind::array: {
-        QVariantList list;
-        for (const boost::json::value &entry : value.get_array())
-            list.append(toVariant(entry));
-        return list;
-    }
-    case boost::json::kind::object: {
-        QVariantMap map;
-        for (const auto &member : value.get_object())
-            map.insert(utf8(member.key()), toVariant(member.value()));
-        return map;
-    }
-    }
-    return {};
 }
 
 // One user's table: the ids scheduled and not yet shown (with their
@@ -336,7 +306,7 @@ void ReminderLocalScheduler::handleResponse(const QString &payload)
         boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
     if (error || !value.is_object())
         return;
-    emit opened(toVariant(value).toMap());
+    emit opened(toQVariant(value).toMap());
 }
 
 QCoro::Task<> ReminderLocalScheduler::ensureInitialized()

@@ -5,6 +5,7 @@
 #include "core/networking/latch.h"
 #include "core/time/clock.h"
 #include "features/reminders/application/reminder_local_scheduler.h"
+#include "notification_ids.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
@@ -70,19 +71,10 @@ protected:
     {
         runUntil(s.syncUpcoming(user, std::move(items)));
     }
-    QList<int> pending() const
-    {
-        QList<int> ids = fake->pendingIds();
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
+    QList<int> pending() const { return fixtures::pendingIds(*fake); }
     static QList<int> idsOf(std::initializer_list<const char *> reminderIds)
     {
-        QList<int> ids;
-        for (const char *id : reminderIds)
-            ids.append(reminderNotificationId(QString::fromUtf8(id)));
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        return fixtures::notificationIdsOf(reminderIds);
     }
 
     ManualClock clock;

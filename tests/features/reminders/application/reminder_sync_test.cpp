@@ -8,6 +8,7 @@
 #include "core/offline/offline_state.h"
 #include "features/live_feature_fixture.h"
 #include "features/reminders/api/reminders_face.h"
+#include "notification_ids.h"
 #include "support/fake_service/routes/route_helpers.h"
 
 #include <algorithm>
@@ -96,19 +97,10 @@ protected:
                 {"updatedAt", "2026-12-01T00:00:00.000Z"}};
     }
 
-    QList<int> pending() const
-    {
-        QList<int> ids = fake->pendingIds();
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    }
+    QList<int> pending() const { return fixtures::pendingIds(*fake); }
     static QList<int> idsOf(std::initializer_list<const char *> reminderIds)
     {
-        QList<int> ids;
-        for (const char *id : reminderIds)
-            ids.append(reminderNotificationId(QString::fromUtf8(id)));
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        return fixtures::notificationIdsOf(reminderIds);
     }
     // Starts the controller as the shell does, with the hub's summary open.
     void start()
