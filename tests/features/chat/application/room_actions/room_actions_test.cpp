@@ -361,6 +361,29 @@ TEST_F(RoomActionsTest, TheInitialMessageWaitsForTheRoomsFirstState)
     EXPECT_FALSE(actions->jumping());
 }
 
+// A room opened at a message with unread ones above it stays at that
+// message (here the newest, where the automatic scroll would otherwise
+// start): the scroll to the first unread does not take it away.
+TEST_F(RoomActionsTest, ARoomOpenedAtAMessageDoesNotScrollToTheFirstUnread)
+{
+    seedMessages(40);
+    FakeConversation &c = hallConversation();
+    c.lastReadSeq[owner->id] = c.messages[9].seq;
+    const QString target = c.messages.last().id;
+    auto *room = openRoom();
+    auto actions = actionsFor(room);
+    LaidOutViewport view(actions.get());
+    actions->setViewport(&view);
+    ASSERT_TRUE(actions->jumpToInitialMessageNow(target));
+    ASSERT_TRUE(waitUntil([&] { return actions->highlightId() == target; }));
+    const double atTarget = view.offset();
+    actions->resolveFirstUnread(false);
+    ASSERT_TRUE(actions->firstUnreadSeq());
+    run(actions->autoLocateFirstUnread());
+    EXPECT_EQ(view.offset(), atTarget);
+    EXPECT_EQ(actions->highlightId(), target);
+}
+
 // The next older page is asked for a few views before the oldest end, so
 // that it is in before a quick wheel gets there; one page per approach, and
 // nothing while one is on its way. Far from the end nothing is loaded.

@@ -396,6 +396,8 @@ private:
     std::unique_ptr<ClockTimer> m_highlightTimer;
     JumpOrigin m_origin;
     bool m_jumping = false;
+    // Opened at a message (a reminder, a notification): no automatic scroll to the first unread.
+    bool m_openedAtMessage = false;
     int m_pinIndex = 0;
 
     QString m_pulseId;

@@ -226,6 +226,9 @@ QCoro::Task<> ChatRoomActionsController::jumpToSearchHit(QString messageId)
 QCoro::Task<> ChatRoomActionsController::jumpToInitialMessage(QString messageId)
 {
     QPointer<ChatRoomActionsController> self(this);
+    // The reader asked for this message: the room does not also scroll
+    // itself to the first unread one.
+    m_openedAtMessage = true;
     if (m_jumping)
         co_return;
     setJumping(true);
@@ -358,7 +361,7 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
 {
     QPointer<ChatRoomActionsController> self(this);
     RoomViewport *view = m_viewport;
-    if (!m_firstUnreadSeq || m_autoLocateStarted || !view)
+    if (!m_firstUnreadSeq || m_autoLocateStarted || m_openedAtMessage || !view)
         co_return;
     if (!view->attached())
         co_return;
