@@ -2,6 +2,7 @@
 #include "core/platform_settings/platform_appearance.h"
 #include "core/platform_settings/platform_haptics.h"
 
+#include "support/private_bus_config.h"
 #include "support/run_until.h"
 
 #include <QDBusConnection>
@@ -75,18 +76,7 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty() || !m_dir.isValid())
             return;
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                               "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                               "<auth>EXTERNAL</auth><policy context=\"default\">"
-                               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                               "<allow own=\"*\"/></policy></busconfig>")
-                    .arg(m_dir.path())
-                    .toUtf8());
-        f.close();
+        const QString config = orvane::test::writePrivateBusConfig(m_dir.path());
         m_daemon.setProgram(daemon);
         // The bus goes with this process, however the process ends.
         m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
