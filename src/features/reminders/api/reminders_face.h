@@ -5,6 +5,7 @@
 // (after a change: invalidateAll, then startSyncLocalSchedule when the change
 // can move a reminder's time or state) and the scheduler's clicks.
 
+#include "features/reminders/api/reminder_navigation.h"
 #include "features/reminders/application/reminder_state.h"
 #include "features/reminders/data/reminder_repository.h"
 #include "features/reminders/domain/reminder_models.h"

@@ -1,6 +1,7 @@
 #include "features/reminders/api/reminders_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/reminders/api/reminder_navigation.h"
 
 namespace orvane::reminders {
 
@@ -11,6 +12,7 @@ void registerReminderProviders(ProviderRegistry &registry)
     registry.add(reminderItemsProvider);
     registry.add(reminderLocalSchedulerProvider);
     registry.add(reminderSyncProvider);
+    registry.add(reminderNavigationProvider);
 }
 
 } // namespace orvane::reminders
