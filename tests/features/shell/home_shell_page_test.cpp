@@ -4,6 +4,7 @@
 #include "core/offline/offline_state.h"
 #include "features/character_cards/api/character_card_registration.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
+#include "features/reminders/api/reminders_face.h"
 #include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -511,6 +512,22 @@ TEST(HomeShellPage, StartsTheReminderSyncAndRoutesAClickedReminder)
     ASSERT_EQ(f.shell->currentTab(), 0);
     emit f.page.localNotifications().responded(
         7, QStringLiteral(R"({"type":"REMINDER_DUE","reminderId":"r1","conversationId":"c1","messageId":"m1"})"));
+    EXPECT_EQ(f.shell->currentTab(), 2);
+    ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
+    EXPECT_EQ(f.split(2)->navigator()->currentRoute()->name(), u"chat");
+}
+
+// A reminder page hands over the message a reminder was made from: the
+// messages tab opens its room at that message.
+TEST(HomeShellPage, OpensTheRoomOfAReminderSourceMessage)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    ASSERT_EQ(f.shell->currentTab(), 0);
+    const auto navigation = f.page.container().read(reminders::reminderNavigationProvider);
+    navigation->openSourceMessage(QStringLiteral("c1"), QString());
+    EXPECT_EQ(f.shell->currentTab(), 0) << "nothing without a message id";
+    navigation->openSourceMessage(QStringLiteral("c1"), QStringLiteral("m1"));
     EXPECT_EQ(f.shell->currentTab(), 2);
     ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
     EXPECT_EQ(f.split(2)->navigator()->currentRoute()->name(), u"chat");

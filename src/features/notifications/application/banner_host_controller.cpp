@@ -406,14 +406,26 @@ bool BannerHostController::snoozeReminder()
 
 QCoro::Task<> BannerHostController::completeBody(QString reminderId)
 {
-    const auto repository = ref().read(notificationRepositoryProvider);
-    co_await repository->completeReminder(reminderId);
+    const auto repository = ref().read(reminders::reminderRepositoryProvider);
+    const auto sync = ref().read(reminders::reminderSyncProvider);
+    co_await repository->complete(reminderId);
+    refreshReminders(sync);
 }
 
 QCoro::Task<> BannerHostController::snoozeBody(QString reminderId)
 {
-    const auto repository = ref().read(notificationRepositoryProvider);
-    co_await repository->snoozeReminder(reminderId, 15);
+    const auto repository = ref().read(reminders::reminderRepositoryProvider);
+    const auto sync = ref().read(reminders::reminderSyncProvider);
+    co_await repository->snooze(reminderId, 15);
+    refreshReminders(sync);
+}
+
+void BannerHostController::refreshReminders(const std::shared_ptr<reminders::ReminderSyncController> &sync)
+{
+    // The hub and every open list reload, and the desktop's schedule follows
+    // the changed time or state; the sync controller outlives the banner.
+    sync->invalidateAll();
+    sync->startSyncLocalSchedule();
 }
 
 bool BannerHostController::openLink(const QString &url)

@@ -176,6 +176,7 @@ private:
     QCoro::Task<> markPresentedRead(QString notificationId, QString userId);
     QCoro::Task<> completeBody(QString reminderId);
     QCoro::Task<> snoozeBody(QString reminderId);
+    static void refreshReminders(const std::shared_ptr<reminders::ReminderSyncController> &sync);
     QCoro::Task<> openLinkBody(QString url);
     void resubscribe(const std::shared_ptr<orvane::RealtimeService> &service);
     void followFeed(const std::shared_ptr<orvane::chat::ChatFeed> &feed);

@@ -54,22 +54,6 @@ QCoro::Task<QList<AppNotification>> NotificationRepository::listPendingImportant
     co_return items;
 }
 
-QCoro::Task<> NotificationRepository::completeReminder(QString reminderId) const
-{
-    const auto api = m_api;
-    const QString path = apiPath({"reminders", PathPart::id(reminderId), "complete"});
-    co_await api->post(path, boost::json::value(boost::json::object()));
-}
-
-QCoro::Task<> NotificationRepository::snoozeReminder(QString reminderId, int minutes) const
-{
-    const auto api = m_api;
-    const QString path = apiPath({"reminders", PathPart::id(reminderId), "snooze"});
-    boost::json::object body;
-    body["minutes"] = minutes;
-    co_await api->post(path, boost::json::value(std::move(body)));
-}
-
 QCoro::Task<> NotificationRepository::unregisterPushDevice(QString token, qint64 timeoutMs) const
 {
     const auto api = m_api;

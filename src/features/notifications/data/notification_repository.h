@@ -14,8 +14,7 @@
 
 namespace orvane::notifications {
 
-// The notifications resource of the service (and the two reminder actions the
-// due-reminder banner offers), over the one API client. Ids go into the path
+// The notifications resource of the service, over the one API client. Ids go into the path
 // as one percent-encoded segment each; every failure is an ApiException.
 class NotificationRepository {
 public:
@@ -28,9 +27,6 @@ public:
     QCoro::Task<> markAllRead() const;
     QCoro::Task<int> unreadCount() const;
     QCoro::Task<QList<AppNotification>> listPendingImportantAnnouncements() const;
-
-    QCoro::Task<> completeReminder(QString reminderId) const;
-    QCoro::Task<> snoozeReminder(QString reminderId, int minutes) const;
 
     // DELETE of a push device, bounded by the time-out (TimeoutException).
     QCoro::Task<> unregisterPushDevice(QString token, qint64 timeoutMs) const;

@@ -157,6 +157,14 @@ void HomeShellController::follow(ProviderContainer &container)
     container.read(reminders::reminderSyncProvider);
     if (const auto scheduler = container.read(reminders::reminderLocalSchedulerProvider))
         connect(scheduler.get(), &reminders::ReminderLocalScheduler::opened, this, &HomeShellController::openFromPush);
+    // A reminder's source message, opened from the reminder pages: the
+    // messages tab shows the room at that message.
+    if (const auto navigation = container.read(reminders::reminderNavigationProvider))
+        connect(navigation.get(), &reminders::ReminderNavigation::sourceMessageRequested, this,
+                [this](const QString &conversationId, const QString &messageId) {
+                    switchTab(static_cast<int>(shell::HomeTab::messages));
+                    openConversation(conversationId, messageId);
+                });
     m_sessionSub = container.listen(authControllerProvider, [this](const auto &) { onSession(); });
     m_listSub = container.listen(orvaneListProvider, [this](const auto &) { onSpaces(); });
     m_currentSub = container.listen(currentOrvaneProvider, [this](const auto &) { onSpaces(); });

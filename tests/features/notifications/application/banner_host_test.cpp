@@ -2,14 +2,19 @@
 // banner shows and for how long, which chat messages make one, and the queue
 // of important announcements with its retries, its drops and its user.
 #include "core/actions/action_state.h"
+#include "core/auth/auth_providers.h"
+#include "core/local_notifications/fake_local_notification_service.h"
+#include "core/local_notifications/local_notification_providers.h"
 #include "core/storage/ui_prefs.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_feed.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_pages.h"
+#include "features/reminders/api/reminders_face.h"
 #include "notifications_fixture.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
+#include "support/fake_service/fake_reminders.h"
 
 #include <QSignalSpy>
 
@@ -323,6 +328,60 @@ TEST_F(BannerHostTest, AFailedCompleteOrSnoozeIsReportedAsAnError)
     host->snoozeReminder();
     ASSERT_TRUE(waitUntil([&] { return !host->reminderAction()->busy(); }));
     EXPECT_EQ(service.lastRequest("/reminders/{id}/snooze")->body, QByteArray(R"({"minutes":15})"));
+}
+
+// The owner signed in, as the reminders' state reads it.
+class SignedInOwner : public AuthController {
+public:
+    static inline std::optional<AuthSession> session;
+    QCoro::Task<std::optional<AuthSession>> build(Ref) override
+    {
+        std::optional<AuthSession> s = session;
+        co_return s;
+    }
+};
+
+TEST_F(BannerHostTest, CompletingOrSnoozingADueReminderReloadsTheHubAndReschedules)
+{
+    AuthSession signedIn;
+    signedIn.accessToken = session->token;
+    signedIn.user.id = owner->id;
+    SignedInOwner::session = signedIn;
+    container.override(authControllerProvider, [] { return std::make_unique<SignedInOwner>(); });
+    container.override(localNotificationServiceProvider,
+                       std::shared_ptr<LocalNotificationService>(std::make_shared<FakeLocalNotificationService>()));
+    FakeReminderDraft draft;
+    draft.title = QStringLiteral("交房租");
+    draft.remindAt = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
+    FakeReminder &stored = fakeReminders(service).add(owner->id, draft);
+    const boost::json::object due = fakeReminders(service).reminderJson(stored);
+    BannerHostController *host = openHost(true);
+    // The hub's summary is on screen.
+    watches.push_back(container.watch(reminders::reminderSummaryProvider));
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount("/reminders/summary", "GET") == 1; }));
+    const auto scheduledListings = [&] {
+        int n = 0;
+        for (const FakeRequest &r : service.requestsTo("/reminders", "GET"))
+            n += r.query.contains({QStringLiteral("view"), QStringLiteral("scheduled")});
+        return n;
+    };
+    struct Case {
+        const char *action;
+        const char *route;
+    };
+    int round = 0;
+    for (const Case &c : {Case{"snooze", "/reminders/{id}/snooze"}, Case{"complete", "/reminders/{id}/complete"}}) {
+        SCOPED_TRACE(c.action);
+        ++round;
+        const int listings = scheduledListings();
+        host->handleReminder({QStringLiteral("reminder.due"), due});
+        ASSERT_TRUE(QByteArray(c.action) == "complete" ? host->completeReminder() : host->snoozeReminder());
+        ASSERT_TRUE(waitUntil([&] { return service.requestCount(QString::fromLatin1(c.route), "POST") == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return service.requestCount("/reminders/summary", "GET") == 1 + round; }));
+        EXPECT_TRUE(waitUntil([&] { return scheduledListings() > listings; }));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(fakeReminders(service).find(owner->id, stored.id)->completed);
 }
 
 TEST_F(BannerHostTest, ATappedChatOrReminderBannerOpensItsRoomOrTheRemindersHub)
