@@ -72,6 +72,7 @@
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
+#include "reminders/reminders_shots.h"
 
 #include <QDir>
 #include <QImage>
@@ -787,12 +788,6 @@ const std::vector<Page> &pages()
          {},
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
-        {QStringLiteral("reminders-hub-least"),
-         QStringLiteral("qrc:/Orvane/Notifications/RemindersHubPage.qml"),
-         phoneAndDesktop,
-         {},
-         false,
-         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         {QStringLiteral("compute-usage-least"),
          QStringLiteral("qrc:/Orvane/Notifications/ComputeUsagePage.qml"),
          phoneAndDesktop,
@@ -800,6 +795,16 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         // ---- end of notifications ----
+        // ---- reminders hub ----
+        {QStringLiteral("reminders-hub"),
+         QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareRemindersHub},
+        {QStringLiteral("reminder-list-editor"), QStringLiteral("qrc:/screenshots/ReminderListEditorShot.qml"),
+         phoneAndDesktop, QStringLiteral("edit"), false, prepareRemindersHub, reminderListEditorProperties},
+        // ---- end of reminders hub ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
          QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),

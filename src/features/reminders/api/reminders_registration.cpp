@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_registry.h"
 #include "features/reminders/api/reminder_navigation.h"
+#include "features/reminders/application/reminders_hub_controller.h"
 
 namespace orvane::reminders {
 
@@ -13,6 +14,8 @@ void registerReminderProviders(ProviderRegistry &registry)
     registry.add(reminderLocalSchedulerProvider);
     registry.add(reminderSyncProvider);
     registry.add(reminderNavigationProvider);
+    // ---- the hub ----
+    registry.add(remindersHubProvider);
 }
 
 } // namespace orvane::reminders

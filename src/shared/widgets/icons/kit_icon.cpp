@@ -832,6 +832,52 @@ void drawHeart(QPainter *p, const QColor &)
     p->drawPath(heart);
 }
 
+// A day sheet of a calendar with the day marked.
+void drawToday(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
+    p->drawLine(QPointF(4, 10), QPointF(20, 10));
+    p->drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+    p->drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+    p->drawRect(QRectF(9.5, 13, 5, 4));
+}
+
+// A month sheet of a calendar with its grid of days.
+void drawCalendar(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
+    p->drawLine(QPointF(4, 10), QPointF(20, 10));
+    p->drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+    p->drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+    for (double y : {13.5, 16.8})
+        for (double x : {8.0, 12.0, 16.0})
+            p->drawPoint(QPointF(x, y));
+}
+
+// A tray with the dip where letters land.
+void drawInbox(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 4.5, 16, 15), 2.5, 2.5);
+    p->drawPolyline(QPolygonF({{4, 13}, {8.5, 13}, {10, 15.5}, {14, 15.5}, {15.5, 13}, {20, 13}}));
+}
+
+// A pennant on its pole.
+void drawFlag(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
+}
+
+// Three lines of a list with a plus beside the last.
+void drawPlaylistAdd(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(4, 6.5), QPointF(16, 6.5));
+    p->drawLine(QPointF(4, 11.5), QPointF(16, 11.5));
+    p->drawLine(QPointF(4, 16.5), QPointF(11, 16.5));
+    p->drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
+    p->drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -900,6 +946,11 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("shopping-bag"), {kKitStroke, drawShoppingBag}},
         {QStringLiteral("lightbulb"), {kKitStroke, drawLightbulb}},
         {QStringLiteral("heart"), {kKitStroke, drawHeart}},
+        {QStringLiteral("today"), {kKitStroke, drawToday}},
+        {QStringLiteral("calendar"), {kKitStroke, drawCalendar}},
+        {QStringLiteral("inbox"), {kKitStroke, drawInbox}},
+        {QStringLiteral("flag"), {kKitStroke, drawFlag}},
+        {QStringLiteral("playlist-add"), {kKitStroke, drawPlaylistAdd}},
         {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
         {QStringLiteral("folder"), {kKitStroke, drawFolder}},
         {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
