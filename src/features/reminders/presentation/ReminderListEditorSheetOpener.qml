@@ -14,11 +14,9 @@ Item {
     function open(context: Item, editor: ReminderListEditorController): bool {
         if (!editor)
             return false
-        if (opener.current) {
-            // One sheet at a time: a second opening lets its editor go.
-            editor.release()
+        // One sheet at a time (a second editor stays with the page that made it).
+        if (opener.current)
             return false
-        }
         opener.current = editor
         sheetEditor.value = editor
         KitRules.haptic("selection")

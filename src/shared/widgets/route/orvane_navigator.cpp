@@ -142,7 +142,10 @@ OrvaneRoute *OrvaneNavigator::createRoute(QQmlComponent *component, const QVaria
             return nullptr;
         }
         QVariantMap props = properties;
-        props.insert(QStringLiteral("route"), QVariant::fromValue<QObject *>(route));
+        // The page learns its route object, unless the caller gives a value
+        // of that name itself (a page whose "route" is what it shows).
+        if (!props.contains(QStringLiteral("route")))
+            props.insert(QStringLiteral("route"), QVariant::fromValue<QObject *>(route));
         component->setInitialProperties(page, declaredOnly(page, props));
         QQuickItem *host = route->contentParent();
         pageItem->setParent(route); // owned by its route: goes away with it
