@@ -20,7 +20,7 @@ QVariantMap reminderListEditorProperties(test::PageHarness &page)
     if (!me)
         return {};
     for (test::FakeReminderList *list : test::fakeReminders(page.service()).listsOf(me->id))
-        if (list->name == QLatin1String("工作"))
+        if (list->name == QStringLiteral("工作"))
             return {{QStringLiteral("listId"), list->id}};
     return {};
 }

@@ -16,14 +16,12 @@ Item {
     implicitHeight: column.implicitHeight
     height: implicitHeight
 
-    CardShadowBox {
-        anchors.fill: parent
-        radius: 22
-    }
     ContinuousRect {
         anchors.fill: parent
         radius: 22
         color: Tokens.palette.card
+        borderWidth: 1
+        borderColor: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.075) : Tokens.palette.divider
         clip: true
         Column {
             id: column
