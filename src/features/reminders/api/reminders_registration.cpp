@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_registry.h"
 #include "features/reminders/api/reminder_navigation.h"
+#include "features/reminders/application/reminder_list_controller.h"
 
 namespace orvane::reminders {
 
@@ -13,6 +14,8 @@ void registerReminderProviders(ProviderRegistry &registry)
     registry.add(reminderLocalSchedulerProvider);
     registry.add(reminderSyncProvider);
     registry.add(reminderNavigationProvider);
+    // The list page.
+    registry.add(reminderListPageProvider);
 }
 
 } // namespace orvane::reminders

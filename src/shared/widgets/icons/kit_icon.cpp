@@ -832,6 +832,51 @@ void drawHeart(QPainter *p, const QColor &)
     p->drawPath(heart);
 }
 
+// Reminders: a bell, a filled flag, a clock with "z" (snoozed), two arrows
+// in a loop (repeat) and a speech bubble (a chat message).
+void drawBell(QPainter *p, const QColor &)
+{
+    QPainterPath bell;
+    bell.moveTo(6, 16.5);
+    bell.lineTo(6, 10.5);
+    bell.cubicTo(6, 7, 8.6, 4.5, 12, 4.5);
+    bell.cubicTo(15.4, 4.5, 18, 7, 18, 10.5);
+    bell.lineTo(18, 16.5);
+    p->drawPath(bell);
+    p->drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+    p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
+}
+
+void drawFlagFilled(QPainter *p, const QColor &color)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+    p->setBrush(color);
+    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
+}
+
+void drawSnooze(QPainter *p, const QColor &)
+{
+    p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
+    p->drawPolyline(QPolygonF({{11, 8.5}, {11, 12}, {13.5, 13.5}}));
+    p->drawPolyline(QPolygonF({{15.5, 3.5}, {20, 3.5}, {15.5, 8}, {20, 8}}));
+}
+
+void drawRepeat(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{4.5, 11}, {4.5, 8.5}, {6.5, 6.5}, {18.5, 6.5}}));
+    p->drawPolyline(QPolygonF({{15.5, 3.5}, {18.5, 6.5}, {15.5, 9.5}}));
+    p->drawPolyline(QPolygonF({{19.5, 13}, {19.5, 15.5}, {17.5, 17.5}, {5.5, 17.5}}));
+    p->drawPolyline(QPolygonF({{8.5, 14.5}, {5.5, 17.5}, {8.5, 20.5}}));
+}
+
+void drawChatBubble(QPainter *p, const QColor &)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(3.5, 4.5, 17, 12), 4, 4);
+    p->drawPath(bubble);
+    p->drawPolyline(QPolygonF({{8, 16.5}, {7, 20.5}, {12, 16.5}}));
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -843,6 +888,11 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("person"), {kKitStroke, drawPerson}},
         {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
         {QStringLiteral("image"), {kKitStroke, drawImage}},
+        {QStringLiteral("bell"), {kKitStroke, drawBell}},
+        {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
+        {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
+        {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
+        {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},
         {QStringLiteral("copy"), {kKitStroke, drawCopy}},
         {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
