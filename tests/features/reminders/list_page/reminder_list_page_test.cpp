@@ -459,7 +459,10 @@ protected:
         QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/reminders-test/ListPageInNavigator.qml")),
                                         {{QStringLiteral("route"), QVariant::fromValue(route)}});
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
-        return root;
+        if (!root || !page.waitOnScreen(QStringLiteral("reminder-list-opener")))
+            return nullptr;
+        QMetaObject::invokeMethod(page.findOnScreen(QStringLiteral("reminder-list-opener")), "openList");
+        return page.waitOnScreen(QStringLiteral("reminder-list-title")) ? root : nullptr;
     }
     // The shown entry of the actions sheet with this label.
     QQuickItem *entry(const QString &label) { return entryIn(page.window().contentItem(), label); }
@@ -511,6 +514,11 @@ TEST_F(ReminderListWindowTest, TheCompletedViewHasNoNewButtonAndItsCircleReopens
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("reminder-complete-") + r.id));
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("reminder-list-new")));
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("v2-bottom-refresh-btn")));
+    // Pushed with its route: its title, and the count beside it.
+    QQuickItem *title = page.findOnScreen(QStringLiteral("reminder-list-title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("title").toString(), QStringLiteral("已完成"));
+    EXPECT_EQ(title->property("count").toInt(), 1);
 
     page.click(page.findOnScreen(QStringLiteral("reminder-complete-") + r.id));
     ASSERT_TRUE(page.service().waitForRequests(1, 5000, QStringLiteral("/reminders/{id}/reopen"), "POST"));

@@ -80,7 +80,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the photo pages' next button and watermark rows, the filmstrip's stand-in
                            "arrow-forward", "person", "institution", "image",
                            // the reminder lists' icons
-                           "briefcase", "house", "shopping-bag", "lightbulb", "heart"};
+                           "briefcase", "house", "shopping-bag", "lightbulb", "heart",
+                           // the reminder cards' bell, flag, snooze, repeat and source chips
+                           "bell", "flag-filled", "snooze", "repeat", "chat-bubble"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
