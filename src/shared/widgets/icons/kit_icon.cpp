@@ -102,6 +102,44 @@ void drawClock(QPainter *p, const QColor &)
     p->drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14}}));
 }
 
+// An alarm clock: a round face with two bells and little feet.
+void drawAlarm(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 13), 7.5, 7.5);
+    p->drawPolyline(QPolygonF({{12, 9}, {12, 13}, {14.5, 14.5}}));
+    p->drawLine(QPointF(3.5, 6.5), QPointF(6.5, 3.8));
+    p->drawLine(QPointF(20.5, 6.5), QPointF(17.5, 3.8));
+    p->drawLine(QPointF(7, 19.5), QPointF(5.8, 21));
+    p->drawLine(QPointF(17, 19.5), QPointF(18.2, 21));
+}
+
+// Two arrows chasing each other round a rounded loop.
+void drawRepeat(QPainter *p, const QColor &)
+{
+    QPainterPath upper;
+    upper.moveTo(4.5, 12.5);
+    upper.lineTo(4.5, 10);
+    upper.quadTo(4.5, 7, 7.5, 7);
+    upper.lineTo(19, 7);
+    p->drawPath(upper);
+    p->drawPolyline(QPolygonF({{16, 4}, {19, 7}, {16, 10}}));
+    QPainterPath lower;
+    lower.moveTo(19.5, 11.5);
+    lower.lineTo(19.5, 14);
+    lower.quadTo(19.5, 17, 16.5, 17);
+    lower.lineTo(5, 17);
+    p->drawPath(lower);
+    p->drawPolyline(QPolygonF({{8, 14}, {5, 17}, {8, 20}}));
+}
+
+// A pennant on its pole, filled (a flagged reminder).
+void drawFlagFilled(QPainter *p, const QColor &color)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+    p->setBrush(color);
+    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
+}
+
 void drawBlocked(QPainter *p, const QColor &)
 {
     p->drawEllipse(QPointF(12, 12), 9, 9);
@@ -973,6 +1011,9 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("fit-screen"), {kKitStroke, drawFitScreen}},
         {QStringLiteral("undo"), {kKitStroke, drawUndo}},
         {QStringLiteral("watermark"), {kKitStroke, drawWatermark}},
+        {QStringLiteral("alarm"), {kKitStroke, drawAlarm}},
+        {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
+        {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

@@ -66,8 +66,10 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "filter"};
     // The blueprint cards', the offline pill's, the toast's, the account page's and the task picker's;
     // the standalone chat's header (sweep, tune) and reasoning chip; the room's lock.
-    const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage", "logout",   "error-outline",
-                          "cloud-off", "tag",         "sweep",          "tune",    "thinking", "lock"};
+    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off",
+                          "tag", "sweep", "tune", "thinking", "lock",
+                          // the reminder editor's time, repeat and flagged rows
+                          "alarm", "repeat", "flag-filled"};
     // The editor kit's chevrons, arrows and flows, the interaction sheet's folder and radios, the
     // pending pill's hourglass, the metrics card's donut, the scanner's torch and lens.
     const char *added[] = {"chevron-down", "chevron-up", "arrow-up", "arrow-down", "folder", "hourglass", "donut",
@@ -136,6 +138,8 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     EXPECT_EQ(chosen.bounds, radio.bounds);
     EXPECT_TRUE(chosen.centreCovered);
     EXPECT_FALSE(radio.centreCovered);
+    // A flagged reminder's pennant is filled.
+    EXPECT_TRUE(paintIcon(QStringLiteral("flag-filled"), {48, 48}).centreCovered);
     EXPECT_GT(paintIcon(QStringLiteral("torch-on"), {48, 48}).count,
               paintIcon(QStringLiteral("torch"), {48, 48}).count);
 }
