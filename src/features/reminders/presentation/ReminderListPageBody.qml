@@ -75,8 +75,10 @@ FocusScope {
 
             // The pull-to-refresh indicator, in the page's accent.
             KitSpinner {
+                id: pullIndicator
                 objectName: "reminder-list-pull-indicator"
-                visible: scroller.contentY < -8 || root.controller.refreshing
+                visible: scroller.contentY < -8
+                turning: pullIndicator.visible
                 x: (scroller.width - width) / 2
                 y: -Math.min(48, -scroller.contentY) + 12
                 width: 22

@@ -870,8 +870,8 @@ void drawHeart(QPainter *p, const QColor &)
     p->drawPath(heart);
 }
 
-// Reminders: a bell, a filled flag, a clock with "z" (snoozed), two arrows
-// in a loop (repeat) and a speech bubble (a chat message).
+// Reminder cards: a bell, a clock with a "z" (snoozed) and a speech bubble
+// (a chat message).
 void drawBell(QPainter *p, const QColor &)
 {
     QPainterPath bell;
@@ -885,26 +885,11 @@ void drawBell(QPainter *p, const QColor &)
     p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
 }
 
-void drawFlagFilled(QPainter *p, const QColor &color)
-{
-    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
-    p->setBrush(color);
-    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
-}
-
 void drawSnooze(QPainter *p, const QColor &)
 {
     p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
     p->drawPolyline(QPolygonF({{11, 8.5}, {11, 12}, {13.5, 13.5}}));
     p->drawPolyline(QPolygonF({{15.5, 3.5}, {20, 3.5}, {15.5, 8}, {20, 8}}));
-}
-
-void drawRepeat(QPainter *p, const QColor &)
-{
-    p->drawPolyline(QPolygonF({{4.5, 11}, {4.5, 8.5}, {6.5, 6.5}, {18.5, 6.5}}));
-    p->drawPolyline(QPolygonF({{15.5, 3.5}, {18.5, 6.5}, {15.5, 9.5}}));
-    p->drawPolyline(QPolygonF({{19.5, 13}, {19.5, 15.5}, {17.5, 17.5}, {5.5, 17.5}}));
-    p->drawPolyline(QPolygonF({{8.5, 14.5}, {5.5, 17.5}, {8.5, 20.5}}));
 }
 
 void drawChatBubble(QPainter *p, const QColor &)
@@ -927,9 +912,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
         {QStringLiteral("image"), {kKitStroke, drawImage}},
         {QStringLiteral("bell"), {kKitStroke, drawBell}},
-        {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
         {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
-        {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
         {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},
         {QStringLiteral("copy"), {kKitStroke, drawCopy}},

@@ -15,7 +15,7 @@ namespace orvane {
 //            arrow-down, folder, hourglass, donut (a share of a ring), radio,
 //            radio-checked, torch, torch-on, lens,
 //            arrow-forward, person, institution, image
-//   reminders: bell, flag-filled, snooze, repeat, chat-bubble
+//   reminder cards: bell, snooze, chat-bubble
 //   flows:   columns (at the same time), numbered-list (one after another),
 //            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at

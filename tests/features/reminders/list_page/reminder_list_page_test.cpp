@@ -526,5 +526,42 @@ TEST_F(ReminderListWindowTest, TheCompletedViewHasNoNewButtonAndItsCircleReopens
     EXPECT_FALSE(r.completed);
 }
 
+TEST_F(ReminderListWindowTest, ATapOnACardEditsItAndTheNewButtonCreatesInThePagesList)
+{
+    FakeReminder &r = add(QStringLiteral("交房租"), now() + hours(2));
+    ReminderListRoute inbox = routeOf(QString(), QStringLiteral("提醒"));
+    inbox.listId = service().defaultListOf(me->id).id;
+    ASSERT_TRUE(show(inbox));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("reminder-card-open-") + r.id));
+    const auto openedEditor = [&]() -> ReminderEditorController * {
+        if (!page.waitOnScreen(QStringLiteral("reminder-editor-sheet")))
+            return nullptr;
+        return page.findOnScreen(QStringLiteral("reminder-editor-sheet"))
+            ->property("editor")
+            .value<ReminderEditorController *>();
+    };
+    const auto closeEditor = [&] {
+        page.pressKey(Qt::Key_Escape);
+        return page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("reminder-editor-sheet")); });
+    };
+
+    page.click(page.findOnScreen(QStringLiteral("reminder-card-open-") + r.id));
+    ReminderEditorController *editing = openedEditor();
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->editing());
+    EXPECT_EQ(editing->title(), QStringLiteral("交房租"));
+    ASSERT_TRUE(closeEditor());
+
+    page.click(page.findOnScreen(QStringLiteral("reminder-list-new")));
+    ReminderEditorController *creating = openedEditor();
+    ASSERT_TRUE(creating);
+    EXPECT_FALSE(creating->editing());
+    EXPECT_FALSE(creating->hasTime());
+    EXPECT_EQ(creating->listName(), service().defaultListOf(me->id).name);
+    ASSERT_TRUE(closeEditor());
+    EXPECT_EQ(page.service().requestCount(QStringLiteral("/reminders"), "POST"), 0);
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 } // namespace
 } // namespace orvane::test

@@ -83,8 +83,8 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "arrow-forward", "person", "institution", "image",
                            // the reminder lists' icons
                            "briefcase", "house", "shopping-bag", "lightbulb", "heart",
-                           // the reminder cards' bell, flag, snooze, repeat and source chips
-                           "bell", "flag-filled", "snooze", "repeat", "chat-bubble"};
+                           // the reminder cards' empty state, snoozed time and source chip
+                           "bell", "snooze", "chat-bubble"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
