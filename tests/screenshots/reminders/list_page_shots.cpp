@@ -35,7 +35,7 @@ void prepareReminderListPage(test::PageHarness &page)
     page.signIn();
     const QString me = userIdOf(page);
     test::FakeReminders &reminders = test::fakeReminders(page.service());
-    const auto add = [&](QString title, std::optional<Instant> when, QString priority = QStringLiteral("NONE"),
+    const auto add = [&](QString title, QString priority = QStringLiteral("NONE"),
                          QString repeat = QStringLiteral("NONE")) -> test::FakeReminder & {
         test::FakeReminderDraft d;
         d.title = std::move(title);
@@ -46,23 +46,22 @@ void prepareReminderListPage(test::PageHarness &page)
     using std::chrono::hours;
     using std::chrono::minutes;
 
-    test::FakeReminder &overdue = add(QStringLiteral("提交报销单"), std::nullopt, QStringLiteral("HIGH"));
+    test::FakeReminder &overdue = add(QStringLiteral("提交报销单"), QStringLiteral("HIGH"));
     overdue.remindAt = at(-hours(3));
     overdue.notes = QStringLiteral("发票在抽屉里，记得附上行程单");
     reminders.touched(overdue, true);
 
-    test::FakeReminder &snoozed = add(QStringLiteral("给客户回电话"), std::nullopt, QStringLiteral("MEDIUM"));
+    test::FakeReminder &snoozed = add(QStringLiteral("给客户回电话"), QStringLiteral("MEDIUM"));
     snoozed.remindAt = at(-minutes(20));
     reminders.touched(snoozed, true);
     reminders.snooze(snoozed, 60);
 
-    test::FakeReminder &daily =
-        add(QStringLiteral("喝水"), std::nullopt, QStringLiteral("LOW"), QStringLiteral("DAILY"));
+    test::FakeReminder &daily = add(QStringLiteral("喝水"), QStringLiteral("LOW"), QStringLiteral("DAILY"));
     daily.remindAt = at(hours(2));
     daily.notes = QStringLiteral("起来走走");
     reminders.touched(daily, true);
 
-    test::FakeReminder &chat = add(QStringLiteral("回复大厅里的这条消息"), std::nullopt);
+    test::FakeReminder &chat = add(QStringLiteral("回复大厅里的这条消息"));
     chat.remindAt = at(hours(26));
     chat.flagged = true;
     chat.sourceConversationId = QStringLiteral("conv_hall");
@@ -72,11 +71,11 @@ void prepareReminderListPage(test::PageHarness &page)
                                               {"preview", "周五之前把发布说明定稿，顺便确认一下截图和更新日志"}};
     reminders.touched(chat, true);
 
-    test::FakeReminder &flagged = add(QStringLiteral("读完《季度复盘》"), std::nullopt);
+    test::FakeReminder &flagged = add(QStringLiteral("读完《季度复盘》"));
     flagged.flagged = true;
     reminders.touched(flagged, false);
 
-    test::FakeReminder &done = add(QStringLiteral("订会议室"), std::nullopt);
+    test::FakeReminder &done = add(QStringLiteral("订会议室"));
     done.remindAt = at(-hours(26));
     reminders.touched(done, true);
     reminders.complete(done);

@@ -81,12 +81,14 @@ PaperCard {
             KitText {
                 id: markText
                 visible: card.row.mark !== ""
+                anchors.baseline: titleText.baseline
                 text: card.row.mark
                 color: card.row.markCoral ? card.coral : card.accent
                 font: Tokens.labelFont(15, 700)
                 Accessible.ignored: true
             }
             KitText {
+                id: titleText
                 objectName: "reminder-title-" + card.row.reminderId
                 width: Math.min(implicitWidth, parent.width - (markText.visible ? markText.width + 6 : 0)
                                 - (flag.visible ? flag.width + 6 : 0))

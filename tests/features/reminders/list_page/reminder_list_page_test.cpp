@@ -312,6 +312,15 @@ TEST_F(ReminderListPageTest, ASecondTapWhileBusyDoesNothingAndAFailureStillFrees
     EXPECT_FALSE(c->isBusy(r.id));
     EXPECT_FALSE(card(c, r.id)->busy);
     EXPECT_FALSE(c->completing()->error().isEmpty());
+
+    // A failure that is not the service's answer (the connection drops) frees it too.
+    page.service().dropConnection(onRoute("POST", completePath), 2);
+    ASSERT_TRUE(c->toggleCompletion(r.id));
+    ASSERT_TRUE(idle(c->completing()));
+    EXPECT_FALSE(c->isBusy(r.id));
+    EXPECT_FALSE(c->completing()->error().isEmpty());
+    EXPECT_TRUE(c->toggleCompletion(r.id));
+    ASSERT_TRUE(idle(c->completing()));
 }
 
 TEST_F(ReminderListPageTest, OnlyTheFlagLeavesTheLocalNotificationsAsTheyAre)
