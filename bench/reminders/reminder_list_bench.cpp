@@ -1,10 +1,11 @@
-// A reminder list page of 500 cards reloaded after a change to one reminder,
-// against its obvious form in the same run:
-//   ours   the page's controller follows the reloaded listing and patches its
-//          keyed model: one row changes, and a view reads that row again;
-//   naive  every card row is built again into a model that resets, and a view
+// A reminder list page of 500 cards reloaded after a change to one reminder:
+//   page   invalidateAll until the changed card shows, through the page's
+//          controller (the listing answered in-process);
+//   keyed  the cards of the reloaded listing, the unchanged ones taken from
+//          the shown rows, patched into the keyed model: one row changes and
+//          a view reads that row again;
+//   naive  every card row built again into a model that resets, and a view
 //          reads every row again (what a list without keys makes it do).
-// The listing is answered in-process, so both sides time the page's own work.
 // One run; on a loaded machine compare the ratio, not the times.
 
 #include "core/providers/provider_container.h"
@@ -144,8 +145,10 @@ int main(int argc, char **argv)
     reminderItemsProvider(route.query()).overrideIn(container, &answerListing);
     auto page = container.watch(reminderListPageProvider(route));
     ReminderListController *controller = container.notifier(reminderListPageProvider(route));
-    if (!controller || !waitFor([&] { return controller->count() == kReminders; }, 5000))
+    if (!controller || !waitFor([&] { return controller->count() == kReminders; }, 5000)) {
+        qWarning("the page did not load its %d reminders", kReminders);
         return 1;
+    }
     Reader ourReader{controller->cards()};
     QObject::connect(controller->cards(), &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex &a, const QModelIndex &b) { ourReader.rows(a.row(), b.row()); });
@@ -153,41 +156,53 @@ int main(int argc, char **argv)
                      [&](const QModelIndex &, int a, int b) { ourReader.rows(a, b); });
     const auto sync = container.read(reminderSyncProvider);
 
+    KeyedListModel<ReminderCardRow> keyedModel(
+        [](const ReminderCardRow &r) { return r.reminderId; },
+        {{"row", [](const ReminderCardRow &r) { return QVariant::fromValue(r); }}});
+    Reader keyedReader{&keyedModel};
+    QObject::connect(&keyedModel, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &a, const QModelIndex &b) { keyedReader.rows(a.row(), b.row()); });
+    keyedModel.apply(reminderCardRows(g_listing, nowInstant(), {}, &keyedModel));
     ResetModel naiveModel;
     Reader naiveReader{&naiveModel};
     QObject::connect(&naiveModel, &QAbstractItemModel::modelReset,
                      [&] { naiveReader.rows(0, naiveModel.rowCount() - 1); });
 
-    std::vector<double> ours, naive;
-    for (int rep = 0; rep < 200; ++rep) {
+    constexpr int kRounds = 200;
+    std::vector<double> pageTimes, keyed, naive;
+    for (int rep = 0; rep < kRounds; ++rep) {
         const int changed = (rep * 37) % kReminders;
         g_listing[changed].title = QStringLiteral("改过的提醒 %1").arg(rep);
-        int listings = 0;
-        const QMetaObject::Connection counted =
-            QObject::connect(controller, &ReminderListController::listingChanged, [&] { ++listings; });
+        const QString changedId = g_listing[changed].id;
+        const QString changedTitle = g_listing[changed].title;
+        const auto *rowsOf = static_cast<KeyedListModel<ReminderCardRow> *>(controller->cards());
         auto t0 = Steady::now();
         sync->invalidateAll();
-        // The reload's loading state, then its answer.
-        if (!waitFor([&] { return listings >= 2; }, 5000))
+        // Until the reloaded listing reaches the card.
+        if (!waitFor([&] { return rowsOf->rows()[size_t(rowsOf->indexOfKey(changedId))].title == changedTitle; },
+                     5000)) {
+            qWarning("the page did not reload");
             return 1;
-        ours.push_back(us(Steady::now() - t0));
-        QObject::disconnect(counted);
+        }
+        pageTimes.push_back(us(Steady::now() - t0));
+
+        const Instant at = nowInstant();
+        t0 = Steady::now();
+        keyedModel.apply(reminderCardRows(g_listing, at, {}, &keyedModel));
+        keyed.push_back(us(Steady::now() - t0));
 
         t0 = Steady::now();
-        const Instant at = nowInstant();
-        std::vector<ReminderCardRow> rows;
-        rows.reserve(size_t(g_listing.size()));
-        int position = 0;
-        for (const ReminderItem &item : g_listing)
-            rows.push_back(ReminderCardRow::of(item, at, position++, false));
-        naiveModel.reset(std::move(rows));
+        naiveModel.reset(reminderCardRows(g_listing, at, {}));
         naive.push_back(us(Steady::now() - t0));
     }
-    if (ourReader.read != 200 || naiveReader.read != 200 * kReminders)
+    if (ourReader.read != kRounds || keyedReader.read != kRounds || naiveReader.read != kRounds * kReminders) {
+        qWarning("rows read: %d page, %d keyed, %d naive", ourReader.read, keyedReader.read, naiveReader.read);
         return 2;
-    figures.lower("500 cards, one changed: keyed patch", p50(ours), "us", 2000);
+    }
+    figures.lower("500 cards, one changed: the page after invalidateAll", p50(pageTimes), "us", 2000);
+    figures.lower("500 cards, one changed: keyed patch", p50(keyed), "us");
     figures.lower("500 cards, one changed: every row rebuilt, reset (naive)", p50(naive), "us");
-    figures.higher("reload: naive / keyed", p50(naive) / std::max(p50(ours), 1e-3), "x", 1);
+    figures.higher("reload: naive / keyed", p50(naive) / std::max(p50(keyed), 1e-3), "x", 1);
     figures.print();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "features/reminders/data/reminder_repository.h"
 #include "shared/design/motion/haptics.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QVariantMap>
 #include <algorithm>
@@ -19,6 +20,13 @@ namespace {
 Instant nowInstant()
 {
     return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
+}
+
+// The machine's local date of a moment, as a day number.
+qint64 localDay(Instant moment)
+{
+    const qint64 ms = std::chrono::floor<std::chrono::milliseconds>(moment).time_since_epoch().count();
+    return QDateTime::fromMSecsSinceEpoch(ms).date().toJulianDay();
 }
 
 } // namespace
@@ -107,7 +115,34 @@ ReminderCardRow ReminderCardRow::of(const ReminderItem &reminder, Instant now, i
                     !reminder.sourceConversationId->isEmpty() && reminder.sourceMessageId &&
                     !reminder.sourceMessageId->isEmpty();
     r.entranceMs = reminderCardEntranceMs(position);
+    r.source = reminder;
+    r.day = localDay(now);
     return r;
+}
+
+std::vector<ReminderCardRow> reminderCardRows(const QList<ReminderItem> &items, Instant now, const QSet<QString> &busy,
+                                              const KeyedListModel<ReminderCardRow> *shown)
+{
+    const qint64 today = localDay(now);
+    std::vector<ReminderCardRow> rows;
+    rows.reserve(size_t(items.size()));
+    int position = 0;
+    for (const ReminderItem &item : items) {
+        const bool isBusy = busy.contains(item.id);
+        const int at = shown ? shown->indexOfKey(item.id) : -1;
+        if (at >= 0) {
+            const ReminderCardRow &before = shown->rows()[size_t(at)];
+            if (before.day == today && before.source == item && before.overdue == item.isOverdue(now)) {
+                ReminderCardRow row = before;
+                row.busy = isBusy;
+                row.entranceMs = reminderCardEntranceMs(position++);
+                rows.push_back(std::move(row));
+                continue;
+            }
+        }
+        rows.push_back(ReminderCardRow::of(item, now, position++, isBusy));
+    }
+    return rows;
 }
 
 ReminderListController::ReminderListController()
@@ -162,13 +197,7 @@ void ReminderListController::follow(const AsyncValue<QList<ReminderItem>> &value
 
 void ReminderListController::rebuildRows()
 {
-    const Instant now = nowInstant();
-    std::vector<ReminderCardRow> rows;
-    rows.reserve(size_t(m_items.size()));
-    int position = 0;
-    for (const ReminderItem &item : m_items)
-        rows.push_back(ReminderCardRow::of(item, now, position++, m_busy.contains(item.id)));
-    m_cards.apply(std::move(rows));
+    m_cards.apply(reminderCardRows(m_items, nowInstant(), m_busy, &m_cards));
 }
 
 void ReminderListController::setBusy(const QString &reminderId, bool busy)

@@ -99,10 +99,20 @@ public:
     bool hasSource = false;
     bool sourceOpens = false;
     int entranceMs = 220;
+    // What the row was made of: the reminder and the local day (its time
+    // chip names days relative to it).
+    ReminderItem source;
+    qint64 day = 0;
 
     static ReminderCardRow of(const ReminderItem &reminder, Instant now, int position, bool busy);
     bool operator==(const ReminderCardRow &) const = default;
 };
+
+// The card rows of a listing at `now`. A reminder's row is taken again from
+// `shown` (when given) while the reminder, the local day and its overdue
+// state are what the row was made of; only its place and busy state change.
+std::vector<ReminderCardRow> reminderCardRows(const QList<ReminderItem> &items, Instant now, const QSet<QString> &busy,
+                                              const KeyedListModel<ReminderCardRow> *shown = nullptr);
 
 class ReminderListController : public ORVANE_NOTIFIER(quint64, ReminderListRoute) {
     Q_OBJECT

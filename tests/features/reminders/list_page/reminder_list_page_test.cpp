@@ -9,6 +9,7 @@
 #include "support/page/page_harness.h"
 
 #include <QAbstractItemModelTester>
+#include <QDateTime>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -184,6 +185,48 @@ TEST(ReminderListRules, TheEditorStartsFromThePagesViewAndList)
         EXPECT_EQ(o.initialFlagged, c.flagged) << c.name;
         EXPECT_EQ(o.initialRemindAt, c.remindAt) << c.name;
     }
+}
+
+TEST(ReminderListRules, AReloadReusesACardOnlyWhileNothingItShowsCanHaveChanged)
+{
+    const auto local = [](int day, int hour, int minute) {
+        const QDateTime t(QDate(2026, 12, day), QTime(hour, minute));
+        return Instant(std::chrono::milliseconds(t.toMSecsSinceEpoch()));
+    };
+    ReminderItem soon;
+    soon.id = QStringLiteral("soon");
+    soon.title = QStringLiteral("站会");
+    soon.remindAt = local(30, 9, 45);
+    ReminderItem tomorrow;
+    tomorrow.id = QStringLiteral("tomorrow");
+    tomorrow.title = QStringLiteral("交房租");
+    tomorrow.remindAt = local(31, 9, 0);
+    KeyedListModel<ReminderCardRow> shown([](const ReminderCardRow &r) { return r.reminderId; }, {});
+    shown.apply(reminderCardRows({soon, tomorrow}, local(30, 9, 40), {}));
+    ASSERT_FALSE(shown.find(QStringLiteral("soon"))->overdue);
+    ASSERT_EQ(shown.find(QStringLiteral("tomorrow"))->timeText, QStringLiteral("明天 09:00"));
+
+    // Overdue since: that card is made again; the other is taken as it was, in its new place and busy.
+    std::vector<ReminderCardRow> rows =
+        reminderCardRows({tomorrow, soon}, local(30, 9, 50), {QStringLiteral("tomorrow")}, &shown);
+    EXPECT_TRUE(rows[1].overdue);
+    EXPECT_EQ(rows[0].timeText, QStringLiteral("明天 09:00"));
+    EXPECT_TRUE(rows[0].busy);
+    EXPECT_EQ(rows[0].entranceMs, 220);
+    EXPECT_EQ(rows[1].entranceMs, 244);
+    shown.apply(std::move(rows));
+
+    // A new local day names the days again.
+    rows = reminderCardRows({tomorrow, soon}, local(31, 0, 5), {}, &shown);
+    EXPECT_EQ(rows[0].timeText, QStringLiteral("今天 09:00"));
+    EXPECT_EQ(rows[1].timeText, QStringLiteral("昨天 09:45"));
+    EXPECT_FALSE(rows[0].busy);
+
+    // A changed reminder is made again.
+    tomorrow.title = QStringLiteral("交房租和水电");
+    shown.apply(std::move(rows));
+    rows = reminderCardRows({tomorrow, soon}, local(31, 0, 6), {}, &shown);
+    EXPECT_EQ(rows[0].title, QStringLiteral("交房租和水电"));
 }
 
 TEST_F(ReminderListPageTest, CardsShowTheirChipsAndAReloadPatchesThemByKey)
