@@ -69,6 +69,8 @@
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 #include "transfer/transfer_shots.h"
+// A reminder list page.
+#include "reminders/list_page_shots.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
@@ -1643,6 +1645,15 @@ const std::vector<Page> &pages()
          false,
          prepareTransferSheet},
         // ---- end of 隔空快传 ----
+        // ---- a reminder list page with a card of every kind ----
+        {QStringLiteral("reminder-list-page"),
+         QStringLiteral("qrc:/screenshots/ReminderListPageShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareReminderListPage,
+         reminderListPageRoute},
+        // ---- end of the reminder list page ----
     };
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_registry.h"
 #include "features/reminders/api/reminder_navigation.h"
+#include "features/reminders/application/reminder_list_controller.h"
 #include "features/reminders/application/reminders_hub_controller.h"
 
 namespace orvane::reminders {
@@ -16,6 +17,8 @@ void registerReminderProviders(ProviderRegistry &registry)
     registry.add(reminderNavigationProvider);
     // ---- the hub ----
     registry.add(remindersHubProvider);
+    // The list page.
+    registry.add(reminderListPageProvider);
 }
 
 } // namespace orvane::reminders
