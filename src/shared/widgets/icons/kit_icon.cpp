@@ -870,6 +870,36 @@ void drawHeart(QPainter *p, const QColor &)
     p->drawPath(heart);
 }
 
+// Reminder cards: a bell, a clock with a "z" (snoozed) and a speech bubble
+// (a chat message).
+void drawBell(QPainter *p, const QColor &)
+{
+    QPainterPath bell;
+    bell.moveTo(6, 16.5);
+    bell.lineTo(6, 10.5);
+    bell.cubicTo(6, 7, 8.6, 4.5, 12, 4.5);
+    bell.cubicTo(15.4, 4.5, 18, 7, 18, 10.5);
+    bell.lineTo(18, 16.5);
+    p->drawPath(bell);
+    p->drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+    p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
+}
+
+void drawSnooze(QPainter *p, const QColor &)
+{
+    p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
+    p->drawPolyline(QPolygonF({{11, 8.5}, {11, 12}, {13.5, 13.5}}));
+    p->drawPolyline(QPolygonF({{15.5, 3.5}, {20, 3.5}, {15.5, 8}, {20, 8}}));
+}
+
+void drawChatBubble(QPainter *p, const QColor &)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(3.5, 4.5, 17, 12), 4, 4);
+    p->drawPath(bubble);
+    p->drawPolyline(QPolygonF({{8, 16.5}, {7, 20.5}, {12, 16.5}}));
+}
+
 // A day sheet of a calendar with the day marked.
 void drawToday(QPainter *p, const QColor &)
 {
@@ -914,142 +944,114 @@ void drawPlaylistAdd(QPainter *p, const QColor &)
     p->drawLine(QPointF(4, 16.5), QPointF(11, 16.5));
     p->drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
     p->drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
-    // Reminder cards: a bell, a clock with a "z" (snoozed) and a speech bubble
-    // (a chat message).
-    void drawBell(QPainter * p, const QColor &)
-    {
-        QPainterPath bell;
-        bell.moveTo(6, 16.5);
-        bell.lineTo(6, 10.5);
-        bell.cubicTo(6, 7, 8.6, 4.5, 12, 4.5);
-        bell.cubicTo(15.4, 4.5, 18, 7, 18, 10.5);
-        bell.lineTo(18, 16.5);
-        p->drawPath(bell);
-        p->drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
-        p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
-    }
+}
 
-    void drawSnooze(QPainter * p, const QColor &)
-    {
-        p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
-        p->drawPolyline(QPolygonF({{11, 8.5}, {11, 12}, {13.5, 13.5}}));
-        p->drawPolyline(QPolygonF({{15.5, 3.5}, {20, 3.5}, {15.5, 8}, {20, 8}}));
-    }
-
-    void drawChatBubble(QPainter * p, const QColor &)
-    {
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(3.5, 4.5, 17, 12), 4, 4);
-        p->drawPath(bubble);
-        p->drawPolyline(QPolygonF({{8, 16.5}, {7, 20.5}, {12, 16.5}}));
-    }
-
-    const Drawing *drawingFor(const QString &name)
-    {
-        static const QHash<QString, Drawing> drawings{
-            {QStringLiteral("close"), {kKitStroke, drawClose}},
-            {QStringLiteral("chevron-right"), {kKitStroke, drawChevronRight}},
-            {QStringLiteral("back"), {kKitStroke, drawBack}},
-            {QStringLiteral("check"), {kKitStroke, drawCheck}},
-            {QStringLiteral("arrow-forward"), {kKitStroke, drawArrowForward}},
-            {QStringLiteral("person"), {kKitStroke, drawPerson}},
-            {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
-            {QStringLiteral("image"), {kKitStroke, drawImage}},
-            {QStringLiteral("bell"), {kKitStroke, drawBell}},
-            {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
-            {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
-            {QStringLiteral("sparkle"), {1.5, drawSparkle}},
-            {QStringLiteral("copy"), {kKitStroke, drawCopy}},
-            {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
-            {QStringLiteral("info"), {kKitStroke, drawInfo}},
-            {QStringLiteral("clock"), {kKitStroke, drawClock}},
-            {QStringLiteral("blocked"), {kKitStroke, drawBlocked}},
-            {QStringLiteral("check-circle"), {kKitStroke, drawCheckCircle}},
-            {QStringLiteral("question"), {kKitStroke, drawQuestion}},
-            {QStringLiteral("plus"), {kKitStroke, drawPlus}},
-            {QStringLiteral("more"), {kKitStroke, drawMore}},
-            {QStringLiteral("trash"), {kKitStroke, drawTrash}},
-            {QStringLiteral("share"), {kKitStroke, drawShare}},
-            {QStringLiteral("send"), {kKitStroke, drawSend}},
-            {QStringLiteral("play"), {kKitStroke, drawPlay}},
-            {QStringLiteral("edit"), {kKitStroke, drawEdit}},
-            {QStringLiteral("star"), {kKitStroke, drawStar}},
-            {QStringLiteral("star-filled"), {kKitStroke, drawStarFilled}},
-            {QStringLiteral("arrow-up-right"), {kKitStroke, drawArrowUpRight}},
-            {QStringLiteral("storage"), {kKitStroke, drawStorage}},
-            {QStringLiteral("badge"), {kKitStroke, drawBadge}},
-            {QStringLiteral("logout"), {kKitStroke, drawLogout}},
-            {QStringLiteral("error-outline"), {kKitStroke, drawErrorOutline}},
-            {QStringLiteral("cloud-off"), {kKitStroke, drawCloudOff}},
-            {QStringLiteral("envelope"), {kSignInStroke, drawEnvelope}},
-            {QStringLiteral("envelope-unread"), {kSignInStroke, drawEnvelopeUnread}},
-            {QStringLiteral("lock-reset"), {kSignInStroke, drawLockReset}},
-            {QStringLiteral("lock"), {kKitStroke, drawLockReset}},
-            {QStringLiteral("eye"), {kSignInStroke, drawEye}},
-            {QStringLiteral("eye-off"), {kSignInStroke, drawEyeOff}},
-            {QStringLiteral("at"), {kSignInStroke, drawAt}},
-            {QStringLiteral("checklist"), {kShellStroke, drawChecklist}},
-            {QStringLiteral("book"), {kShellStroke, drawBook}},
-            {QStringLiteral("mail"), {kShellStroke, drawMail}},
-            {QStringLiteral("store"), {kShellStroke, drawStore}},
-            {QStringLiteral("plus-bold"), {kPublishStroke, drawPlus}},
-            {QStringLiteral("terminal"), {kShellStroke, drawTerminal}},
-            {QStringLiteral("palette"), {kShellStroke, drawPalette}},
-            {QStringLiteral("bolt"), {kKitStroke, drawBolt}},
-            {QStringLiteral("thinking"), {kKitStroke, drawThinking}},
-            {QStringLiteral("group"), {kKitStroke, drawGroup}},
-            {QStringLiteral("search"), {kKitStroke, drawSearch}},
-            {QStringLiteral("scan"), {kKitStroke, drawScan}},
-            {QStringLiteral("filter"), {kKitStroke, drawFilter}},
-            {QStringLiteral("tune"), {kKitStroke, drawFilter}},
-            {QStringLiteral("sweep"), {kKitStroke, drawSweep}},
-            {QStringLiteral("tag"), {kKitStroke, drawTag}},
-            {QStringLiteral("chevron-down"), {kKitStroke, drawChevronDown}},
-            {QStringLiteral("chevron-up"), {kKitStroke, drawChevronUp}},
-            {QStringLiteral("arrow-up"), {kKitStroke, drawArrowUp}},
-            {QStringLiteral("arrow-down"), {kKitStroke, drawArrowDown}},
-            {QStringLiteral("upload"), {kKitStroke, drawUpload}},
-            {QStringLiteral("bookmark"), {kKitStroke, drawBookmark}},
-            {QStringLiteral("briefcase"), {kKitStroke, drawBriefcase}},
-            {QStringLiteral("house"), {kKitStroke, drawHouse}},
-            {QStringLiteral("shopping-bag"), {kKitStroke, drawShoppingBag}},
-            {QStringLiteral("lightbulb"), {kKitStroke, drawLightbulb}},
-            {QStringLiteral("heart"), {kKitStroke, drawHeart}},
-            {QStringLiteral("today"), {kKitStroke, drawToday}},
-            {QStringLiteral("calendar"), {kKitStroke, drawCalendar}},
-            {QStringLiteral("inbox"), {kKitStroke, drawInbox}},
-            {QStringLiteral("flag"), {kKitStroke, drawFlag}},
-            {QStringLiteral("playlist-add"), {kKitStroke, drawPlaylistAdd}},
-            {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
-            {QStringLiteral("folder"), {kKitStroke, drawFolder}},
-            {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
-            {QStringLiteral("donut"), {kKitStroke, drawDonut}},
-            {QStringLiteral("columns"), {kKitStroke, drawColumns}},
-            {QStringLiteral("numbered-list"), {kKitStroke, drawNumberedList}},
-            {QStringLiteral("tree"), {kKitStroke, drawTree}},
-            {QStringLiteral("radio"), {kKitStroke, drawRadio}},
-            {QStringLiteral("radio-checked"), {kKitStroke, drawRadioChecked}},
-            {QStringLiteral("torch"), {kKitStroke, drawTorch}},
-            {QStringLiteral("torch-on"), {kKitStroke, drawTorchOn}},
-            {QStringLiteral("lens"), {kKitStroke, drawLens}},
-            {QStringLiteral("pan-tool"), {1.6, drawPanTool}},
-            {QStringLiteral("gesture"), {kKitStroke, drawGesture}},
-            {QStringLiteral("north-east"), {kKitStroke, drawNorthEast}},
-            {QStringLiteral("crop-square"), {kKitStroke, drawCropSquare}},
-            {QStringLiteral("circle"), {kKitStroke, drawCircle}},
-            {QStringLiteral("horizontal-rule"), {kKitStroke, drawHorizontalRule}},
-            {QStringLiteral("grid-on"), {1.6, drawGridOn}},
-            {QStringLiteral("text-fields"), {kKitStroke, drawTextFields}},
-            {QStringLiteral("fit-screen"), {kKitStroke, drawFitScreen}},
-            {QStringLiteral("undo"), {kKitStroke, drawUndo}},
-            {QStringLiteral("watermark"), {kKitStroke, drawWatermark}},
-            {QStringLiteral("alarm"), {kKitStroke, drawAlarm}},
-            {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
-            {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
-        };
-        const auto it = drawings.constFind(name);
-        return it == drawings.constEnd() ? nullptr : &it.value();
-    }
+const Drawing *drawingFor(const QString &name)
+{
+    static const QHash<QString, Drawing> drawings{
+        {QStringLiteral("close"), {kKitStroke, drawClose}},
+        {QStringLiteral("chevron-right"), {kKitStroke, drawChevronRight}},
+        {QStringLiteral("back"), {kKitStroke, drawBack}},
+        {QStringLiteral("check"), {kKitStroke, drawCheck}},
+        {QStringLiteral("arrow-forward"), {kKitStroke, drawArrowForward}},
+        {QStringLiteral("person"), {kKitStroke, drawPerson}},
+        {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
+        {QStringLiteral("image"), {kKitStroke, drawImage}},
+        {QStringLiteral("bell"), {kKitStroke, drawBell}},
+        {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
+        {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
+        {QStringLiteral("sparkle"), {1.5, drawSparkle}},
+        {QStringLiteral("copy"), {kKitStroke, drawCopy}},
+        {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
+        {QStringLiteral("info"), {kKitStroke, drawInfo}},
+        {QStringLiteral("clock"), {kKitStroke, drawClock}},
+        {QStringLiteral("blocked"), {kKitStroke, drawBlocked}},
+        {QStringLiteral("check-circle"), {kKitStroke, drawCheckCircle}},
+        {QStringLiteral("question"), {kKitStroke, drawQuestion}},
+        {QStringLiteral("plus"), {kKitStroke, drawPlus}},
+        {QStringLiteral("more"), {kKitStroke, drawMore}},
+        {QStringLiteral("trash"), {kKitStroke, drawTrash}},
+        {QStringLiteral("share"), {kKitStroke, drawShare}},
+        {QStringLiteral("send"), {kKitStroke, drawSend}},
+        {QStringLiteral("play"), {kKitStroke, drawPlay}},
+        {QStringLiteral("edit"), {kKitStroke, drawEdit}},
+        {QStringLiteral("star"), {kKitStroke, drawStar}},
+        {QStringLiteral("star-filled"), {kKitStroke, drawStarFilled}},
+        {QStringLiteral("arrow-up-right"), {kKitStroke, drawArrowUpRight}},
+        {QStringLiteral("storage"), {kKitStroke, drawStorage}},
+        {QStringLiteral("badge"), {kKitStroke, drawBadge}},
+        {QStringLiteral("logout"), {kKitStroke, drawLogout}},
+        {QStringLiteral("error-outline"), {kKitStroke, drawErrorOutline}},
+        {QStringLiteral("cloud-off"), {kKitStroke, drawCloudOff}},
+        {QStringLiteral("envelope"), {kSignInStroke, drawEnvelope}},
+        {QStringLiteral("envelope-unread"), {kSignInStroke, drawEnvelopeUnread}},
+        {QStringLiteral("lock-reset"), {kSignInStroke, drawLockReset}},
+        {QStringLiteral("lock"), {kKitStroke, drawLockReset}},
+        {QStringLiteral("eye"), {kSignInStroke, drawEye}},
+        {QStringLiteral("eye-off"), {kSignInStroke, drawEyeOff}},
+        {QStringLiteral("at"), {kSignInStroke, drawAt}},
+        {QStringLiteral("checklist"), {kShellStroke, drawChecklist}},
+        {QStringLiteral("book"), {kShellStroke, drawBook}},
+        {QStringLiteral("mail"), {kShellStroke, drawMail}},
+        {QStringLiteral("store"), {kShellStroke, drawStore}},
+        {QStringLiteral("plus-bold"), {kPublishStroke, drawPlus}},
+        {QStringLiteral("terminal"), {kShellStroke, drawTerminal}},
+        {QStringLiteral("palette"), {kShellStroke, drawPalette}},
+        {QStringLiteral("bolt"), {kKitStroke, drawBolt}},
+        {QStringLiteral("thinking"), {kKitStroke, drawThinking}},
+        {QStringLiteral("group"), {kKitStroke, drawGroup}},
+        {QStringLiteral("search"), {kKitStroke, drawSearch}},
+        {QStringLiteral("scan"), {kKitStroke, drawScan}},
+        {QStringLiteral("filter"), {kKitStroke, drawFilter}},
+        {QStringLiteral("tune"), {kKitStroke, drawFilter}},
+        {QStringLiteral("sweep"), {kKitStroke, drawSweep}},
+        {QStringLiteral("tag"), {kKitStroke, drawTag}},
+        {QStringLiteral("chevron-down"), {kKitStroke, drawChevronDown}},
+        {QStringLiteral("chevron-up"), {kKitStroke, drawChevronUp}},
+        {QStringLiteral("arrow-up"), {kKitStroke, drawArrowUp}},
+        {QStringLiteral("arrow-down"), {kKitStroke, drawArrowDown}},
+        {QStringLiteral("upload"), {kKitStroke, drawUpload}},
+        {QStringLiteral("bookmark"), {kKitStroke, drawBookmark}},
+        {QStringLiteral("briefcase"), {kKitStroke, drawBriefcase}},
+        {QStringLiteral("house"), {kKitStroke, drawHouse}},
+        {QStringLiteral("shopping-bag"), {kKitStroke, drawShoppingBag}},
+        {QStringLiteral("lightbulb"), {kKitStroke, drawLightbulb}},
+        {QStringLiteral("heart"), {kKitStroke, drawHeart}},
+        {QStringLiteral("today"), {kKitStroke, drawToday}},
+        {QStringLiteral("calendar"), {kKitStroke, drawCalendar}},
+        {QStringLiteral("inbox"), {kKitStroke, drawInbox}},
+        {QStringLiteral("flag"), {kKitStroke, drawFlag}},
+        {QStringLiteral("playlist-add"), {kKitStroke, drawPlaylistAdd}},
+        {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
+        {QStringLiteral("folder"), {kKitStroke, drawFolder}},
+        {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
+        {QStringLiteral("donut"), {kKitStroke, drawDonut}},
+        {QStringLiteral("columns"), {kKitStroke, drawColumns}},
+        {QStringLiteral("numbered-list"), {kKitStroke, drawNumberedList}},
+        {QStringLiteral("tree"), {kKitStroke, drawTree}},
+        {QStringLiteral("radio"), {kKitStroke, drawRadio}},
+        {QStringLiteral("radio-checked"), {kKitStroke, drawRadioChecked}},
+        {QStringLiteral("torch"), {kKitStroke, drawTorch}},
+        {QStringLiteral("torch-on"), {kKitStroke, drawTorchOn}},
+        {QStringLiteral("lens"), {kKitStroke, drawLens}},
+        {QStringLiteral("pan-tool"), {1.6, drawPanTool}},
+        {QStringLiteral("gesture"), {kKitStroke, drawGesture}},
+        {QStringLiteral("north-east"), {kKitStroke, drawNorthEast}},
+        {QStringLiteral("crop-square"), {kKitStroke, drawCropSquare}},
+        {QStringLiteral("circle"), {kKitStroke, drawCircle}},
+        {QStringLiteral("horizontal-rule"), {kKitStroke, drawHorizontalRule}},
+        {QStringLiteral("grid-on"), {1.6, drawGridOn}},
+        {QStringLiteral("text-fields"), {kKitStroke, drawTextFields}},
+        {QStringLiteral("fit-screen"), {kKitStroke, drawFitScreen}},
+        {QStringLiteral("undo"), {kKitStroke, drawUndo}},
+        {QStringLiteral("watermark"), {kKitStroke, drawWatermark}},
+        {QStringLiteral("alarm"), {kKitStroke, drawAlarm}},
+        {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
+        {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
+    };
+    const auto it = drawings.constFind(name);
+    return it == drawings.constEnd() ? nullptr : &it.value();
+}
 
 } // namespace
 
