@@ -69,9 +69,12 @@
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 #include "transfer/transfer_shots.h"
+// A reminder list page.
+#include "reminders/list_page_shots.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
+#include "reminders/reminders_shots.h"
 
 #include <QDir>
 #include <QImage>
@@ -787,12 +790,6 @@ const std::vector<Page> &pages()
          {},
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
-        {QStringLiteral("reminders-hub-least"),
-         QStringLiteral("qrc:/Orvane/Notifications/RemindersHubPage.qml"),
-         phoneAndDesktop,
-         {},
-         false,
-         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         {QStringLiteral("compute-usage-least"),
          QStringLiteral("qrc:/Orvane/Notifications/ComputeUsagePage.qml"),
          phoneAndDesktop,
@@ -800,6 +797,16 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         // ---- end of notifications ----
+        // ---- reminders hub ----
+        {QStringLiteral("reminders-hub"),
+         QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareRemindersHub},
+        {QStringLiteral("reminder-list-editor"), QStringLiteral("qrc:/screenshots/ReminderListEditorShot.qml"),
+         phoneAndDesktop, QStringLiteral("edit"), false, prepareRemindersHub, reminderListEditorProperties},
+        // ---- end of reminders hub ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
          QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),
@@ -1638,6 +1645,15 @@ const std::vector<Page> &pages()
          false,
          prepareTransferSheet},
         // ---- end of 隔空快传 ----
+        // ---- a reminder list page with a card of every kind ----
+        {QStringLiteral("reminder-list-page"),
+         QStringLiteral("qrc:/screenshots/ReminderListPageShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareReminderListPage,
+         reminderListPageRoute},
+        // ---- end of the reminder list page ----
     };
     return list;
 }

@@ -1,5 +1,7 @@
-// The demo reminders of the development service: two lists and a dozen
-// reminders over every view, two of them made from hall messages.
+// The demo reminders of the development service: the default list and four
+// more in other colours and icons, and some fifteen reminders over every view
+// (daily and other repeats, flagged, high priority, overdue, snoozed), two of
+// them made from hall messages.
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_reminders.h"
 #include "support/fake_service/fake_service.h"
@@ -66,6 +68,12 @@ void seedDemoReminders(FakeService &service, const QString &userId, int dueSoonS
     const QString inbox = reminders.defaultListOf(userId).id;
     const QString work =
         reminders.addList(userId, QStringLiteral("工作"), QStringLiteral("amber"), QStringLiteral("work")).id;
+    const QString shopping =
+        reminders.addList(userId, QStringLiteral("购物清单"), QStringLiteral("mint"), QStringLiteral("shopping")).id;
+    const QString home =
+        reminders.addList(userId, QStringLiteral("家里"), QStringLiteral("sky"), QStringLiteral("home")).id;
+    const QString ideas =
+        reminders.addList(userId, QStringLiteral("灵感"), QStringLiteral("plum"), QStringLiteral("idea")).id;
     const QList<const FakeChatMessage *> hall = hallTexts(service, userId);
 
     const auto add = [&](FakeReminderDraft d) -> FakeReminder & { return reminders.add(userId, std::move(d)); };
@@ -157,6 +165,37 @@ void seedDemoReminders(FakeService &service, const QString &userId, int dueSoonS
         d.listId = inbox;
         d.title = QStringLiteral("读完《季度复盘》");
         d.flagged = true;
+        add(std::move(d));
+    }
+    // Snoozed for another half hour after it came due.
+    {
+        FakeReminderDraft d;
+        d.listId = home;
+        d.title = QStringLiteral("给阳台的花浇水");
+        FakeReminder &r = add(std::move(d));
+        r.remindAt = now - std::chrono::minutes(10);
+        reminders.snooze(r, 30);
+    }
+    {
+        FakeReminderDraft d;
+        d.listId = shopping;
+        d.title = QStringLiteral("买牛奶和鸡蛋");
+        d.remindAt = nextAt(now, 18, 30);
+        add(std::move(d));
+    }
+    {
+        FakeReminderDraft d;
+        d.listId = shopping;
+        d.title = QStringLiteral("换季的衣服");
+        d.priority = QStringLiteral("LOW");
+        add(std::move(d));
+    }
+    {
+        FakeReminderDraft d;
+        d.listId = ideas;
+        d.title = QStringLiteral("周末徒步路线");
+        d.flagged = true;
+        d.priority = QStringLiteral("HIGH");
         add(std::move(d));
     }
     // Two completed ones.

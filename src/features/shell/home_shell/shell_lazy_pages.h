@@ -136,7 +136,7 @@ class RemindersHubPageComponent : public orvane::LazyComponent {
 
 public:
     explicit RemindersHubPageComponent(QObject *parent = nullptr)
-        : LazyComponent(QStringLiteral("qrc:/Orvane/Notifications/RemindersHubPage.qml"), parent)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"), parent)
     {}
 };
 // A conversation (conversationId).

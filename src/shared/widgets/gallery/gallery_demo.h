@@ -4,6 +4,8 @@
 // (a GalleryDemo whose `opened` opens it), and the gallery opens one by name
 // for screenshots and tests.
 
+#include "shared/widgets/pickers/calendar_day.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -58,6 +60,8 @@ public:
     Q_INVOKABLE static QVariantList avatarNames(int count);
     // The day/week/month/year tray's items, the one at `chosen` selected.
     Q_INVOKABLE static QVariantList periodSegments(int chosen);
+    // A calendar day for the date picker's demo.
+    Q_INVOKABLE static orvane::CalendarDay day(int year, int month, int day) { return {year, month, day}; }
     // Opens the first demo named `name` below `root` (its children, the items
     // below it and theirs, in order); true when there was one.
     Q_INVOKABLE static bool open(QQuickItem *root, const QString &name);

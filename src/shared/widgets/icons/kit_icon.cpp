@@ -102,6 +102,44 @@ void drawClock(QPainter *p, const QColor &)
     p->drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14}}));
 }
 
+// An alarm clock: a round face with two bells and little feet.
+void drawAlarm(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 13), 7.5, 7.5);
+    p->drawPolyline(QPolygonF({{12, 9}, {12, 13}, {14.5, 14.5}}));
+    p->drawLine(QPointF(3.5, 6.5), QPointF(6.5, 3.8));
+    p->drawLine(QPointF(20.5, 6.5), QPointF(17.5, 3.8));
+    p->drawLine(QPointF(7, 19.5), QPointF(5.8, 21));
+    p->drawLine(QPointF(17, 19.5), QPointF(18.2, 21));
+}
+
+// Two arrows chasing each other round a rounded loop.
+void drawRepeat(QPainter *p, const QColor &)
+{
+    QPainterPath upper;
+    upper.moveTo(4.5, 12.5);
+    upper.lineTo(4.5, 10);
+    upper.quadTo(4.5, 7, 7.5, 7);
+    upper.lineTo(19, 7);
+    p->drawPath(upper);
+    p->drawPolyline(QPolygonF({{16, 4}, {19, 7}, {16, 10}}));
+    QPainterPath lower;
+    lower.moveTo(19.5, 11.5);
+    lower.lineTo(19.5, 14);
+    lower.quadTo(19.5, 17, 16.5, 17);
+    lower.lineTo(5, 17);
+    p->drawPath(lower);
+    p->drawPolyline(QPolygonF({{8, 14}, {5, 17}, {8, 20}}));
+}
+
+// A pennant on its pole, filled (a flagged reminder).
+void drawFlagFilled(QPainter *p, const QColor &color)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+    p->setBrush(color);
+    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
+}
+
 void drawBlocked(QPainter *p, const QColor &)
 {
     p->drawEllipse(QPointF(12, 12), 9, 9);
@@ -832,6 +870,82 @@ void drawHeart(QPainter *p, const QColor &)
     p->drawPath(heart);
 }
 
+// Reminder cards: a bell, a clock with a "z" (snoozed) and a speech bubble
+// (a chat message).
+void drawBell(QPainter *p, const QColor &)
+{
+    QPainterPath bell;
+    bell.moveTo(6, 16.5);
+    bell.lineTo(6, 10.5);
+    bell.cubicTo(6, 7, 8.6, 4.5, 12, 4.5);
+    bell.cubicTo(15.4, 4.5, 18, 7, 18, 10.5);
+    bell.lineTo(18, 16.5);
+    p->drawPath(bell);
+    p->drawLine(QPointF(4.5, 16.5), QPointF(19.5, 16.5));
+    p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
+}
+
+void drawSnooze(QPainter *p, const QColor &)
+{
+    p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
+    p->drawPolyline(QPolygonF({{11, 8.5}, {11, 12}, {13.5, 13.5}}));
+    p->drawPolyline(QPolygonF({{15.5, 3.5}, {20, 3.5}, {15.5, 8}, {20, 8}}));
+}
+
+void drawChatBubble(QPainter *p, const QColor &)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(3.5, 4.5, 17, 12), 4, 4);
+    p->drawPath(bubble);
+    p->drawPolyline(QPolygonF({{8, 16.5}, {7, 20.5}, {12, 16.5}}));
+}
+
+// A day sheet of a calendar with the day marked.
+void drawToday(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
+    p->drawLine(QPointF(4, 10), QPointF(20, 10));
+    p->drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+    p->drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+    p->drawRect(QRectF(9.5, 13, 5, 4));
+}
+
+// A month sheet of a calendar with its grid of days.
+void drawCalendar(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
+    p->drawLine(QPointF(4, 10), QPointF(20, 10));
+    p->drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+    p->drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+    for (double y : {13.5, 16.8})
+        for (double x : {8.0, 12.0, 16.0})
+            p->drawPoint(QPointF(x, y));
+}
+
+// A tray with the dip where letters land.
+void drawInbox(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 4.5, 16, 15), 2.5, 2.5);
+    p->drawPolyline(QPolygonF({{4, 13}, {8.5, 13}, {10, 15.5}, {14, 15.5}, {15.5, 13}, {20, 13}}));
+}
+
+// A pennant on its pole.
+void drawFlag(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+    p->drawPolygon(QPolygonF({{6, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {6, 13}}));
+}
+
+// Three lines of a list with a plus beside the last.
+void drawPlaylistAdd(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(4, 6.5), QPointF(16, 6.5));
+    p->drawLine(QPointF(4, 11.5), QPointF(16, 11.5));
+    p->drawLine(QPointF(4, 16.5), QPointF(11, 16.5));
+    p->drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
+    p->drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -843,6 +957,9 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("person"), {kKitStroke, drawPerson}},
         {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
         {QStringLiteral("image"), {kKitStroke, drawImage}},
+        {QStringLiteral("bell"), {kKitStroke, drawBell}},
+        {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
+        {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},
         {QStringLiteral("copy"), {kKitStroke, drawCopy}},
         {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
@@ -900,6 +1017,11 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("shopping-bag"), {kKitStroke, drawShoppingBag}},
         {QStringLiteral("lightbulb"), {kKitStroke, drawLightbulb}},
         {QStringLiteral("heart"), {kKitStroke, drawHeart}},
+        {QStringLiteral("today"), {kKitStroke, drawToday}},
+        {QStringLiteral("calendar"), {kKitStroke, drawCalendar}},
+        {QStringLiteral("inbox"), {kKitStroke, drawInbox}},
+        {QStringLiteral("flag"), {kKitStroke, drawFlag}},
+        {QStringLiteral("playlist-add"), {kKitStroke, drawPlaylistAdd}},
         {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},
         {QStringLiteral("folder"), {kKitStroke, drawFolder}},
         {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
@@ -923,6 +1045,9 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("fit-screen"), {kKitStroke, drawFitScreen}},
         {QStringLiteral("undo"), {kKitStroke, drawUndo}},
         {QStringLiteral("watermark"), {kKitStroke, drawWatermark}},
+        {QStringLiteral("alarm"), {kKitStroke, drawAlarm}},
+        {QStringLiteral("repeat"), {kKitStroke, drawRepeat}},
+        {QStringLiteral("flag-filled"), {kKitStroke, drawFlagFilled}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

@@ -15,6 +15,8 @@ namespace orvane {
 //            arrow-down, folder, hourglass, donut (a share of a ring), radio,
 //            radio-checked, torch, torch-on, lens,
 //            arrow-forward, person, institution, image
+//   reminders: today, calendar, inbox, flag, playlist-add
+//   reminder cards: bell, snooze, chat-bubble
 //   flows:   columns (at the same time), numbered-list (one after another),
 //            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
@@ -24,6 +26,7 @@ namespace orvane {
 //   chat:    sweep, tag, thinking, lock
 //   annotation: pan-tool, gesture, north-east, crop-square, circle,
 //            horizontal-rule, grid-on, text-fields, fit-screen, undo, watermark
+//   reminder editor: alarm, repeat, flag-filled
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 // The base is named in full: the QML type registrar matches base classes by full name.

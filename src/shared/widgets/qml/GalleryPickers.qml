@@ -6,11 +6,23 @@ GallerySection {
     title: "选项网格与选择器"
     property var rule: "weekly"
     property string picked: "（未选择）"
+    property string pickedDay: "（未选择）"
+    property string pickedTime: "（未选择）"
 
     GalleryDemo { name: "picker"; onOpened: section.openPicker() }
+    GalleryDemo { name: "date-picker"; onOpened: section.openDatePicker() }
+    GalleryDemo { name: "time-picker"; onOpened: section.openTimePicker() }
 
     function openPicker() {
         protocolPicker.open(section)
+    }
+    function openDatePicker() {
+        // A fixed range, so that the demo looks the same on every day.
+        datePicker.open(section, GalleryDemos.day(2026, 3, 10), GalleryDemos.day(2031, 1, 1),
+                        GalleryDemos.day(2026, 3, 18))
+    }
+    function openTimePicker() {
+        timePicker.open(section, 20, 30)
     }
 
     VurirePicker {
@@ -21,6 +33,16 @@ GallerySection {
         ModalEntry { key: "provider-local"; value: "local"; label: "本地直连"; description: "不经过服务端" }
         onDecided: (value) => { section.picked = String(value) }
         onDismissed: section.picked = "（未选择）"
+    }
+    OrvaneDatePicker {
+        id: datePicker
+        onPicked: (day) => { section.pickedDay = day.year + "年" + day.month + "月" + day.day + "日" }
+        onDismissed: section.pickedDay = "（未选择）"
+    }
+    OrvaneTimePicker {
+        id: timePicker
+        onPicked: (hour, minute) => { section.pickedTime = hour + ":" + (minute < 10 ? "0" : "") + minute }
+        onDismissed: section.pickedTime = "（未选择）"
     }
 
     VurireOptionGrid {
@@ -46,6 +68,28 @@ GallerySection {
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter
             text: "已选：" + section.picked
+        }
+    }
+    Row {
+        spacing: 12
+        QuietButton {
+            text: "选择日期"
+            onClicked: section.openDatePicker()
+        }
+        GalleryCaption {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "日期：" + section.pickedDay
+        }
+    }
+    Row {
+        spacing: 12
+        QuietButton {
+            text: "选择时间"
+            onClicked: section.openTimePicker()
+        }
+        GalleryCaption {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "时间：" + section.pickedTime
         }
     }
 }

@@ -142,7 +142,12 @@ OrvaneRoute *OrvaneNavigator::createRoute(QQmlComponent *component, const QVaria
             return nullptr;
         }
         QVariantMap props = properties;
-        props.insert(QStringLiteral("route"), QVariant::fromValue<QObject *>(route));
+        // The page's route object goes to a `route` property that holds an
+        // object; a page whose `route` is a value of its own keeps the caller's.
+        const int routeIndex = page->metaObject()->indexOfProperty("route");
+        if (routeIndex >= 0 &&
+            page->metaObject()->property(routeIndex).metaType().flags().testFlag(QMetaType::PointerToQObject))
+            props.insert(QStringLiteral("route"), QVariant::fromValue<QObject *>(route));
         component->setInitialProperties(page, declaredOnly(page, props));
         QQuickItem *host = route->contentParent();
         pageItem->setParent(route); // owned by its route: goes away with it

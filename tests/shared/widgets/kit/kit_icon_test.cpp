@@ -66,8 +66,10 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "filter"};
     // The blueprint cards', the offline pill's, the toast's, the account page's and the task picker's;
     // the standalone chat's header (sweep, tune) and reasoning chip; the room's lock.
-    const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage", "logout",   "error-outline",
-                          "cloud-off", "tag",         "sweep",          "tune",    "thinking", "lock"};
+    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off",
+                          "tag", "sweep", "tune", "thinking", "lock",
+                          // the reminder editor's time, repeat and flagged rows
+                          "alarm", "repeat", "flag-filled"};
     // The editor kit's chevrons, arrows and flows, the interaction sheet's folder and radios, the
     // pending pill's hourglass, the metrics card's donut, the scanner's torch and lens.
     const char *added[] = {"chevron-down", "chevron-up", "arrow-up", "arrow-down", "folder", "hourglass", "donut",
@@ -80,7 +82,11 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the photo pages' next button and watermark rows, the filmstrip's stand-in
                            "arrow-forward", "person", "institution", "image",
                            // the reminder lists' icons
-                           "briefcase", "house", "shopping-bag", "lightbulb", "heart"};
+                           "briefcase", "house", "shopping-bag", "lightbulb", "heart",
+                           // the reminders hub's tiles and its new-list button
+                           "today", "calendar", "inbox", "flag", "playlist-add",
+                           // the reminder cards' empty state, snoozed time and source chip
+                           "bell", "snooze", "chat-bubble"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
@@ -134,6 +140,8 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     EXPECT_EQ(chosen.bounds, radio.bounds);
     EXPECT_TRUE(chosen.centreCovered);
     EXPECT_FALSE(radio.centreCovered);
+    // A flagged reminder's pennant is filled.
+    EXPECT_TRUE(paintIcon(QStringLiteral("flag-filled"), {48, 48}).centreCovered);
     EXPECT_GT(paintIcon(QStringLiteral("torch-on"), {48, 48}).count,
               paintIcon(QStringLiteral("torch"), {48, 48}).count);
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Widgets
 import Orvane.Orvanes
+import Orvane.Reminders
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
