@@ -355,6 +355,15 @@ TEST_F(ReminderEditorTest, ListsComeFromTheSummaryAndAnUnknownListIdIsKept)
 
     e->toggleListOptions();
     EXPECT_TRUE(e->listOptionsOpen());
+    // A reload (a realtime change elsewhere) keeps the row and its open pills.
+    const int summaries = service.requestsTo(QStringLiteral("/reminders/summary"), "GET").size();
+    container.read(reminderSyncProvider)->invalidateAll();
+    EXPECT_TRUE(e->listOptionsOpen());
+    ASSERT_TRUE(
+        waitUntil([&] { return service.requestsTo(QStringLiteral("/reminders/summary"), "GET").size() > summaries; }));
+    runFor(50);
+    EXPECT_TRUE(e->listOptionsOpen());
+    EXPECT_TRUE(e->listChoosable());
     e->chooseList(work);
     EXPECT_FALSE(e->listOptionsOpen());
     EXPECT_EQ(e->draft().listId, work);
