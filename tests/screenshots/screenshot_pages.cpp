@@ -60,6 +60,7 @@
 #include "local_direct_hall/hall_answer_shots.h"
 #include "photo_annotate/continuous_annotate_shots.h"
 #include "photo_annotate/photo_annotate_shots.h"
+#include "reminders/editor_shots.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_notifications.h"
@@ -1654,6 +1655,10 @@ const std::vector<Page> &pages()
          prepareReminderListPage,
          reminderListPageRoute},
         // ---- end of the reminder list page ----
+        // ---- the reminder editor with its repeat options open ----
+        {QStringLiteral("reminder-editor"), QStringLiteral("qrc:/screenshots/ReminderEditorShot.qml"), phoneAndDesktop,
+         QStringLiteral("repeat"), false, prepareReminderEditor, reminderEditorProperties},
+        // ---- end of the reminder editor ----
     };
     return list;
 }

@@ -151,8 +151,9 @@ ReminderEditorController::ReminderEditorController(ProviderContainer &container,
     m_summary = m_container.listen(
         reminderSummaryProvider,
         [this](const AsyncValue<ReminderSummary> &summary) {
-            // Loading or failed: no lists.
-            const ReminderSummary *value = summary.isLoading() || summary.hasError() ? nullptr : summary.valueOrNull();
+            // No lists before the first answer or after a failed first load;
+            // a reload keeps the lists shown (and the pills open) until it answers.
+            const ReminderSummary *value = summary.valueOrNull();
             setLists(value ? value->lists : QList<ReminderList>());
         },
         true);

@@ -27,11 +27,39 @@ Item {
     function dropFocus() {
         sheet.forceActiveFocus()
     }
+    // The custom time: a day, then the hour and minute of that day.
     function openCustomPick() {
         if (!sheet.editor)
             return
         sheet.dropFocus()
         sheet.editor.beginCustomPick()
+        sheet.dayPicked = false
+        datePicker.open(sheet, sheet.editor.customPick.first, sheet.editor.customPick.last,
+                        sheet.editor.customPick.initial)
+    }
+    property bool dayPicked: false
+    OrvaneDatePicker {
+        id: datePicker
+        onPicked: (day) => {
+            if (!sheet.editor)
+                return
+            sheet.editor.pickDay(day)
+            sheet.dayPicked = true
+        }
+        // The time picker follows once the date picker has gone.
+        onClosed: {
+            if (!sheet.dayPicked || !sheet.editor)
+                return
+            sheet.dayPicked = false
+            timePicker.open(sheet, sheet.editor.customPick.hour, sheet.editor.customPick.minute)
+        }
+    }
+    OrvaneTimePicker {
+        id: timePicker
+        onPicked: (hour, minute) => {
+            if (sheet.editor)
+                sheet.editor.pickTime(hour, minute)
+        }
     }
 
     Connections {
@@ -210,32 +238,55 @@ Item {
                                 height: 1
                                 color: Tokens.palette.divider
                             }
-                            OrvaneTextArea {
-                                id: notesField
-                                objectName: "reminder-notes-input"
+                            // One to four lines; beyond that the notes scroll.
+                            Flickable {
+                                id: notesScroller
                                 readonly property real lineHeight: notesMetrics.height
                                 width: textColumn.width
-                                height: Math.min(Math.max(implicitHeight, notesField.lineHeight + 24),
-                                                 4 * notesField.lineHeight + 24)
-                                surface: "none"
-                                leftPadding: 14
-                                rightPadding: 14
-                                topPadding: 12
-                                bottomPadding: 12
-                                placeholderText: "备注（可选）"
-                                font: Tokens.labelFont(14, 400)
-                                text: sheet.editor ? sheet.editor.notes : ""
-                                Accessible.name: "备注"
-                                onTextChanged: {
-                                    if (!sheet.editor || !notesField.activeFocus)
-                                        return
-                                    sheet.editor.notes = notesField.text
-                                    if (notesField.text !== sheet.editor.notes)
-                                        notesField.text = sheet.editor.notes
+                                height: Math.min(Math.max(notesField.implicitHeight, notesScroller.lineHeight + 24),
+                                                 4 * notesScroller.lineHeight + 24)
+                                contentWidth: width
+                                contentHeight: notesField.height
+                                clip: true
+                                interactive: contentHeight > height
+                                boundsBehavior: Flickable.StopAtBounds
+                                // Keeps the caret's line in view.
+                                function reveal(top: real, bottom: real) {
+                                    if (top < notesScroller.contentY)
+                                        notesScroller.contentY = top
+                                    else if (bottom > notesScroller.contentY + notesScroller.height)
+                                        notesScroller.contentY = bottom - notesScroller.height
                                 }
-                                FontMetrics {
-                                    id: notesMetrics
-                                    font: notesField.font
+                                OrvaneTextArea {
+                                    id: notesField
+                                    objectName: "reminder-notes-input"
+                                    width: notesScroller.width
+                                    height: Math.max(implicitHeight, notesScroller.height)
+                                    surface: "none"
+                                    leftPadding: 14
+                                    rightPadding: 14
+                                    topPadding: 12
+                                    bottomPadding: 12
+                                    placeholderText: "备注（可选）"
+                                    font: Tokens.labelFont(14, 400)
+                                    text: sheet.editor ? sheet.editor.notes : ""
+                                    Accessible.name: "备注"
+                                    onTextChanged: {
+                                        if (!sheet.editor || notesField.text === sheet.editor.notes)
+                                            return
+                                        sheet.editor.notes = notesField.text
+                                        // Past the limit the editor keeps the first 2000.
+                                        if (notesField.text !== sheet.editor.notes)
+                                            notesField.text = sheet.editor.notes
+                                    }
+                                    onCursorRectangleChanged: notesScroller.reveal(notesField.cursorRectangle.y,
+                                                                                   notesField.cursorRectangle.y
+                                                                                   + notesField.cursorRectangle.height
+                                                                                   + notesField.bottomPadding)
+                                    FontMetrics {
+                                        id: notesMetrics
+                                        font: notesField.font
+                                    }
                                 }
                             }
                         }
@@ -275,6 +326,7 @@ Item {
                                 implicitWidth: presetText.implicitWidth + 28
                                 height: 32
                                 label: ""
+                                Accessible.ignored: true
                                 tone: presetPill.selected ? Tokens.palette.accent : Tokens.palette.textSecondary
                                 filled: true
                                 KitText {
@@ -497,6 +549,7 @@ Item {
                                                 implicitWidth: listPillRow.implicitWidth + 24
                                                 height: 30
                                                 label: ""
+                                                Accessible.ignored: true
                                                 tone: listPill.tone
                                                 filled: listPill.selected
                                                 Row {

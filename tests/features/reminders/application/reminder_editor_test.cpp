@@ -355,6 +355,15 @@ TEST_F(ReminderEditorTest, ListsComeFromTheSummaryAndAnUnknownListIdIsKept)
 
     e->toggleListOptions();
     EXPECT_TRUE(e->listOptionsOpen());
+    // A reload (a realtime change elsewhere) keeps the row and its open pills.
+    const int summaries = service.requestsTo(QStringLiteral("/reminders/summary"), "GET").size();
+    container.read(reminderSyncProvider)->invalidateAll();
+    EXPECT_TRUE(e->listOptionsOpen());
+    ASSERT_TRUE(
+        waitUntil([&] { return service.requestsTo(QStringLiteral("/reminders/summary"), "GET").size() > summaries; }));
+    runFor(50);
+    EXPECT_TRUE(e->listOptionsOpen());
+    EXPECT_TRUE(e->listChoosable());
     e->chooseList(work);
     EXPECT_FALSE(e->listOptionsOpen());
     EXPECT_EQ(e->draft().listId, work);
@@ -364,6 +373,17 @@ TEST_F(ReminderEditorTest, ListsComeFromTheSummaryAndAnUnknownListIdIsKept)
     e->chooseList(QStringLiteral("nobody's"));
     EXPECT_EQ(e->draft().listId, work);
     EXPECT_NE(inbox, work);
+
+    // The id no list has is what a save sends (the service may refuse it).
+    const auto unknown = editor({.initialListId = QStringLiteral("gone")});
+    ASSERT_TRUE(waitUntil([&] { return unknown->listChoosable(); }));
+    unknown->setTitle(QStringLiteral("交周报"));
+    service.clearRequests();
+    ASSERT_TRUE(unknown->save());
+    ASSERT_TRUE(waitUntil([&] { return !unknown->saving()->busy(); }));
+    const QList<FakeRequest> posts = service.requestsTo(QStringLiteral("/reminders"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_NE(posts[0].body.indexOf(R"("listId":"gone")"), -1) << posts[0].body.toStdString();
 }
 
 // What the service receives for each kind of save.

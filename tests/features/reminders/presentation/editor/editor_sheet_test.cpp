@@ -39,7 +39,8 @@ protected:
     // Opens a sheet for a new editor and waits until its lists are shown.
     void open(ReminderEditorOptions options = {})
     {
-        editor = new ReminderEditorController(page.container(), std::move(options));
+        // Owned by the engine, as a page's controller owns the editors it makes.
+        editor = new ReminderEditorController(page.container(), std::move(options), &page.engine());
         host = page.loadUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_REMINDER_EDITOR_TEST_QML "/EditorSheetHost.qml")),
                             {{QStringLiteral("editor"), QVariant::fromValue<QObject *>(editor.data())}});
         ASSERT_TRUE(host) << page.loadErrors().toStdString();
@@ -144,6 +145,35 @@ TEST_F(ReminderEditorSheetTest, CancellingSavesNothingAndReleasesTheEditor)
     ASSERT_TRUE(page.waitUntil([&] { return editor.isNull(); }));
     EXPECT_EQ(host->property("saves").toInt(), 0);
     EXPECT_EQ(page.service().requestsTo(QStringLiteral("/reminders/{id}"), "PATCH").size(), 0);
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
+// The time row opens the date picker on the reminder's day, then the time
+// picker at its hour and minute; cancelling changes nothing.
+TEST_F(ReminderEditorSheetTest, TheTimeRowPicksADayAndThenATime)
+{
+    const QDate day = QDate::currentDate().addDays(3);
+    ReminderItem item;
+    item.id = QStringLiteral("rem_x");
+    item.title = QStringLiteral("喝水");
+    item.remindAt = instantFromQDateTime(QDateTime(day, QTime(8, 30), Qt::LocalTime));
+    open({.initial = item});
+
+    tap(QStringLiteral("reminder-time-row"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("date-picker-cancel")));
+    tap(QStringLiteral("date-picker-cancel"));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("orvane-date-picker")); }));
+    EXPECT_EQ(editor->draft().remindAt, item.remindAt);
+
+    const QDate other = day.day() > 1 ? day.addDays(-1) : day.addDays(1);
+    tap(QStringLiteral("reminder-time-row"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("date-picker-day-%1").arg(other.day())));
+    tap(QStringLiteral("date-picker-day-%1").arg(other.day()));
+    tap(QStringLiteral("date-picker-confirm"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("time-picker-confirm")));
+    tap(QStringLiteral("time-picker-confirm"));
+    ASSERT_TRUE(page.waitUntil([&] { return editor->draft().remindAt != item.remindAt; }));
+    EXPECT_EQ(editor->draft().remindAt, instantFromQDateTime(QDateTime(other, QTime(8, 30), Qt::LocalTime)));
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
