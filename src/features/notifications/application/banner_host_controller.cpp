@@ -270,7 +270,7 @@ void BannerHostController::handleReminder(const RealtimeReminderEvent &e)
     v.title = reminder->title;
     v.text = dueReminderDetailLine(*reminder);
     v.urgent = reminder->priority == reminders::ReminderPriority::high;
-    v.icon = QStringLiteral("clock");
+    v.icon = QStringLiteral("bell-ringing");
     v.tone = v.urgent ? NotificationDetail::Tone::danger : NotificationDetail::Tone::accent;
     m_view = v;
     show(Kind::Reminder, reminderMs);

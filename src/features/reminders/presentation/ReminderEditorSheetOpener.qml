@@ -41,6 +41,7 @@ QtObject {
     }
     readonly property OrvaneBottomSheet request: OrvaneBottomSheet {
         content: opener.sheet
+        barrierOpacity: 0.34
         ModalProperty {
             name: "editor"
             value: opener.editor

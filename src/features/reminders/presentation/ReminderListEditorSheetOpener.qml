@@ -34,6 +34,7 @@ Item {
     OrvaneBottomSheet {
         id: request
         content: sheet
+        barrierOpacity: 0.34
         ModalProperty { id: sheetEditor; name: "editor" }
         onDecided: (value) => opener.saved("" + value)
         onClosed: opener.releaseCurrent()

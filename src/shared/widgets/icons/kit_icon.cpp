@@ -885,6 +885,14 @@ void drawBell(QPainter *p, const QColor &)
     p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
 }
 
+// The bell of a reminder that has fallen due, with the lines of its ringing.
+void drawBellRinging(QPainter *p, const QColor &color)
+{
+    drawBell(p, color);
+    p->drawArc(QRectF(1.5, 6, 4, 8), 120 * 16, 120 * 16);
+    p->drawArc(QRectF(18.5, 6, 4, 8), -60 * 16, 120 * 16);
+}
+
 void drawSnooze(QPainter *p, const QColor &)
 {
     p->drawArc(QRectF(3, 4, 16, 16), 30 * 16, 280 * 16);
@@ -958,6 +966,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("institution"), {kKitStroke, drawInstitution}},
         {QStringLiteral("image"), {kKitStroke, drawImage}},
         {QStringLiteral("bell"), {kKitStroke, drawBell}},
+        {QStringLiteral("bell-ringing"), {kKitStroke, drawBellRinging}},
         {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
         {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},

@@ -16,7 +16,7 @@ namespace orvane {
 //            radio-checked, torch, torch-on, lens,
 //            arrow-forward, person, institution, image
 //   reminders: today, calendar, inbox, flag, playlist-add
-//   reminder cards: bell, snooze, chat-bubble
+//   reminder cards: bell, snooze, chat-bubble; the due banner: bell-ringing
 //   flows:   columns (at the same time), numbered-list (one after another),
 //            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at

@@ -7,6 +7,7 @@ OrvaneModalRoute {
     id: route
     property Component content: null
     property var contentProperties
+    property real barrierOpacity: 0.32
 
     transitionMs: 300
     reverseTransitionMs: 250
@@ -22,7 +23,7 @@ OrvaneModalRoute {
         Rectangle {
             anchors.fill: parent
             color: "black"
-            opacity: 0.32 * route.position
+            opacity: route.barrierOpacity * route.position
         }
     }
     Loader {

@@ -282,7 +282,8 @@ bool OrvaneAnchoredMenuRequest::openAt(QQuickItem *context, const QRectF &anchor
 
 bool OrvaneBottomSheetRequest::open(QQuickItem *context)
 {
-    return follow(context, modals().showOrvaneBottomSheet(context, m_content, contentProperties(m_contentProperties)));
+    return follow(context, modals().showOrvaneBottomSheet(context, m_content, contentProperties(m_contentProperties),
+                                                          m_barrierOpacity));
 }
 
 bool VurirePickerRequest::open(QQuickItem *context)

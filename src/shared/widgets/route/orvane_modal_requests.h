@@ -348,6 +348,8 @@ class OrvaneBottomSheetRequest : public orvane::OrvaneModalRequest {
     QML_NAMED_ELEMENT(OrvaneBottomSheet)
     Q_PROPERTY(QQmlComponent *content MEMBER m_content NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QVariantMap contentProperties MEMBER m_contentProperties NOTIFY optionsChanged FINAL)
+    // How dark the barrier over the page gets (0.32 unless a sheet asks otherwise).
+    Q_PROPERTY(double barrierOpacity MEMBER m_barrierOpacity NOTIFY optionsChanged FINAL)
 
 public:
     explicit OrvaneBottomSheetRequest(QObject *parent = nullptr) : OrvaneModalRequest(parent) {}
@@ -363,6 +365,7 @@ protected:
 private:
     QPointer<QQmlComponent> m_content;
     QVariantMap m_contentProperties;
+    double m_barrierOpacity = OrvaneModals::kSheetBarrierOpacity;
 };
 
 // The picker sheet of the entries (key or value, label, description), the

@@ -1,5 +1,7 @@
 #include "shared/widgets/route/orvane_modals.h"
 
+#include <algorithm>
+
 #include "shared/design/motion/haptics.h"
 #include "shared/widgets/dialogs/dialog_placement.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -155,11 +157,12 @@ OrvanePromise *OrvaneModals::openPopconfirm(QQuickItem *context, const QVariantM
 }
 
 OrvanePromise *OrvaneModals::showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
-                                                   const QVariantMap &properties)
+                                                   const QVariantMap &properties, double barrierOpacity)
 {
     return show(context, QStringLiteral("OrvaneBottomSheetView.qml"),
                 {{QStringLiteral("content"), QVariant::fromValue<QObject *>(content)},
-                 {QStringLiteral("contentProperties"), properties}});
+                 {QStringLiteral("contentProperties"), properties},
+                 {QStringLiteral("barrierOpacity"), std::clamp(barrierOpacity, 0.0, 1.0)}});
 }
 
 OrvanePromise *OrvaneModals::showVurirePickerSheet(QQuickItem *context, const QVariantList &options,

@@ -60,9 +60,12 @@ public:
     OrvanePromise *openConfirm(QQuickItem *context, const QVariantMap &options);
     OrvanePromise *openPopconfirm(QQuickItem *context, const QVariantMap &options);
     // A modal bottom sheet whose content component (usually a VurireSheet)
-    // gets `route` and the given properties.
+    // gets `route` and the given properties, over a black barrier of the
+    // given opacity.
+    static constexpr double kSheetBarrierOpacity = 0.32;
     OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
-                                         const QVariantMap &properties = {});
+                                         const QVariantMap &properties = {},
+                                         double barrierOpacity = kSheetBarrierOpacity);
     // options: [{key, value, label, description}]; completes with the picked value.
     OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options, const QVariant &current);
 

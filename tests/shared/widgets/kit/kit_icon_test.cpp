@@ -86,7 +86,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the reminders hub's tiles and its new-list button
                            "today", "calendar", "inbox", "flag", "playlist-add",
                            // the reminder cards' empty state, snoozed time and source chip
-                           "bell", "snooze", "chat-bubble"};
+                           "bell", "snooze", "chat-bubble",
+                           // the due-reminder banner
+                           "bell-ringing"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));

@@ -129,6 +129,7 @@ Item {
     OrvaneBottomSheet {
         id: reminderRequest
         content: reminderSheet
+        barrierOpacity: 0.34
         ModalProperty { id: reminderValue; name: "reminder" }
         onClosed: {
             host.actions.releaseSheet(reminderValue.value)
