@@ -24,8 +24,9 @@ OrvaneModalRoute {
     }
 
     Component.onCompleted: {
-        hours.currentIndex = route.hour
-        minutes.currentIndex = route.minute
+        // Placed at once: the wheels open at the time given, without turning there.
+        hours.positionViewAtIndex(route.hour, Tumbler.Center)
+        minutes.positionViewAtIndex(route.minute, Tumbler.Center)
         hours.forceActiveFocus()
     }
 
