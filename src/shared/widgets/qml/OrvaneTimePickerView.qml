@@ -25,8 +25,8 @@ OrvaneModalRoute {
 
     Component.onCompleted: {
         // Placed at once: the wheels open at the time given, without turning there.
-        hours.positionViewAtIndex(route.hour, Tumbler.Center)
-        minutes.positionViewAtIndex(route.minute, Tumbler.Center)
+        PickerWheels.centre(hours, route.hour)
+        PickerWheels.centre(minutes, route.minute)
         hours.forceActiveFocus()
     }
 
