@@ -13,6 +13,7 @@
 
 #include "support/scoped_time_zone.h"
 
+#include <QSignalSpy>
 #include <QTimeZone>
 #include <tuple>
 
@@ -223,6 +224,39 @@ TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
     EXPECT_TRUE(sheet->doneText().startsWith(QStringLiteral("已设提醒 · 明天 09:00")));
     EXPECT_EQ(hookCalls, (QStringList{"before 0", "before 1", "after 2"}))
         << "leave is asked before each request; the state follows a success only";
+    actions->releaseSheet(sheet);
+}
+
+// An answer of the wrong shape is refused and shown like a failure: submitting
+// ends, nothing counts as created, the sheet stays and can pick again.
+TEST_F(RoomPickersTest, AMalformedAnswerIsShownAndTheSheetStaysReady)
+{
+    seedMessages(1, QStringLiteral("记得带钥匙"));
+    auto *room = openRoom();
+    auto actions = actionsWith(room, nullptr);
+    QuickReminderController *sheet = actions->openQuickReminder(room->current().messages().last().id);
+    ASSERT_TRUE(sheet);
+    QStringList shown;
+    ActionFeedback::setErrorSink([&shown](const std::exception_ptr &e) { shown << ActionFeedback::userMessage(e); });
+    const auto created = service.handler("POST", QStringLiteral("/reminders"));
+    service.on("POST", QStringLiteral("/reminders"), [this](const FakeRequest &) {
+        return service.ok(boost::json::object{{"id", 7}}, 201);
+    });
+    QSignalSpy closes(sheet, &QuickReminderController::reminderCreated);
+
+    EXPECT_TRUE(sheet->choosePreset(0));
+    ASSERT_TRUE(waitUntil([&] { return !sheet->submitting()->busy(); }));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(sheet->submitting()->error().isEmpty());
+    EXPECT_FALSE(sheet->created());
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_EQ(hookCalls, (QStringList{"before 0"})) << "no reload after a failure";
+
+    service.on("POST", QStringLiteral("/reminders"), created);
+    EXPECT_TRUE(sheet->choosePreset(0));
+    ASSERT_TRUE(waitUntil([&] { return sheet->created().has_value(); }));
+    EXPECT_EQ(closes.count(), 1);
+    ActionFeedback::setErrorSink({});
     actions->releaseSheet(sheet);
 }
 
