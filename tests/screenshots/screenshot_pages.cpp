@@ -743,6 +743,8 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-popover"), gallery, phoneAndDesktop, QStringLiteral("popover")},
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
+        {QStringLiteral("kit-date-picker"), gallery, phoneAndDesktop, QStringLiteral("date-picker")},
+        {QStringLiteral("kit-time-picker"), gallery, phoneAndDesktop, QStringLiteral("time-picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
         // Item cards mid-drag, sealed, failed, blocked and awaiting a co-signature.
         {QStringLiteral("task-item-cards"),

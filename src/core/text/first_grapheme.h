@@ -9,6 +9,10 @@ namespace orvane {
 // combining marks is never cut in half. Empty for an empty text.
 QString firstGrapheme(const QString &text);
 
+// The first `count` user-perceived characters of a text, never splitting a
+// grapheme cluster; `cut`, when given, tells whether anything was left out.
+QString firstGraphemes(const QString &text, int count, bool *cut = nullptr);
+
 // The initial shown for a name: its first grapheme, or `fallback` when the
 // name is empty or only white space.
 QString initialOf(const QString &name, const QString &fallback);

@@ -167,7 +167,7 @@ OrvaneModalRoute {
                 focus: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Table
-                Accessible.name: picker.monthTitle + picker.selected.day + "日"
+                Accessible.name: picker.selected.year + "年" + picker.selected.month + "月" + picker.selected.day + "日"
                 Keys.onPressed: (event) => {
                     const step = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1
                                : event.key === Qt.Key_Up ? -7 : event.key === Qt.Key_Down ? 7 : 0

@@ -24,8 +24,9 @@ OrvaneModalRoute {
     }
 
     Component.onCompleted: {
-        hours.currentIndex = route.hour
-        minutes.currentIndex = route.minute
+        // Placed at once: the wheels open at the time given, without turning there.
+        PickerWheels.centre(hours, route.hour)
+        PickerWheels.centre(minutes, route.minute)
         hours.forceActiveFocus()
     }
 

@@ -14,6 +14,10 @@ Item {
     property OrvaneModalRoute route: null
     property string title: ""
     property string subtitle: ""
+    // Drawn left of the title (an icon on a tinted square), or none.
+    property Component leading: null
+    // One line at the right of the title, elided: whom or what the sheet is about.
+    property string note: ""
     property Component body: null
     property Component footer: null
     // A fraction of the window height, or 0 for as tall as the content.
@@ -81,15 +85,25 @@ Item {
                 y: 13
                 width: parent.width
                 height: Math.max(titleColumn.implicitHeight, 40) + 26
+                KitPageHost {
+                    id: leadingHost
+                    x: 20
+                    y: 14 + (Math.max(titleColumn.implicitHeight, 40) - height) / 2
+                    ready: !!sheet.leading
+                    followsBody: true
+                    body: sheet.leading
+                }
                 Column {
                     id: titleColumn
-                    x: 20
+                    x: leadingHost.ready ? leadingHost.x + leadingHost.width + 12 : 20
                     y: 14
-                    width: parent.width - 20 - 14 - 40 - 8
+                    width: parent.width - x - 14 - 40 - 8
                     spacing: 3
                     KitText {
-                        width: parent.width
+                        id: titleText
+                        width: sheet.note !== "" ? Math.min(implicitWidth, parent.width * 0.6) : parent.width
                         text: sheet.title
+                        elide: Text.ElideRight
                         color: Tokens.palette.textPrimary
                         font: Tokens.titleFont(22, 600)
                         Accessible.role: Accessible.Heading
@@ -104,6 +118,19 @@ Item {
                         color: Tokens.palette.textSecondary
                         font: Tokens.labelFont(14, 400)
                     }
+                }
+                KitText {
+                    objectName: "vurire-sheet-note"
+                    visible: sheet.note !== ""
+                    x: titleColumn.x + titleText.width + 10
+                    y: titleColumn.y + (titleText.height - height) / 2
+                    width: titleColumn.x + titleColumn.width - x
+                    text: sheet.note
+                    horizontalAlignment: Text.AlignRight
+                    maximumLineCount: 1
+                    color: Tokens.palette.textSecondary
+                    font: Tokens.labelFont(13, 500)
+                    Accessible.name: text
                 }
                 CircleIconButton {
                     objectName: "vurire-sheet-close"

@@ -291,9 +291,9 @@ TEST_F(RoomActionsPageTest, ReminderAndMuteSheetsActOnTheMessage)
     EXPECT_EQ(chat().mutesOf(spaceId).front().userId, member->id);
 }
 
-// The reminder sheet's custom date and time: cancelling sends nothing; the
-// day step, then the time step (both an hour from now, chosen by keyboard)
-// create the reminder at that minute and close the sheet.
+// The reminder sheet's custom date and time: cancelling the date picker
+// sends nothing; the day, then the time (both an hour from now, taken with
+// Enter) create the reminder at that minute and close the sheet.
 TEST_F(RoomActionsPageTest, TheReminderSheetsCustomPickGoesFromDayToTime)
 {
     seed(1);
@@ -306,19 +306,22 @@ TEST_F(RoomActionsPageTest, TheReminderSheetsCustomPickGoesFromDayToTime)
 
     QQuickItem *custom = page.findOnScreen(QStringLiteral("quick-reminder-custom"));
     page.click(custom);
-    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-day")); }));
-    page.click(inPopup(QStringLiteral("quick-reminder-custom-cancel")));
-    ASSERT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("quick-reminder-custom-day")); }));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("date-picker-grid")));
+    frames(300);
+    page.click(page.findOnScreen(QStringLiteral("date-picker-cancel")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("date-picker-grid")); }));
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("chat-quick-reminder-sheet"))) << "the sheet stays";
-    frames(300); // the popover's dimming fades out
+    frames(300); // the picker's dimming fades out
+    EXPECT_TRUE(page.service().requestsTo(QStringLiteral("/reminders"), "POST").isEmpty());
 
     const QDateTime before = QDateTime::currentDateTime();
     page.click(page.findOnScreen(QStringLiteral("quick-reminder-custom")));
-    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-day")); }));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("date-picker-grid")));
     frames(300);
     page.pressKey(Qt::Key_Return); // the day
-    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-hour")); }));
-    EXPECT_FALSE(inPopup(QStringLiteral("quick-reminder-custom-day")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("time-picker-hour")));
+    frames(300);
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("date-picker-grid")));
     page.pressKey(Qt::Key_Return); // the time
     ASSERT_TRUE(
         page.waitUntil([&] { return page.service().requestsTo(QStringLiteral("/reminders"), "POST").size() == 1; }));

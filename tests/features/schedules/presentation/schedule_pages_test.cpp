@@ -123,5 +123,40 @@ TEST_F(SchedulePageTest, TheSectionShowsRulePreviewAndRuns)
     EXPECT_EQ(section.days(), QVariantList{1});
 }
 
+// The rule's time opens the kit's 24-hour time picker over the page, titled
+// 发布时刻 and at the rule's time; what it picks becomes the rule's time.
+TEST_F(SchedulePageTest, TheRulesTimeIsPickedOnA24HourClock)
+{
+    RecurrenceSectionController section;
+    ScheduleRule daily;
+    daily.type = ScheduleRuleType::daily;
+    daily.hour = 9;
+    daily.minute = 15;
+    section.setup(spaceId, daily, std::nullopt, true, true, QString());
+    section.attach(page.container().read(scheduleRepositoryProvider));
+    QQuickItem *root =
+        page.loadUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_SCHEDULES_TEST_QML "/RecurrenceSectionInNavigator.qml")),
+                     {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(&section)}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("rule-time")));
+    page.click(page.findOnScreen(QStringLiteral("rule-time")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("orvane-time-picker")));
+    QQuickItem *picker = page.findOnScreen(QStringLiteral("orvane-time-picker"));
+    EXPECT_EQ(picker->property("title").toString(), QStringLiteral("发布时刻"));
+    QQuickItem *hours = page.findOnScreen(QStringLiteral("time-picker-hour"));
+    QQuickItem *minutes = page.findOnScreen(QStringLiteral("time-picker-minute"));
+    ASSERT_TRUE(hours && minutes);
+    EXPECT_EQ(hours->property("count").toInt(), 24);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 9);
+    EXPECT_EQ(minutes->property("currentIndex").toInt(), 15);
+
+    hours->setProperty("currentIndex", 21);
+    minutes->setProperty("currentIndex", 5);
+    page.click(page.findOnScreen(QStringLiteral("time-picker-confirm")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("orvane-time-picker")); }));
+    EXPECT_EQ(section.ruleHour(), 21);
+    EXPECT_EQ(section.ruleMinute(), 5);
+}
+
 } // namespace
 } // namespace orvane::test

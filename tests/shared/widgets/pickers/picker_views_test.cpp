@@ -164,7 +164,15 @@ TEST_F(PickerViewsTest, DatePickerAnswersOncePerOpening)
 TEST_F(PickerViewsTest, TimePickerStartsAtTheGivenTimeOnA24HourClock)
 {
     ASSERT_TRUE(openTime(21, 45));
-    EXPECT_EQ(find(QStringLiteral("time-picker-hour"))->property("count").toInt(), 24);
+    QQuickItem *hours = find(QStringLiteral("time-picker-hour"));
+    ASSERT_TRUE(hours);
+    EXPECT_EQ(hours->property("count").toInt(), 24);
+    // The wheel stands at the hour when it opens; it does not turn there.
+    auto *current = hours->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->property("modelData").toInt(), 21);
+    const qreal middle = current->mapToItem(hours, QPointF(0, current->height() / 2)).y();
+    EXPECT_NEAR(middle, hours->height() / 2, 2.0);
     click(QStringLiteral("time-picker-confirm"));
     ASSERT_TRUE(openTime(25, -3));
     key(Qt::Key_Return);

@@ -78,7 +78,7 @@ Column {
         visible: root.on
         width: root.width
         controller: root.controller
-        onPickTime: timePicker.openAt(root.controller.ruleHour, root.controller.ruleMinute)
+        onPickTime: timePicker.open(root, root.controller.ruleHour, root.controller.ruleMinute)
     }
     Item { visible: root.on; width: 1; height: 12 }
     PreviewCard {
@@ -157,8 +157,9 @@ Column {
         }
     }
 
-    TimePickerPopup {
+    OrvaneTimePicker {
         id: timePicker
+        title: "发布时刻"
         onPicked: function (hour, minute) { root.controller.setTime(hour, minute) }
     }
 }

@@ -185,6 +185,9 @@ TEST(MessageMenuRules, ReminderTitles)
     // Emoji are cut whole.
     ChatMessage emoji = withBody(msg("f"), {{"text", std::string(79, 'y') + "😀😀"}});
     EXPECT_EQ(reminderTitle(emoji), QString(79, 'y') + QString::fromUtf8("😀…"));
+    // So are joined emoji: a family is one character, never split at its joiners.
+    ChatMessage family = withBody(msg("g"), {{"text", std::string(79, 'z') + "👨‍👩‍👧👨‍👩‍👧"}});
+    EXPECT_EQ(reminderTitle(family), QString(79, 'z') + QString::fromUtf8("👨‍👩‍👧…"));
 }
 
 // Either spelling of the service's "not found" gets the forward's text;

@@ -11,7 +11,11 @@
 #include "features/orvanes/api/orvane_repository.h"
 #include "features/tasks/api/task_repository.h"
 
+#include "support/scoped_time_zone.h"
+
+#include <QSignalSpy>
 #include <QTimeZone>
+#include <tuple>
 
 namespace orvane::test {
 namespace {
@@ -151,81 +155,36 @@ TEST_F(RoomPickersTest, MentionPickerOffersMembersButMeAndEveryoneToManagers)
     EXPECT_TRUE(members.visibleIds().contains(owner->id));
 }
 
-TEST(ReminderPresets, QuickTimesByTheClock)
+// The custom pick from the clock: today to 1 January five years on, starting
+// an hour ahead (across a day's and a year's end); only its days make a
+// moment, at the chosen minute in the machine's zone.
+TEST(QuickReminderCustomPick, RunsFromTodayToFiveYearsOnStartingAnHourAhead)
 {
-    const QTimeZone zone("Asia/Shanghai");
-    const auto at = [&](int y, int m, int d, int h, int min, int s = 0) {
-        return QDateTime(QDate(y, m, d), QTime(h, min, s), zone);
-    };
+    ScopedTimeZone zone("Asia/Shanghai");
+    const auto instant = [](const char *iso) { return *parseIso8601(QString::fromLatin1(iso)); };
     struct Case {
-        QDateTime now;
-        QStringList labels;
-        QStringList times;
-        QDate thirdDay, fourthDay;
+        const char *now;
+        CustomReminderPick pick;
+    } cases[] = {
+        {"2026-03-07T09:41:30+08:00", {{2026, 3, 7}, {2031, 1, 1}, {2026, 3, 7}, 10, 41}},
+        {"2026-12-31T23:30:00+08:00", {{2026, 12, 31}, {2031, 1, 1}, {2027, 1, 1}, 0, 30}},
     };
-    const QList<Case> cases{
-        {at(2026, 3, 7, 19, 39),
-         {"15 分钟后", "1 小时后", "今晚", "明早"},
-         {"19:54", "20:39", "20:00", "09:00"},
-         QDate(2026, 3, 7),
-         QDate(2026, 3, 8)},
-        {at(2026, 3, 7, 19, 41),
-         {"15 分钟后", "1 小时后", "明天中午", "明早"},
-         {"19:56", "20:41", "12:00", "09:00"},
-         QDate(2026, 3, 8),
-         QDate(2026, 3, 8)},
-        {at(2026, 3, 7, 19, 40), {}, {"19:55", "20:40", "12:00", "09:00"}, QDate(2026, 3, 8), QDate(2026, 3, 8)},
-        {at(2026, 1, 31, 23, 50), {}, {"00:05", "00:50", "12:00", "09:00"}, QDate(2026, 2, 1), QDate(2026, 2, 1)},
-        {at(2026, 12, 31, 8, 0), {}, {"08:15", "09:00", "20:00", "09:00"}, QDate(2026, 12, 31), QDate(2027, 1, 1)},
-    };
-    for (const Case &c : cases) {
-        const QList<ReminderPresetRow> presets = reminderPresets(c.now);
-        ASSERT_EQ(presets.size(), 4);
-        QStringList labels, times;
-        for (const ReminderPresetRow &p : presets) {
-            labels << p.label;
-            times << p.timeText;
-        }
-        if (!c.labels.isEmpty()) {
-            EXPECT_EQ(labels, c.labels) << c.now.toString().toStdString();
-        }
-        EXPECT_EQ(times, c.times) << c.now.toString().toStdString();
-        EXPECT_EQ(presets[2].at.date(), c.thirdDay) << c.now.toString().toStdString();
-        EXPECT_EQ(presets[3].at.date(), c.fourthDay) << c.now.toString().toStdString();
-    }
-    EXPECT_EQ(reminderPresets(at(2026, 1, 31, 23, 50))[0].at, at(2026, 2, 1, 0, 5));
-}
+    for (const Case &c : cases)
+        EXPECT_EQ(customReminderPick(instant(c.now)), c.pick) << c.now;
 
-// The custom pick runs from today to 1 January five years on and starts an
-// hour from now, across the end of a day and of a year.
-TEST(ReminderPresets, TheCustomPickRunsFromTodayToFiveYearsOnStartingAnHourAhead)
-{
-    const QTimeZone zone("Asia/Shanghai");
-    struct Case {
-        QDateTime now;
-        QDate last, startDate;
-        int hour, minute;
-    };
-    const QList<Case> cases{
-        {QDateTime(QDate(2026, 3, 7), QTime(9, 41, 30), zone), QDate(2031, 1, 1), QDate(2026, 3, 7), 10, 41},
-        {QDateTime(QDate(2026, 12, 31), QTime(23, 30), zone), QDate(2031, 1, 1), QDate(2027, 1, 1), 0, 30},
-    };
-    for (const Case &c : cases) {
-        const CustomReminderPick pick = customReminderPick(c.now);
-        EXPECT_EQ(pick.first, c.now.date());
-        EXPECT_EQ(pick.last, c.last);
-        EXPECT_EQ(pick.startDate, c.startDate);
-        EXPECT_EQ(pick.startHour, c.hour);
-        EXPECT_EQ(pick.startMinute, c.minute);
-        EXPECT_EQ(pick.dayCount(), c.now.date().daysTo(c.last) + 1) << "both ends can be chosen";
-    }
-    EXPECT_EQ(CustomReminderPick{}.dayCount(), 0) << "nothing to pick before a pick begins";
-
-    const QDate today(2026, 12, 30);
-    EXPECT_EQ(customPickDayLabel(today, today), QStringLiteral("今天"));
-    EXPECT_EQ(customPickDayLabel(today.addDays(1), today), QStringLiteral("明天"));
-    EXPECT_EQ(customPickDayLabel(QDate(2027, 1, 1), today), QStringLiteral("2027年1月1日 周五"));
-    EXPECT_EQ(customPickDayLabel(QDate(2026, 12, 30), QDate(2026, 3, 1)), QStringLiteral("12月30日 周三"));
+    const CustomReminderPick pick = customReminderPick(instant("2026-03-07T09:41:30+08:00"));
+    EXPECT_EQ(customReminderMoment(pick, {2026, 3, 7}, 0, 0), instant("2026-03-07T00:00:00+08:00"))
+        << "earlier today is kept as chosen";
+    EXPECT_EQ(customReminderMoment(pick, {2031, 1, 1}, 23, 59), instant("2031-01-01T23:59:00+08:00"));
+    for (const auto &[day, hour, minute] : {std::tuple{CalendarDay{2026, 3, 6}, 9, 0},
+                                            {CalendarDay{2031, 1, 2}, 9, 0},
+                                            {CalendarDay{2026, 2, 30}, 9, 0},
+                                            {CalendarDay{2026, 3, 8}, 24, 0},
+                                            {CalendarDay{2026, 3, 8}, 9, 60},
+                                            {CalendarDay{2026, 3, 8}, -1, 0}})
+        EXPECT_FALSE(customReminderMoment(pick, day, hour, minute))
+            << day.year << "-" << day.month << "-" << day.day << " " << hour << ":" << minute;
+    EXPECT_FALSE(customReminderMoment(CustomReminderPick{}, {2026, 3, 8}, 9, 0)) << "no pick begun";
 }
 
 // A preset creates the reminder with the message as its source; a blank
@@ -265,6 +224,39 @@ TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
     EXPECT_TRUE(sheet->doneText().startsWith(QStringLiteral("已设提醒 · 明天 09:00")));
     EXPECT_EQ(hookCalls, (QStringList{"before 0", "before 1", "after 2"}))
         << "leave is asked before each request; the state follows a success only";
+    actions->releaseSheet(sheet);
+}
+
+// An answer of the wrong shape is refused and shown like a failure: submitting
+// ends, nothing counts as created, the sheet stays and can pick again.
+TEST_F(RoomPickersTest, AMalformedAnswerIsShownAndTheSheetStaysReady)
+{
+    seedMessages(1, QStringLiteral("记得带钥匙"));
+    auto *room = openRoom();
+    auto actions = actionsWith(room, nullptr);
+    QuickReminderController *sheet = actions->openQuickReminder(room->current().messages().last().id);
+    ASSERT_TRUE(sheet);
+    QStringList shown;
+    ActionFeedback::setErrorSink([&shown](const std::exception_ptr &e) { shown << ActionFeedback::userMessage(e); });
+    const auto created = service.handler("POST", QStringLiteral("/reminders"));
+    service.on("POST", QStringLiteral("/reminders"), [this](const FakeRequest &) {
+        return service.ok(boost::json::object{{"id", 7}}, 201);
+    });
+    QSignalSpy closes(sheet, &QuickReminderController::reminderCreated);
+
+    EXPECT_TRUE(sheet->choosePreset(0));
+    ASSERT_TRUE(waitUntil([&] { return !sheet->submitting()->busy(); }));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(sheet->submitting()->error().isEmpty());
+    EXPECT_FALSE(sheet->created());
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_EQ(hookCalls, (QStringList{"before 0"})) << "no reload after a failure";
+
+    service.on("POST", QStringLiteral("/reminders"), created);
+    EXPECT_TRUE(sheet->choosePreset(0));
+    ASSERT_TRUE(waitUntil([&] { return sheet->created().has_value(); }));
+    EXPECT_EQ(closes.count(), 1);
+    ActionFeedback::setErrorSink({});
     actions->releaseSheet(sheet);
 }
 
@@ -310,16 +302,18 @@ TEST_F(RoomPickersTest, ACustomTimeEarlierTodayIsSentUnchanged)
     auto actions = actionsWith(room, nullptr);
     QuickReminderController *sheet = actions->openQuickReminder(room->current().messages().last().id);
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->chooseCustom(0, 0, 0)) << "no pick begun";
+    const CalendarDay today = CalendarDay::fromDate(
+        toQDateTime(std::chrono::time_point_cast<std::chrono::microseconds>(clock.now())).toLocalTime().date());
+    EXPECT_FALSE(sheet->chooseCustom(today, 0, 0)) << "no pick begun";
     ASSERT_TRUE(sheet->beginCustomPick());
-    EXPECT_FALSE(sheet->chooseCustom(sheet->customDayCount(), 9, 0));
-    EXPECT_FALSE(sheet->chooseCustom(0, 24, 0));
-    EXPECT_FALSE(sheet->chooseCustom(0, 9, 60));
-    EXPECT_FALSE(sheet->chooseCustom(-1, 9, 0));
+    EXPECT_EQ(sheet->customFirst(), today);
+    EXPECT_FALSE(sheet->chooseCustom(CalendarDay::fromDate(today.toDate().addDays(-1)), 9, 0));
+    EXPECT_FALSE(sheet->chooseCustom(today, 24, 0));
 
-    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
-    ASSERT_TRUE(sheet->chooseCustom(0, 0, 0));
+    const QDateTime midnight(today.toDate(), QTime(0, 0));
+    ASSERT_TRUE(sheet->chooseCustom(today, 0, 0));
     EXPECT_FALSE(sheet->beginCustomPick()) << "not while submitting";
+    EXPECT_FALSE(sheet->chooseCustom(today, 1, 0)) << "nor a second time";
     ASSERT_TRUE(waitUntil([&] { return sheet->created().has_value(); }));
     const QList<FakeRequest> sent = service.requestsTo(QStringLiteral("/reminders"), "POST");
     ASSERT_EQ(sent.size(), 1);

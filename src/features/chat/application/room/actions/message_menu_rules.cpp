@@ -1,5 +1,7 @@
 #include "features/chat/application/room/actions/message_menu_rules.h"
 
+#include "core/text/first_grapheme.h"
+
 #include <array>
 #include <boost/json.hpp>
 
@@ -63,19 +65,6 @@ QString senderNameOf(const ChatMessage &message)
     if (message.sender && !message.sender->displayName.isEmpty())
         return message.sender->displayName;
     return QStringLiteral("成员");
-}
-
-// The first n code points of text (a surrogate pair is never split).
-QString firstCodePoints(const QString &text, int n, bool *cut)
-{
-    int units = 0;
-    int points = 0;
-    while (units < text.size() && points < n) {
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-        ++points;
-    }
-    *cut = units < text.size();
-    return text.left(units);
 }
 
 } // namespace
@@ -248,7 +237,7 @@ QString reminderTitle(const ChatMessage &message)
     if (title.isEmpty())
         title = QStringLiteral("[消息]") + from;
     bool cut = false;
-    const QString head = firstCodePoints(title, 80, &cut);
+    const QString head = firstGraphemes(title, 80, &cut);
     return cut ? head + QStringLiteral("…") : title;
 }
 

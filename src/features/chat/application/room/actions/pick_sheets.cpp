@@ -6,7 +6,11 @@
 #include "features/orvanes/api/orvane_models.h"
 #include "features/orvanes/api/orvane_repository.h"
 
+#include "core/time/clock.h"
+#include "shared/design/motion/haptics.h"
+
 #include <QTimeZone>
+#include <chrono>
 
 namespace orvane::chat {
 
@@ -231,58 +235,40 @@ QCoro::Task<> MentionPickerController::fetch()
 
 namespace {
 
-QString clockText(const QDateTime &t)
+QDateTime localOf(Instant at)
 {
-    return t.toString(QStringLiteral("HH:mm"));
+    return toQDateTime(at).toLocalTime();
+}
+
+Instant clockNow()
+{
+    return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
 }
 
 } // namespace
 
-QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal)
+CustomReminderPick customReminderPick(Instant now)
 {
-    const QDate tomorrow = nowLocal.date().addDays(1);
-    QList<ReminderPresetRow> out;
-    const QDateTime in15 = nowLocal.addSecs(15 * 60);
-    out.append({0, QStringLiteral("15 分钟后"), clockText(in15), in15});
-    const QDateTime in60 = nowLocal.addSecs(60 * 60);
-    out.append({1, QStringLiteral("1 小时后"), clockText(in60), in60});
-    const QDateTime tonight(nowLocal.date(), QTime(20, 0), nowLocal.timeZone());
-    if (tonight > nowLocal.addSecs(20 * 60))
-        out.append({2, QStringLiteral("今晚"), QStringLiteral("20:00"), tonight});
-    else
-        out.append({2, QStringLiteral("明天中午"), QStringLiteral("12:00"),
-                    QDateTime(tomorrow, QTime(12, 0), nowLocal.timeZone())});
-    out.append(
-        {3, QStringLiteral("明早"), QStringLiteral("09:00"), QDateTime(tomorrow, QTime(9, 0), nowLocal.timeZone())});
-    return out;
-}
-
-CustomReminderPick customReminderPick(const QDateTime &nowLocal)
-{
+    const QDateTime nowLocal = localOf(now);
+    const QDateTime start = localOf(now + std::chrono::hours(1));
     CustomReminderPick pick;
-    const QDateTime start = nowLocal.addSecs(60 * 60);
-    pick.first = nowLocal.date();
-    pick.last = QDate(nowLocal.date().year() + 5, 1, 1);
-    pick.startDate = start.date();
+    pick.first = CalendarDay::fromDate(nowLocal.date());
+    pick.last = CalendarDay{nowLocal.date().year() + 5, 1, 1};
+    pick.startDay = CalendarDay::fromDate(start.date());
     pick.startHour = start.time().hour();
     pick.startMinute = start.time().minute();
     return pick;
 }
 
-QString customPickDayLabel(const QDate &day, const QDate &today)
+std::optional<Instant> customReminderMoment(const CustomReminderPick &pick, const CalendarDay &day, int hour,
+                                            int minute)
 {
-    const qint64 offset = today.daysTo(day);
-    if (offset == 0)
-        return QStringLiteral("今天");
-    if (offset == 1)
-        return QStringLiteral("明天");
-    static const QString weekdays[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                                       QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
-                                       QStringLiteral("日")};
-    const QString md = QStringLiteral("%1月%2日 周").arg(day.month()).arg(day.day()) + weekdays[day.dayOfWeek() - 1];
-    if (day.year() == today.year())
-        return md;
-    return QStringLiteral("%1年").arg(day.year()) + md;
+    const QDate date = day.toDate();
+    if (!date.isValid() || !pick.first.valid() || date < pick.first.toDate() || date > pick.last.toDate())
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    return instantFromQDateTime(QDateTime(date, QTime(hour, minute), Qt::LocalTime));
 }
 
 QuickReminderHooks quickReminderHooks(ProviderContainer &container)
@@ -328,64 +314,50 @@ void QuickReminderController::setTitle(const QString &title)
 
 void QuickReminderController::refreshPresets()
 {
-    m_presetList = reminderPresets(QDateTime::currentDateTime());
-    m_presets.apply(std::vector<ReminderPresetRow>(m_presetList.cbegin(), m_presetList.cend()));
+    m_presetList = reminders::ReminderQuickPreset::build();
+    std::vector<ReminderPresetRow> rows;
+    for (int i = 0; i < m_presetList.size(); ++i)
+        rows.push_back({i, m_presetList.at(i).label, m_presetList.at(i).timeText});
+    m_presets.apply(std::move(rows));
 }
 
 bool QuickReminderController::choosePreset(int index)
 {
     if (index < 0 || index >= m_presetList.size())
         return false;
-    return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated,
-                     m_presetList.at(index).at);
-}
-
-bool QuickReminderController::chooseTime(const QDateTime &local)
-{
-    if (!local.isValid())
-        return false;
-    QDateTime at = local;
-    at.setTime(QTime(local.time().hour(), local.time().minute()));
-    return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated, at);
+    return submitAt(m_presetList.at(index).at);
 }
 
 bool QuickReminderController::beginCustomPick()
 {
     if (m_submitting.busy())
         return false;
-    m_custom = customReminderPick(QDateTime::currentDateTime());
+    m_custom = customReminderPick(clockNow());
     emit customPickChanged();
     return true;
 }
 
-QString QuickReminderController::customDayLabel(int day) const
+bool QuickReminderController::chooseCustom(const CalendarDay &day, int hour, int minute)
 {
-    if (day < 0 || day >= m_custom.dayCount())
-        return QString();
-    return customPickDayLabel(m_custom.first.addDays(day), QDate::currentDate());
+    const std::optional<Instant> at = customReminderMoment(m_custom, day, hour, minute);
+    return at && submitAt(*at);
 }
 
-bool QuickReminderController::chooseCustom(int day, int hour, int minute)
+bool QuickReminderController::submitAt(Instant at)
 {
-    if (!m_custom.first.isValid() || day < 0 || day >= m_custom.dayCount() || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59)
-        return false;
-    return chooseTime(QDateTime(m_custom.first.addDays(day), QTime(hour, minute)));
+    return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated, at);
 }
 
-QCoro::Task<reminders::ReminderItem> QuickReminderController::submit(QDateTime at)
+QCoro::Task<reminders::ReminderItem> QuickReminderController::submit(Instant at)
 {
     const QString trimmed = m_title.trimmed();
     const QString title = trimmed.isEmpty() ? m_preview : trimmed;
-    const std::optional<Instant> when = instantFromQDateTime(at);
-    if (!when)
-        throw ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("提醒时间无效"));
     if (m_hooks.beforeCreate)
         m_hooks.beforeCreate();
     const auto repository = m_reminders;
     reminders::ReminderCreate request;
     request.title = title;
-    request.remindAt = when;
+    request.remindAt = at;
     request.sourceConversationId = m_conversationId;
     request.sourceMessageId = m_messageId;
     const std::function<void()> afterCreate = m_hooks.afterCreate;
@@ -400,12 +372,11 @@ void QuickReminderController::onCreated(reminders::ReminderItem reminder)
 {
     m_created = reminder;
     if (reminder.remindAt) {
-        // Against the wall clock the quick times were computed from.
-        const std::optional<Instant> now = instantFromQDateTime(QDateTime::currentDateTime());
-        m_doneText = QStringLiteral("已设提醒 · ") + (now ? reminders::formatReminderTime(*reminder.remindAt, *now)
-                                                          : reminders::formatReminderTime(*reminder.remindAt));
+        // The room's note of it ("已设提醒 · …") is informational: it is kept, not shown.
+        m_doneText = QStringLiteral("已设提醒 · ") + reminders::formatReminderTime(*reminder.remindAt, clockNow());
         emit doneChanged();
     }
+    Haptics::play(Haptics::Kind::lightImpact);
     emit reminderCreated(reminder.id);
 }
 

@@ -12,6 +12,7 @@
 #include "features/chat/data/chat_repository.h"
 #include "features/reminders/api/reminders_face.h"
 #include "shared/widgets/lists/cached_picker.h"
+#include "shared/widgets/pickers/calendar_day.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -171,7 +172,7 @@ private:
 
 // ---- quick reminder ----
 
-// One quick time of the reminder sheet.
+// One quick time of the reminder sheet, as its card shows it.
 class ReminderPresetRow {
     Q_GADGET
     QML_VALUE_TYPE(reminderPresetRow)
@@ -181,26 +182,22 @@ class ReminderPresetRow {
 public:
     int index = 0;
     QString label, timeText;
-    QDateTime at; // local
     bool operator==(const ReminderPresetRow &) const = default;
 };
 
-// 15 minutes and an hour from now, tonight at 20:00 while that is more than
-// 20 minutes away (else tomorrow at 12:00), tomorrow at 09:00.
-QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal);
-
-// The custom pick: the date picker runs from today to 1 January five years on
-// and starts an hour from now, as does the time picker.
+// The custom pick: the date picker offers today to 1 January of the year
+// five years on, with the day an hour from now chosen; the time picker then
+// starts at that hour and minute.
 struct CustomReminderPick {
-    QDate first, last, startDate;
+    CalendarDay first, last, startDay;
     int startHour = 0, startMinute = 0;
-    int dayCount() const { return first.isValid() ? int(first.daysTo(last)) + 1 : 0; }
-    int startDay() const { return int(first.daysTo(startDate)); }
+    bool operator==(const CustomReminderPick &) const = default;
 };
-CustomReminderPick customReminderPick(const QDateTime &nowLocal);
-// A day of the date picker: "今天", "明天", else "M月D日 周X" this year and
-// "Y年M月D日 周X" after it.
-QString customPickDayLabel(const QDate &day, const QDate &today);
+CustomReminderPick customReminderPick(Instant now);
+// The moment of a chosen day, hour and minute in the machine's zone, seconds
+// zero; none for a day outside the pick or a time that is not one.
+std::optional<Instant> customReminderMoment(const CustomReminderPick &pick, const CalendarDay &day, int hour,
+                                            int minute);
 
 // What the reminders feature does around a reminder made from a message:
 // before creating, ask once for leave to show desktop notifications; after a
@@ -225,8 +222,9 @@ class QuickReminderController : public QObject {
     // The confirmation after a success ("已设提醒 · …"); empty before.
     Q_PROPERTY(QString doneText READ doneText NOTIFY doneChanged FINAL)
     // The custom date and time pick, set by beginCustomPick.
-    Q_PROPERTY(int customDayCount READ customDayCount NOTIFY customPickChanged FINAL)
-    Q_PROPERTY(int customStartDay READ customStartDay NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(orvane::CalendarDay customFirst READ customFirst NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(orvane::CalendarDay customLast READ customLast NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(orvane::CalendarDay customStartDay READ customStartDay NOTIFY customPickChanged FINAL)
     Q_PROPERTY(int customStartHour READ customStartHour NOTIFY customPickChanged FINAL)
     Q_PROPERTY(int customStartMinute READ customStartMinute NOTIFY customPickChanged FINAL)
 public:
@@ -247,21 +245,19 @@ public:
 
     // Recomputes the quick times from the clock.
     Q_INVOKABLE void refreshPresets();
+    // Creates the reminder at the quick time of that card; false while submitting.
     Q_INVOKABLE bool choosePreset(int index);
-    // A chosen date and time (local, seconds zero).
-    Q_INVOKABLE bool chooseTime(const QDateTime &local);
 
     // Starts a custom pick from the clock; false while submitting.
     Q_INVOKABLE bool beginCustomPick();
-    int customDayCount() const { return m_custom.dayCount(); }
-    int customStartDay() const { return m_custom.startDay(); }
+    CalendarDay customFirst() const { return m_custom.first; }
+    CalendarDay customLast() const { return m_custom.last; }
+    CalendarDay customStartDay() const { return m_custom.startDay; }
     int customStartHour() const { return m_custom.startHour; }
     int customStartMinute() const { return m_custom.startMinute; }
-    Q_INVOKABLE QString customDayLabel(int day) const;
-    // The day (counted from the pick's first day), hour and minute chosen;
-    // the moment may lie earlier today.
-    Q_INVOKABLE bool chooseCustom(int day, int hour, int minute);
-    QCoro::Task<reminders::ReminderItem> submit(QDateTime at);
+    // Creates the reminder at the day, hour and minute the pickers gave; the
+    // moment may lie earlier today. False outside the pick or while submitting.
+    Q_INVOKABLE bool chooseCustom(const orvane::CalendarDay &day, int hour, int minute);
 
 signals:
     void titleChanged();
@@ -271,13 +267,15 @@ signals:
     void reminderCreated(const QString &reminderId);
 
 private:
+    bool submitAt(Instant at);
+    QCoro::Task<reminders::ReminderItem> submit(Instant at);
     void onCreated(reminders::ReminderItem reminder);
 
     std::shared_ptr<reminders::ReminderRepository> m_reminders;
     QuickReminderHooks m_hooks;
     QString m_conversationId, m_conversationTitle, m_preview, m_messageId, m_senderName;
     QString m_title;
-    QList<ReminderPresetRow> m_presetList;
+    QList<reminders::ReminderQuickPreset> m_presetList;
     KeyedListModel<ReminderPresetRow> m_presets;
     ActionState m_submitting;
     std::optional<reminders::ReminderItem> m_created;

@@ -609,6 +609,7 @@ QuickReminderController *ChatRoomActionsController::openQuickReminder(const QStr
     const std::optional<ChatMessage> message = messageOf(messageId);
     if (!s || !message || !m_services.reminders)
         return nullptr;
+    Haptics::play(Haptics::Kind::selectionClick);
     return new QuickReminderController(m_services.reminders, m_services.reminderHooks, s->conversation.id,
                                        s->conversation.title(), reminderTitle(*message), message->id,
                                        reminderSenderName(*message), this);

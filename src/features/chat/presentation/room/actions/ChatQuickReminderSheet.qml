@@ -12,7 +12,36 @@ VurireSheet {
     property QuickReminderController reminder: null
 
     title: "添加消息提醒"
-    subtitle: sheet.reminder ? sheet.reminder.header : ""
+    note: sheet.reminder ? sheet.reminder.header : ""
+    leading: Component {
+        // An alarm with a plus on the accent's tint.
+        Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 12
+            color: Tokens.palette.accentSoft
+            KitIcon {
+                anchors.centerIn: parent
+                name: "clock"
+                size: 20
+                color: Tokens.palette.accent
+            }
+            Rectangle {
+                x: parent.width - width - 4
+                y: 4
+                width: 14
+                height: 14
+                radius: 7
+                color: Tokens.palette.accent
+                KitIcon {
+                    anchors.centerIn: parent
+                    name: "plus"
+                    size: 10
+                    color: Tokens.palette.onAccent
+                }
+            }
+        }
+    }
 
     Connections {
         target: sheet.reminder
@@ -82,11 +111,11 @@ VurireSheet {
                                 onClicked: preset.choose()
                                 Row {
                                     spacing: 10
-                                    KitText {
+                                    KitIcon {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: "⏰"
+                                        name: "clock"
+                                        size: 18
                                         color: Tokens.palette.accent
-                                        font: Tokens.labelFont(16, 500)
                                     }
                                     Column {
                                         spacing: 2
@@ -119,7 +148,7 @@ VurireSheet {
                     label: "自定义日期与时间"
                     activeFocusOnTab: true
                     tappable: true
-                    onClicked: customPick.begin()
+                    onClicked: reminderBody.beginCustomPick()
                     Row {
                         spacing: 10
                         KitText {
@@ -138,10 +167,31 @@ VurireSheet {
                     }
                 }
             }
-            ChatReminderCustomPick {
-                id: customPick
-                reminder: reminderBody.reminder
-                onAboutToShow: titleField.focus = false
+            // The custom pick: the day first, then the hour and minute. Either
+            // picker cancelled, or the sheet gone meanwhile, creates nothing.
+            property calendarDay pickedDay
+            function beginCustomPick() {
+                titleField.focus = false
+                if (reminderBody.reminder && reminderBody.reminder.beginCustomPick())
+                    datePicker.open(reminderBody, reminderBody.reminder.customFirst,
+                                    reminderBody.reminder.customLast, reminderBody.reminder.customStartDay)
+            }
+            OrvaneDatePicker {
+                id: datePicker
+                onPicked: (day) => {
+                    if (!reminderBody.reminder)
+                        return
+                    reminderBody.pickedDay = day
+                    timePicker.open(reminderBody, reminderBody.reminder.customStartHour,
+                                    reminderBody.reminder.customStartMinute)
+                }
+            }
+            OrvaneTimePicker {
+                id: timePicker
+                onPicked: (hour, minute) => {
+                    if (reminderBody.reminder)
+                        reminderBody.reminder.chooseCustom(reminderBody.pickedDay, hour, minute)
+                }
             }
         }
     }
