@@ -341,6 +341,18 @@ TEST_F(ModalRequestsTest, DeclaredEntriesAndPropertiesReachTheViews)
     QQuickItem *content = find(QStringLiteral("bottom-sheet-content"));
     ASSERT_TRUE(content);
     EXPECT_EQ(content->property("greeting").toString(), QStringLiteral("你好"));
+    // The barrier's dim, as the kit sets it and as a sheet asks for it.
+    const auto dim = [&] {
+        QQuickItem *barrier = find(QStringLiteral("sheet-barrier"));
+        return barrier && !barrier->childItems().isEmpty() ? barrier->childItems().first()->opacity() : -1.0;
+    };
+    EXPECT_NEAR(dim(), 0.32, 1e-6);
+    request("bottom")->dismiss();
+    settle();
+    request("bottom")->setProperty("barrierOpacity", 0.34);
+    ASSERT_TRUE(open(request("bottom")));
+    settle();
+    EXPECT_NEAR(dim(), 0.34, 1e-6);
     request("bottom")->dismiss();
     settle();
 }
