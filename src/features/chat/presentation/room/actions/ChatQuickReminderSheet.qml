@@ -22,7 +22,7 @@ VurireSheet {
             color: Tokens.palette.accentSoft
             KitIcon {
                 anchors.centerIn: parent
-                name: "clock"
+                name: "alarm"
                 size: 20
                 color: Tokens.palette.accent
             }
@@ -151,11 +151,11 @@ VurireSheet {
                     onClicked: reminderBody.beginCustomPick()
                     Row {
                         spacing: 10
-                        KitText {
+                        KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "📅"
+                            name: "calendar"
+                            size: 18
                             color: Tokens.palette.accent
-                            font: Tokens.labelFont(16, 500)
                         }
                         KitText {
                             anchors.verticalCenter: parent.verticalCenter
