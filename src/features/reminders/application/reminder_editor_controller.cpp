@@ -63,7 +63,7 @@ ReminderEditorDraft ReminderEditorDraft::from(const ReminderEditorOptions &optio
         draft.title = item->title;
         draft.notes = item->notes.value_or(QString());
         draft.listId = nonEmpty(item->listId) ? item->listId : nonEmpty(options.initialListId);
-        draft.remindAt = item->remindAt;
+        draft.remindAt = item->remindAt ? item->remindAt : options.initialRemindAt;
         draft.repeatRule = item->repeatRule;
         draft.priority = item->priority;
         draft.flagged = item->flagged;

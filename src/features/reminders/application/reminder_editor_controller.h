@@ -27,7 +27,8 @@ class ClockTimer;
 
 namespace orvane::reminders {
 
-// What the page opening the editor gives it.
+// What the page opening the editor gives it. The list and the time stand in
+// for those the edited reminder lacks; the flag is a new reminder's only.
 struct ReminderEditorOptions {
     std::optional<ReminderItem> initial; // none: create
     std::optional<QString> initialListId;

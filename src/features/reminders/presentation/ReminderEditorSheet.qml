@@ -224,7 +224,6 @@ Item {
                                 maximumLength: 200
                                 font: Tokens.labelFont(16, 500)
                                 text: sheet.editor ? sheet.editor.title : ""
-                                Accessible.name: "提醒内容"
                                 onTextEdited: {
                                     if (sheet.editor)
                                         sheet.editor.title = titleField.text
@@ -270,7 +269,6 @@ Item {
                                     placeholderText: "备注（可选）"
                                     font: Tokens.labelFont(14, 400)
                                     text: sheet.editor ? sheet.editor.notes : ""
-                                    Accessible.name: "备注"
                                     onTextChanged: {
                                         if (!sheet.editor || notesField.text === sheet.editor.notes)
                                             return

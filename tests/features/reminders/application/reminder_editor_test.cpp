@@ -122,6 +122,8 @@ TEST_F(ReminderEditorTest, StartsFromTheReminderElseFromThePagesValues)
     };
     ReminderItem noList = item;
     noList.listId.reset();
+    ReminderItem noTime = item;
+    noTime.remindAt.reset();
     const std::vector<Row> rows{
         {"new, nothing given", {}, {}},
         {"new, the page's list, flag and time",
@@ -135,6 +137,10 @@ TEST_F(ReminderEditorTest, StartsFromTheReminderElseFromThePagesValues)
         {"edit: a reminder without a list takes the page's",
          {.initial = noList, .initialListId = QStringLiteral("l-home")},
          {QStringLiteral("交周报"), QStringLiteral("周五前"), QStringLiteral("l-home"), item.remindAt,
+          ReminderRepeatRule::weekly, ReminderPriority::high, true}},
+        {"edit: a reminder without a time takes the page's",
+         {.initial = noTime, .initialRemindAt = page},
+         {QStringLiteral("交周报"), QStringLiteral("周五前"), QStringLiteral("l-work"), page,
           ReminderRepeatRule::weekly, ReminderPriority::high, true}},
     };
     for (const Row &row : rows) {
