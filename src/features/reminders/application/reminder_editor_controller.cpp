@@ -6,6 +6,7 @@
 #include "features/reminders/application/reminder_state.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -43,10 +44,11 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
     return text;
 }
 
+// A refused save: the reason in the error tone, the one the toast shows, with
+// no error code under it (nothing failed but the form).
 void refuse(const QString &message)
 {
-    ActionFeedback::reportError(
-        std::make_exception_ptr(ApiException(QStringLiteral("REMINDER_FORM_INVALID"), message)));
+    OrvaneToast::show(message, std::nullopt, OrvaneTone::coral);
 }
 
 void selectionHaptic()

@@ -10,6 +10,7 @@
 #include "features/reminders/api/reminders_face.h"
 #include "features/reminders/application/reminder_editor_controller.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_reminders.h"
 #include "support/scoped_time_zone.h"
 
@@ -479,13 +480,18 @@ TEST_F(ReminderEditorTest, RefusalsAreToastedAndASecondTapSendsNothing)
     const QString oddId = odd.id;
     service.clearRequests();
 
+    const auto shownToast = [] {
+        const auto &t = OrvaneToast::overlayToast();
+        return t && t->tone == OrvaneTone::coral && !t->detail ? t->message : QString();
+    };
     const auto blank = editor();
     blank->setTitle(QStringLiteral(" \t "));
     EXPECT_FALSE(blank->save());
+    EXPECT_EQ(shownToast(), QStringLiteral("请先输入提醒内容"));
     const auto repeat = editor({.initial = stored(oddId)});
     ASSERT_EQ(repeat->draft().repeatRule, ReminderRepeatRule::weekly);
     EXPECT_FALSE(repeat->save());
-    EXPECT_EQ(toasts, (QStringList{"请先输入提醒内容", "设置重复前请先选择提醒时间"}));
+    EXPECT_EQ(shownToast(), QStringLiteral("设置重复前请先选择提醒时间"));
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_FALSE(blank->saving()->busy());
 
@@ -496,7 +502,7 @@ TEST_F(ReminderEditorTest, RefusalsAreToastedAndASecondTapSendsNothing)
     EXPECT_FALSE(e->save());
     ASSERT_TRUE(saved(*e));
     EXPECT_EQ(writes().size(), 1);
-    EXPECT_EQ(toasts.size(), 2) << "the second tap is silent";
+    EXPECT_TRUE(toasts.isEmpty()) << "the second tap is silent";
 }
 
 // A save asks leave for desktop notifications (new reminders only), reloads

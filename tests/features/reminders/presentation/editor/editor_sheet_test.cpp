@@ -5,6 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "features/reminders/api/reminders_face.h"
 #include "features/reminders/application/reminder_editor_controller.h"
+#include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_reminders.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -91,7 +92,9 @@ TEST_F(ReminderEditorSheetTest, ANewReminderIsFilledInAndSavedThroughTheSheet)
 
     // A save with no title is refused where the user sees it.
     tap("reminder-editor-save");
-    EXPECT_EQ(page.errorToasts, QStringList{QStringLiteral("请先输入提醒内容")});
+    ASSERT_TRUE(OrvaneToast::overlayToast());
+    EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("请先输入提醒内容"));
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
     EXPECT_EQ(page.service().requestsTo(QStringLiteral("/reminders"), "POST").size(), 0);
 
     page.typeText(title, QStringLiteral("交周报"));
@@ -129,7 +132,7 @@ TEST_F(ReminderEditorSheetTest, ANewReminderIsFilledInAndSavedThroughTheSheet)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->title, QStringLiteral("交周报"));
     ASSERT_TRUE(page.waitUntil([&] { return editor.isNull(); })) << "the closed sheet releases its editor";
-    EXPECT_EQ(page.errorToasts.size(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << "nothing failed";
 }
 
 TEST_F(ReminderEditorSheetTest, CancellingSavesNothingAndReleasesTheEditor)
