@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_promise.h"
 
 #include <QObject>
