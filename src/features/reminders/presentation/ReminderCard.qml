@@ -19,6 +19,8 @@ PaperCard {
 
     readonly property color coral: Tokens.palette.danger
     objectName: "reminder-card-" + card.row.reminderId
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.row.title
     height: texts.implicitHeight + 2 * card.padding
     padding: 14
     tappable: false
@@ -38,6 +40,17 @@ PaperCard {
         label: card.row.title
         onClicked: card.opened()
         onPressAndHold: card.actionsRequested()
+    }
+
+    // While its change is in flight the circle keeps its taps to itself:
+    // they would otherwise fall through to the card and open the editor.
+    MouseArea {
+        objectName: "reminder-complete-blocker-" + card.row.reminderId
+        x: circle.x
+        y: circle.y
+        width: circle.width
+        height: circle.height
+        enabled: card.row.busy
     }
 
     Pressable {

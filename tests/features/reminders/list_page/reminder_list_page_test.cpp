@@ -346,8 +346,8 @@ TEST_F(ReminderListPageTest, ASecondTapWhileBusyDoesNothingAndAFailureStillFrees
     r.completed = false;
     service().touched(r, true);
     page.container().read(reminderSyncProvider)->invalidateAll();
-    ASSERT_TRUE(page.waitUntil([&] { return !card(c, r.id) || !card(c, r.id)->completed; }));
-    ASSERT_TRUE(card(c, r.id));
+    // The completed reminder may have left the listing already: wait for it to come back pending.
+    ASSERT_TRUE(page.waitUntil([&] { return card(c, r.id) && !card(c, r.id)->completed; }));
     page.service().serverError(500, onRoute("POST", completePath), 1);
     ASSERT_TRUE(c->toggleCompletion(r.id));
     ASSERT_TRUE(idle(c->completing()));
@@ -555,6 +555,24 @@ TEST_F(ReminderListWindowTest, TheActionsSheetSendsNothingUntilAnEntryIsChosen)
     ASSERT_TRUE(page.service().waitForRequests(1, 5000, QStringLiteral("/reminders/{id}"), "DELETE"));
     ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("reminder-card-") + id); }));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("reminder-list-empty")));
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
+TEST_F(ReminderListWindowTest, ASecondClickOnABusyCircleNeitherCompletesAgainNorOpensTheEditor)
+{
+    FakeReminder &r = add(QStringLiteral("交房租"), now() + hours(2));
+    const QString completePath = QStringLiteral("/reminders/{id}/complete");
+    ASSERT_TRUE(show(routeOf(QStringLiteral("all"))));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("reminder-complete-") + r.id));
+
+    page.service().delayResponses(600, onRoute("POST", completePath), 1);
+    page.click(page.findOnScreen(QStringLiteral("reminder-complete-") + r.id));
+    ASSERT_TRUE(page.service().waitForRequests(1, 5000, completePath, "POST"));
+    page.click(page.findOnScreen(QStringLiteral("reminder-complete-") + r.id));
+    ASSERT_TRUE(page.waitUntil([&] { return r.completed; }));
+    settle();
+    EXPECT_EQ(page.service().requestCount(completePath, "POST"), 1);
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("reminder-editor-sheet")));
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
