@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 
 namespace orvane::reminders {
 
@@ -61,6 +62,22 @@ QString spokenName(const QString &key)
     return names.value(key, key);
 }
 
+// At most 40 UTF-16 units, never splitting a user-perceived character; a
+// half pair the field left at its end (it cuts by units) goes too.
+QString cutName(const QString &text)
+{
+    QString cut = text;
+    if (cut.size() > kReminderListNameMax) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, cut);
+        finder.setPosition(kReminderListNameMax);
+        const qsizetype end = finder.isAtBoundary() ? kReminderListNameMax : finder.toPreviousBoundary();
+        cut.truncate(end < 0 ? 0 : end);
+    }
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
 } // namespace
 
 ReminderListEditorController::ReminderListEditorController(ProviderContainer &container,
@@ -68,7 +85,7 @@ ReminderListEditorController::ReminderListEditorController(ProviderContainer &co
     : QObject(parent), m_container(container), m_initial(std::move(initial)), m_colors(optionKey(), optionRoles()),
       m_icons(optionKey(), optionRoles())
 {
-    m_name = m_initial ? m_initial->name.left(kReminderListNameMax) : QString();
+    m_name = m_initial ? cutName(m_initial->name) : QString();
     m_colorKey = m_initial ? m_initial->color : QStringLiteral("iris");
     m_iconKey = m_initial ? m_initial->icon : QStringLiteral("list");
     connect(&m_saving, &ActionState::busyChanged, this, &ReminderListEditorController::savingChanged);
@@ -94,9 +111,13 @@ QString ReminderListEditorController::title() const
 
 void ReminderListEditorController::setName(const QString &name)
 {
-    const QString cut = name.left(kReminderListNameMax);
-    if (cut == m_name)
+    const QString cut = cutName(name);
+    if (cut == m_name) {
+        // The field shows what was cut off again.
+        if (cut != name)
+            emit nameChanged();
         return;
+    }
     m_name = cut;
     emit nameChanged();
 }

@@ -83,7 +83,7 @@ public:
     QString title() const;
     bool editing() const { return m_initial.has_value(); }
     QString name() const { return m_name; }
-    // Cut to 40 UTF-16 units, as the field allows.
+    // Cut to 40 UTF-16 units, as the field allows, at a character's boundary.
     void setName(const QString &name);
     QString colorKey() const { return m_colorKey; }
     QString iconKey() const { return m_iconKey; }

@@ -295,20 +295,35 @@ void RemindersHubController::chooseListAction(const QString &listId, const QStri
 bool RemindersHubController::deleteList(const QString &listId)
 {
     const ReminderList *list = findList(listId);
-    if (!mounted() || !list || list->isDefault)
+    if (!mounted() || !list || list->isDefault || m_deletingIds.contains(listId))
         return false;
-    const QString name = list->name;
-    // Shown nowhere: only error toasts are displayed.
-    m_deleting.setSuccessNote(QStringLiteral("已删除「") + name + QStringLiteral("」"));
-    return runAction(m_deleting, this, &RemindersHubController::removeList, listId);
+    // Another list may go while this one is on its way; the same one only once.
+    m_deletingIds.insert(listId);
+    if (runAction(m_deleting, this, &RemindersHubController::removeList, listId, list->name))
+        return true;
+    m_deletingIds.remove(listId);
+    return false;
 }
 
-QCoro::Task<> RemindersHubController::removeList(QString listId)
+QCoro::Task<> RemindersHubController::removeList(QString listId, QString name)
 {
-    ProviderContainer *container = &ref().container();
-    const std::shared_ptr<ReminderRepository> repository = container->read(reminderRepositoryProvider);
-    co_await repository->deleteList(std::move(listId));
-    container->read(reminderSyncProvider)->invalidateAll();
+    QPointer<RemindersHubController> self(this);
+    std::exception_ptr failure;
+    try {
+        ProviderContainer *container = &ref().container();
+        const std::shared_ptr<ReminderRepository> repository = container->read(reminderRepositoryProvider);
+        co_await repository->deleteList(listId);
+        container->read(reminderSyncProvider)->invalidateAll();
+        // Shown nowhere: only error toasts are displayed.
+        if (self)
+            self->m_deleting.setNote(QStringLiteral("已删除「") + name + QStringLiteral("」"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->m_deletingIds.remove(listId);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void RemindersHubController::refresh()

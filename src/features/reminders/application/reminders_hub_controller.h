@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -181,7 +182,7 @@ public:
     Q_INVOKABLE QVariantList listActionItems(const QString &listId) const;
     // The sheet's answer: "edit" asks for the list editor, "delete" deletes.
     Q_INVOKABLE void chooseListAction(const QString &listId, const QString &value);
-    // Deletes a list (never the default one), then everything reloads.
+    // Deletes a list (never the default one, nor one already on its way), then everything reloads.
     Q_INVOKABLE bool deleteList(const QString &listId);
 
     // Pull-to-refresh, the bar's refresh and the error state's reload; one at a time.
@@ -208,7 +209,7 @@ private:
     void present();
     const ReminderList *findList(const QString &listId) const;
     QCoro::Task<> runRefresh(std::shared_ptr<Latch> settled);
-    QCoro::Task<> removeList(QString listId);
+    QCoro::Task<> removeList(QString listId, QString name);
 
     Phase m_phase = Phase::Loading;
     ErrorInfo m_errorInfo;
@@ -220,7 +221,9 @@ private:
     bool m_refreshing = false;
     // Set by the next summary that is not loading, while a refresh waits for it.
     std::shared_ptr<Latch> m_settled;
-    ActionState m_deleting;
+    // Lists may go one after another without waiting; each id once at a time.
+    ActionState m_deleting{ActionState::Mode::Counted};
+    QSet<QString> m_deletingIds;
     int m_themeToken = 0;
     quint64 m_revision = 0;
 };

@@ -98,6 +98,8 @@ Item {
                         text: sheet.editor ? sheet.editor.saveLabel : "保存"
                         Accessible.name: text
                         fillColor: sheet.chosen
+                        // The light haptic follows a save that went through, not the tap.
+                        tapHaptic: ""
                         opacity: sheet.busy ? 0.5 : 1
                         enabled: !sheet.busy
                         onClicked: {

@@ -196,6 +196,35 @@ TEST_F(ReminderListEditorTest, ABlankNameIsRefusedInTheErrorToneAndSendsNothing)
     EXPECT_EQ(editor.name().size(), kReminderListNameMax);
 }
 
+TEST_F(ReminderListEditorTest, TheNameIsCutWithoutSplittingACharacter)
+{
+    const QString head(39, QChar(u'字'));
+    const QString rocket = QStringLiteral("\U0001F680");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        QString typed, kept;
+    } cases[] = {
+        {head + QChar(u'末'), head + QChar(u'末')},
+        // An emoji that would end past 40 goes whole.
+        {head + rocket, head},
+        // The field cuts by units and may leave half a pair.
+        {head + rocket.left(1), head},
+        {QString(36, QChar(u'字')) + family, QString(36, QChar(u'字'))},
+        {QString(30, QChar(u'字')) + family, QString(30, QChar(u'字')) + family},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ReminderListEditorController editor(container, std::nullopt);
+        QSignalSpy changed(&editor, &ReminderListEditorController::nameChanged);
+        editor.setName(c.typed);
+        EXPECT_EQ(editor.name(), c.kept);
+        // A field showing more than was kept is told to show the kept name.
+        EXPECT_EQ(changed.size(), 1);
+        editor.setName(c.typed);
+        EXPECT_EQ(changed.size(), c.typed == c.kept ? 1 : 2);
+    }
+}
+
 TEST_F(ReminderListEditorTest, AFailedSaveKeepsWhatWasEnteredAndMayBeTriedAgain)
 {
     const ReminderList list = storedList(QStringLiteral("amber"), QStringLiteral("work"));

@@ -331,6 +331,29 @@ TEST_F(RemindersHubTest, DeletingAListSendsDeleteReloadsAndLeavesItsNote)
     EXPECT_EQ(hub->listRows().rows()[0].pendingCount, 1);
 }
 
+TEST_F(RemindersHubTest, AnotherListMayBeDeletedWhileTheFirstIsOnItsWay)
+{
+    const QString trip =
+        reminders().addList(owner->id, QStringLiteral("旅行"), QStringLiteral("sky"), QStringLiteral("star")).id;
+    const QString books =
+        reminders().addList(owner->id, QStringLiteral("读书"), QStringLiteral("plum"), QStringLiteral("idea")).id;
+    RemindersHubController *hub = openHub();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(hub->listCount(), 3);
+    service.delayResponses(500, onRoute("DELETE", QStringLiteral("/reminder-lists/{id}")), 1);
+    ASSERT_TRUE(hub->deleteList(trip));
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/reminder-lists/{id}"), "DELETE"));
+    // The same list once; another one at once.
+    EXPECT_FALSE(hub->deleteList(trip));
+    EXPECT_TRUE(hub->deleteList(books));
+    clock.advance(600);
+    ASSERT_TRUE(waitUntil([&] { return !hub->deleting()->busy() && hub->listCount() == 1; }));
+    EXPECT_EQ(service.requestCount(QStringLiteral("/reminder-lists/") + trip, "DELETE"), 1);
+    EXPECT_EQ(service.requestCount(QStringLiteral("/reminder-lists/") + books, "DELETE"), 1);
+    // Once gone, asking again opens nothing.
+    EXPECT_FALSE(hub->deleteList(trip));
+}
+
 TEST_F(RemindersHubTest, AFailedDeletionShowsTheErrorAndKeepsTheList)
 {
     const QString trip =
@@ -351,6 +374,9 @@ TEST_F(RemindersHubTest, AFailedDeletionShowsTheErrorAndKeepsTheList)
     settle(50);
     EXPECT_EQ(summaryRequests(), before);
     EXPECT_EQ(hub->listCount(), 2);
+    // The failure leaves the list free for another try.
+    ASSERT_TRUE(hub->deleteList(trip));
+    EXPECT_TRUE(waitUntil([&] { return hub->listCount() == 1; }));
 }
 
 TEST_F(RemindersHubTest, TheSearchOpensTrimmedAndClosingClearsIt)
