@@ -15,6 +15,7 @@
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "support/fake_service/fake_reminders.h"
+#include "support/test_auth_controller.h"
 
 #include <QSignalSpy>
 
@@ -330,24 +331,13 @@ TEST_F(BannerHostTest, AFailedCompleteOrSnoozeIsReportedAsAnError)
     EXPECT_EQ(service.lastRequest("/reminders/{id}/snooze")->body, QByteArray(R"({"minutes":15})"));
 }
 
-// The owner signed in, as the reminders' state reads it.
-class SignedInOwner : public AuthController {
-public:
-    static inline std::optional<AuthSession> session;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> s = session;
-        co_return s;
-    }
-};
-
 TEST_F(BannerHostTest, CompletingOrSnoozingADueReminderReloadsTheHubAndReschedules)
 {
     AuthSession signedIn;
     signedIn.accessToken = session->token;
     signedIn.user.id = owner->id;
-    SignedInOwner::session = signedIn;
-    container.override(authControllerProvider, [] { return std::make_unique<SignedInOwner>(); });
+    TestAuthController::initial = signedIn;
+    container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
     container.override(localNotificationServiceProvider,
                        std::shared_ptr<LocalNotificationService>(std::make_shared<FakeLocalNotificationService>()));
     FakeReminderDraft draft;

@@ -13,6 +13,7 @@
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_reminders.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_auth_controller.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -24,16 +25,6 @@ using namespace orvane::test;
 using namespace std::chrono;
 
 namespace {
-
-class EditorAuth : public AuthController {
-public:
-    static inline std::optional<AuthSession> initial;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> session = initial;
-        co_return session;
-    }
-};
 
 // A local wall time in the test's zone (Asia/Shanghai).
 Instant localAt(int y, int mo, int d, int h, int mi, int s = 0)
@@ -50,8 +41,8 @@ protected:
         s.accessToken = session->token;
         s.user.id = owner->id;
         s.user.displayName = QStringLiteral("岚主");
-        EditorAuth::initial = s;
-        container.override(authControllerProvider, [] { return std::make_unique<EditorAuth>(); });
+        TestAuthController::initial = s;
+        container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
         container.override(localNotificationServiceProvider, std::shared_ptr<LocalNotificationService>(notifications));
         ActionFeedback::setErrorSink(
             [this](const std::exception_ptr &e) { toasts.append(ActionFeedback::userMessage(e)); });

@@ -10,6 +10,7 @@
 #include "features/reminders/api/reminders_face.h"
 #include "notification_ids.h"
 #include "support/fake_service/routes/route_helpers.h"
+#include "support/test_auth_controller.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@ using namespace orvane::test;
 using namespace std::chrono;
 
 namespace {
-
-// The authentication state as the test sets it.
-class TestAuthController : public AuthController {
-public:
-    static inline std::optional<AuthSession> initial;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> session = initial;
-        co_return session;
-    }
-    void publish(std::optional<AuthSession> session) { setData(std::move(session)); }
-};
 
 class ReminderSyncTest : public LiveFeatureTest {
 protected:

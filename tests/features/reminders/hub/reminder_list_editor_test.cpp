@@ -10,6 +10,7 @@
 #include "shared/design/motion/haptics.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_reminders.h"
+#include "support/test_auth_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -48,16 +49,6 @@ TEST(ReminderListEditorRulesTest, TheDraftIsTheTrimmedNameWithBothKeysAsTheyAre)
               (QStringList{"list", "work", "home", "star", "bookmark", "shopping", "idea", "heart"}));
 }
 
-class EditorOwnerAuth : public AuthController {
-public:
-    static inline std::optional<AuthSession> initial;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> session = initial;
-        co_return session;
-    }
-};
-
 class ReminderListEditorTest : public LiveFeatureTest {
 protected:
     void registerFeature(ProviderRegistry &registry) override
@@ -66,8 +57,8 @@ protected:
         AuthSession s;
         s.accessToken = session->token;
         s.user.id = owner->id;
-        EditorOwnerAuth::initial = s;
-        container.override(authControllerProvider, [] { return std::make_unique<EditorOwnerAuth>(); });
+        TestAuthController::initial = s;
+        container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
         Haptics::setHandler([this](Haptics::Kind kind) { haptics.push_back(kind); });
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();

@@ -13,6 +13,7 @@
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/haptics.h"
 #include "support/fake_service/fake_reminders.h"
+#include "support/test_auth_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -131,17 +132,6 @@ TEST(RemindersHubRulesTest, TheDefaultListOffersOnlyEditing)
     EXPECT_TRUE(other[1].destructive);
 }
 
-// The signed-in owner as the authentication state.
-class HubOwnerAuth : public AuthController {
-public:
-    static inline std::optional<AuthSession> initial;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> session = initial;
-        co_return session;
-    }
-};
-
 class RemindersHubTest : public LiveFeatureTest {
 protected:
     void registerFeature(ProviderRegistry &registry) override
@@ -150,8 +140,8 @@ protected:
         AuthSession s;
         s.accessToken = session->token;
         s.user.id = owner->id;
-        HubOwnerAuth::initial = s;
-        container.override(authControllerProvider, [] { return std::make_unique<HubOwnerAuth>(); });
+        TestAuthController::initial = s;
+        container.override(authControllerProvider, [] { return std::make_unique<TestAuthController>(); });
         container.override(localNotificationServiceProvider, std::shared_ptr<LocalNotificationService>(local));
         Haptics::setHandler([this](Haptics::Kind kind) { haptics.push_back(kind); });
     }

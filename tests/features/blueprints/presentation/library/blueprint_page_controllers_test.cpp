@@ -14,6 +14,7 @@
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_character_cards.h"
+#include "support/test_auth_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -23,18 +24,6 @@ namespace orvane::test {
 namespace {
 
 using namespace orvane::blueprints;
-
-// The authentication state as a test sets it: signed in as `initial` first.
-class TestAuthController : public AuthController {
-public:
-    static inline std::optional<AuthSession> initial;
-    QCoro::Task<std::optional<AuthSession>> build(Ref) override
-    {
-        std::optional<AuthSession> session = initial;
-        co_return session;
-    }
-    void publish(std::optional<AuthSession> session) { setData(std::move(session)); }
-};
 
 class BlueprintPagesTest : public TaskStateTest {
 protected:
