@@ -180,4 +180,29 @@ TEST_F(ReminderEditorSheetTest, TheTimeRowPicksADayAndThenATime)
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
+// Reminder changes made elsewhere reload the summary while a timed reminder
+// is being edited: the sheet keeps its rows (and the client keeps running)
+// through every reload.
+TEST_F(ReminderEditorSheetTest, ReloadsOfTheSummaryWhileEditingKeepTheRows)
+{
+    ReminderItem item;
+    item.id = QStringLiteral("rem_x");
+    item.title = QStringLiteral("喝水");
+    item.listId = work;
+    item.remindAt = instantFromQDateTime(QDateTime::currentDateTime().addDays(1));
+    open({.initial = item});
+    const auto sync = page.container().read(reminderSyncProvider);
+    const int before = page.service().requestCount(QStringLiteral("/reminders/summary"), "GET");
+    for (int i = 1; i <= 8; ++i) {
+        sync->invalidateAll();
+        ASSERT_TRUE(page.waitUntil(
+            [&] { return page.service().requestCount(QStringLiteral("/reminders/summary"), "GET") >= before + i; }));
+        runFor(60);
+        ASSERT_TRUE(page.findOnScreen(QStringLiteral("reminder-list-row"))) << "reload " << i;
+        ASSERT_TRUE(page.findOnScreen(QStringLiteral("reminder-repeat-row"))) << "reload " << i;
+    }
+    EXPECT_EQ(shown("reminder-list-value")->property("text").toString(), QStringLiteral("工作"));
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 } // namespace
