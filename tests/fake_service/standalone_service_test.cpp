@@ -263,11 +263,11 @@ TEST(StandaloneService, TheDemoReminderFallsDueAfterItsDelayAndTheConsoleMakesAn
         return boost::json::parse(body.toStdString()).at("data");
     };
     const boost::json::value summary = dataOf(QStringLiteral("/reminders/summary?timezone=Asia/Shanghai"));
-    ASSERT_EQ(summary.at("lists").as_array().size(), 2u);
+    ASSERT_EQ(summary.at("lists").as_array().size(), 5u);
     EXPECT_EQ(summary.at("lists").at(0).at("name"), "提醒");
-    EXPECT_EQ(summary.at("allPendingCount"), 10);
+    EXPECT_EQ(summary.at("allPendingCount"), 14);
     EXPECT_EQ(summary.at("completedCount"), 2);
-    EXPECT_EQ(summary.at("flaggedCount"), 2);
+    EXPECT_EQ(summary.at("flaggedCount"), 3);
     EXPECT_GE(summary.at("overdueCount").as_int64(), 1);
 
     // The one from the hall fires two seconds after the start, and keeps its message's snapshot.

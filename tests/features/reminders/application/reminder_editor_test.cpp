@@ -48,9 +48,14 @@ protected:
             [this](const std::exception_ptr &e) { toasts.append(ActionFeedback::userMessage(e)); });
         Haptics::setHandler([this](Haptics::Kind kind) { haptics.append(kind); });
         clock.setWallTime(localAt(2026, 3, 6, 10, 0));
+        // The window's toast layer, where a refusal shows.
+        OrvaneToast::resetForTesting();
+        OrvaneToast::attachOverlay();
     }
     void TearDown() override
     {
+        OrvaneToast::detachOverlay();
+        OrvaneToast::resetForTesting();
         ActionFeedback::setErrorSink(nullptr);
         Haptics::setHandler(nullptr);
         LiveFeatureTest::TearDown();

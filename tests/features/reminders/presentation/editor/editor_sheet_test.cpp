@@ -35,6 +35,14 @@ protected:
         work = fakeReminders(page.service())
                    .addList(userId, QStringLiteral("工作"), QStringLiteral("amber"), QStringLiteral("work"))
                    .id;
+        // The window's toast layer, where a refused save shows.
+        OrvaneToast::resetForTesting();
+        OrvaneToast::attachOverlay();
+    }
+    void TearDown() override
+    {
+        OrvaneToast::detachOverlay();
+        OrvaneToast::resetForTesting();
     }
 
     // Opens a sheet for a new editor and waits until its lists are shown.
