@@ -1,6 +1,7 @@
 #include "shared/widgets/pickers/picker_requests.h"
 
 #include "shared/design/motion/haptics.h"
+#include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 
@@ -14,29 +15,10 @@ namespace orvane {
 
 namespace {
 
-QQmlComponent *viewComponent(QQuickItem *context, const QString &file)
-{
-    static QHash<QString, QPointer<QQmlComponent>> components;
-    QQmlEngine *engine = qmlEngine(context);
-    if (!engine)
-        engine = qmlEngine(OrvaneNavigator::rootOf(context));
-    if (!engine)
-        return nullptr;
-    const QString key = QString::number(quintptr(engine)) + file;
-    if (auto c = components.value(key))
-        return c;
-    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Widgets/") + file),
-                                QQmlComponent::PreferSynchronous, engine);
-    if (c->isError())
-        qWarning("%s: %s", qPrintable(file), qPrintable(c->errorString()));
-    components.insert(key, c);
-    return c;
-}
-
 OrvanePromise *showView(QQuickItem *context, const QString &file, const QVariantMap &properties)
 {
     OrvaneNavigator *navigator = OrvaneNavigator::rootOf(context);
-    QQmlComponent *c = navigator ? viewComponent(context, file) : nullptr;
+    QQmlComponent *c = navigator ? kitViewComponent(context, file) : nullptr;
     if (!navigator || !c) {
         qWarning("no navigator for a picker from %s", context ? context->metaObject()->className() : "nothing");
         return nullptr;

@@ -13,22 +13,29 @@
 
 namespace orvane {
 
-QQmlComponent *OrvaneModals::component(QQuickItem *context, const QString &file)
+QQmlComponent *kitViewComponent(QQuickItem *context, const QString &file)
 {
+    // One component per engine and file; each goes with its engine.
+    static QHash<QString, QPointer<QQmlComponent>> components;
     QQmlEngine *engine = qmlEngine(context);
     if (!engine)
         engine = qmlEngine(OrvaneNavigator::rootOf(context));
     if (!engine)
         return nullptr;
     const QString key = QString::number(quintptr(engine)) + file;
-    if (auto c = m_components.value(key))
+    if (auto c = components.value(key))
         return c;
     auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Widgets/") + file),
                                 QQmlComponent::PreferSynchronous, engine);
     if (c->isError())
         qWarning("%s: %s", qPrintable(file), qPrintable(c->errorString()));
-    m_components.insert(key, c);
+    components.insert(key, c);
     return c;
+}
+
+QQmlComponent *OrvaneModals::component(QQuickItem *context, const QString &file)
+{
+    return kitViewComponent(context, file);
 }
 
 OrvanePromise *OrvaneModals::settled(QObject *parent, const QVariant &value, bool decided)

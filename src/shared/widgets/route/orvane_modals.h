@@ -82,8 +82,10 @@ private:
     static OrvanePromise *settled(QObject *parent, const QVariant &value, bool decided);
     // A promise of a bool: true exactly when `inner` closed with true.
     static OrvanePromise *asBool(OrvanePromise *inner);
-
-    QHash<QString, QPointer<QQmlComponent>> m_components;
 };
+
+// The kit's view `file` (a QML file of Orvane.Widgets) as a component of the
+// engine `context` belongs to (or its root navigator's), made once.
+QQmlComponent *kitViewComponent(QQuickItem *context, const QString &file);
 
 } // namespace orvane
