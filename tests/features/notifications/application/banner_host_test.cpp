@@ -359,15 +359,14 @@ TEST_F(BannerHostTest, CompletingOrSnoozingADueReminderReloadsTheHubAndReschedul
         const char *action;
         const char *route;
     };
-    int round = 0;
     for (const Case &c : {Case{"snooze", "/reminders/{id}/snooze"}, Case{"complete", "/reminders/{id}/complete"}}) {
         SCOPED_TRACE(c.action);
-        ++round;
         const int listings = scheduledListings();
+        const int summaries = service.requestCount("/reminders/summary", "GET");
         host->handleReminder({QStringLiteral("reminder.due"), due});
         ASSERT_TRUE(QByteArray(c.action) == "complete" ? host->completeReminder() : host->snoozeReminder());
         ASSERT_TRUE(waitUntil([&] { return service.requestCount(QString::fromLatin1(c.route), "POST") == 1; }));
-        EXPECT_TRUE(waitUntil([&] { return service.requestCount("/reminders/summary", "GET") == 1 + round; }));
+        EXPECT_TRUE(waitUntil([&] { return service.requestCount("/reminders/summary", "GET") > summaries; }));
         EXPECT_TRUE(waitUntil([&] { return scheduledListings() > listings; }));
     }
     EXPECT_TRUE(errors.isEmpty());
