@@ -13,6 +13,7 @@
 #include "features/reminders/api/reminders_face.h"
 #include "features/reminders/application/reminder_list_controller.h"
 #include "support/bench_figures.h"
+#include "support/bench_stats.h"
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
@@ -24,27 +25,11 @@
 
 using namespace orvane;
 using namespace orvane::reminders;
-using Steady = std::chrono::steady_clock;
+using namespace orvane::bench;
 
 namespace {
 
 constexpr int kReminders = 500;
-
-double us(Steady::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double p50(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-Instant nowInstant()
-{
-    return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
-}
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {

@@ -24,6 +24,7 @@
 #include "core/wiring/api_client_provider.h"
 #include "features/reminders/api/reminders_face.h"
 #include "support/bench_figures.h"
+#include "support/bench_stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,25 +37,9 @@
 
 using namespace orvane;
 using namespace orvane::reminders;
-using Steady = std::chrono::steady_clock;
+using namespace orvane::bench;
 
 namespace {
-
-double us(Steady::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double p50(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-Instant nowInstant()
-{
-    return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
-}
 
 QList<ReminderItem> listingOf64(Instant now)
 {
