@@ -16,6 +16,16 @@ QString firstGrapheme(const QString &text)
     return text.left(end);
 }
 
+QString graphemesWithinUnits(const QString &text, int units)
+{
+    if (text.size() <= units)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(units);
+    const qsizetype end = finder.isAtBoundary() ? units : finder.toPreviousBoundary();
+    return text.left(end < 0 ? 0 : end);
+}
+
 namespace {
 
 bool isRegionalIndicator(char32_t c)

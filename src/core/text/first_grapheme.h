@@ -13,6 +13,10 @@ QString firstGrapheme(const QString &text);
 // grapheme cluster; `cut`, when given, tells whether anything was left out.
 QString firstGraphemes(const QString &text, int count, bool *cut = nullptr);
 
+// At most `units` UTF-16 units of a text (a field's length limit), cut at the
+// last grapheme boundary within them, so that no character is split.
+QString graphemesWithinUnits(const QString &text, int units);
+
 // The initial shown for a name: its first grapheme, or `fallback` when the
 // name is empty or only white space.
 QString initialOf(const QString &name, const QString &fallback);

@@ -1,6 +1,7 @@
 #include "features/reminders/application/reminder_editor_controller.h"
 
 #include "core/errors/api_exception.h"
+#include "core/text/first_grapheme.h"
 #include "core/time/clock.h"
 #include "features/reminders/application/reminder_list_style.h"
 #include "features/reminders/application/reminder_state.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 namespace orvane::reminders {
@@ -22,19 +22,6 @@ constexpr qint64 kRebuildTickMs = 60'000;
 Instant clockNow()
 {
     return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
-}
-
-// At most `limit` UTF-16 units, never splitting a user-perceived character.
-QString cutAtGrapheme(const QString &text, int limit)
-{
-    if (text.size() <= limit)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(limit);
-    if (finder.isAtBoundary())
-        return text.left(limit);
-    const qsizetype before = finder.toPreviousBoundary();
-    return text.left(before < 0 ? 0 : before);
 }
 
 std::optional<QString> nonEmpty(const std::optional<QString> &text)
@@ -175,7 +162,7 @@ QString ReminderEditorController::heading() const
 
 void ReminderEditorController::setTitle(const QString &title)
 {
-    const QString limited = cutAtGrapheme(title, kTitleLimit);
+    const QString limited = graphemesWithinUnits(title, kTitleLimit);
     if (limited == m_draft.title)
         return;
     m_draft.title = limited;
@@ -185,7 +172,7 @@ void ReminderEditorController::setTitle(const QString &title)
 
 void ReminderEditorController::setNotes(const QString &notes)
 {
-    const QString limited = cutAtGrapheme(notes, kNotesLimit);
+    const QString limited = graphemesWithinUnits(notes, kNotesLimit);
     if (limited == m_draft.notes)
         return;
     m_draft.notes = limited;

@@ -1,6 +1,7 @@
 #include "features/reminders/application/reminder_list_editor_controller.h"
 
 #include "core/providers/provider_container.h"
+#include "core/text/first_grapheme.h"
 #include "features/reminders/application/reminder_list_style.h"
 #include "features/reminders/application/reminder_state.h"
 #include "features/reminders/application/reminders_hub_controller.h"
@@ -10,7 +11,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 namespace orvane::reminders {
 
@@ -66,13 +66,7 @@ QString spokenName(const QString &key)
 // half pair the field left at its end (it cuts by units) goes too.
 QString cutName(const QString &text)
 {
-    QString cut = text;
-    if (cut.size() > kReminderListNameMax) {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, cut);
-        finder.setPosition(kReminderListNameMax);
-        const qsizetype end = finder.isAtBoundary() ? kReminderListNameMax : finder.toPreviousBoundary();
-        cut.truncate(end < 0 ? 0 : end);
-    }
+    QString cut = graphemesWithinUnits(text, kReminderListNameMax);
     if (!cut.isEmpty() && cut.back().isHighSurrogate())
         cut.chop(1);
     return cut;
