@@ -29,6 +29,7 @@
 #include "features/reminders/api/reminders_face.h"
 #include "features/report/application/report_sheet_controller.h"
 #include "features/schedules/application/schedule_registration.h"
+#include "features/settings/api/settings_face.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/edit/task_edit_controller.h"
@@ -78,6 +79,7 @@ void registerClientProviders(ProviderRegistry &registry)
     photoannotate::registerPhotoAnnotateProviders(registry);
     transfer::registerTransferProviders(registry);
     reminders::registerReminderProviders(registry);
+    settings::registerSettingsProviders(registry);
 }
 
 } // namespace orvane

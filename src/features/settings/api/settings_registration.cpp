@@ -1,0 +1,16 @@
+#include "features/settings/api/settings_face.h"
+
+#include "core/providers/provider_registry.h"
+
+namespace orvane::settings {
+
+void registerSettingsProviders(ProviderRegistry &registry)
+{
+    registry.add(cloudStorageRepositoryProvider);
+    registry.add(entitlementRepositoryProvider);
+    // ---- the storage page and the cloud files ----
+    // ---- the cache's category pages ----
+    // ---- the usage and ledger pages ----
+}
+
+} // namespace orvane::settings
