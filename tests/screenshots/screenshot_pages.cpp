@@ -793,12 +793,6 @@ const std::vector<Page> &pages()
          {},
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
-        {QStringLiteral("compute-usage-least"),
-         QStringLiteral("qrc:/Orvane/Notifications/ComputeUsagePage.qml"),
-         phoneAndDesktop,
-         {},
-         false,
-         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         // ---- end of notifications ----
         // ---- reminders hub ----
         {QStringLiteral("reminders-hub"),
