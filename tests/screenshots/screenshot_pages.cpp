@@ -1,4 +1,7 @@
 #include "screenshot_runner.h"
+// ---- usage ----
+#include "settings/usage_shots.h"
+// ---- end of usage ----
 
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
@@ -794,6 +797,26 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
         // ---- end of notifications ----
+        // ---- usage ----
+        {QStringLiteral("compute-usage"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareComputeUsage},
+        {QStringLiteral("compute-usage-ample"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareAmpleComputeUsage},
+        {QStringLiteral("compute-ledger"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeLedgerPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareComputeUsage},
+        // ---- end of usage ----
         // ---- reminders hub ----
         {QStringLiteral("reminders-hub"),
          QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),

@@ -12,13 +12,14 @@ PaperCard {
 
     cardRadius: 18
     padding: 20
+    implicitWidth: 320
     implicitHeight: body.implicitHeight + 40
     Accessible.role: Accessible.Grouping
     Accessible.name: "算力余额 " + card.balanceText
 
     Column {
         id: body
-        width: parent.width
+        width: card.width - 2 * card.padding
         spacing: 8
         KitText {
             text: "算力余额"
@@ -28,7 +29,7 @@ PaperCard {
         }
         KitText {
             objectName: "compute-credits-balance"
-            width: parent.width
+            width: body.width
             text: card.balanceText
             color: Tokens.palette.textPrimary
             font: Tokens.numberFont(30, 700)
@@ -37,7 +38,7 @@ PaperCard {
         KitText {
             objectName: "compute-credits-warning"
             visible: card.lowBalance
-            width: parent.width
+            width: body.width
             text: "低于 30 点预警线"
             color: Tokens.palette.warning
             font: Tokens.labelFont(13, 500)
@@ -47,8 +48,7 @@ PaperCard {
     StatusTag {
         objectName: "compute-credits-cached"
         visible: card.cached
-        anchors.top: parent.top
-        anchors.right: parent.right
+        x: card.width - 2 * card.padding - width
         text: "缓存"
         tone: Tokens.palette.textTertiary
     }

@@ -7,6 +7,7 @@
 #include "features/settings/application/compute_ledger_controller.h"
 #include "held_entitlement_api.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "support/fake_service/fake_storage.h"
 
 #include <QAbstractItemModelTester>
 #include <cstdlib>
@@ -182,13 +183,10 @@ TEST_F(ComputeLedgerTest, FailuresKeepTheRowsAndSayWhatFailed)
     ledger->loadMore();
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("加载更多失败"); }));
     EXPECT_FALSE(ledger->loadingMore());
-    ledger->refresh();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("刷新明细失败，请重试"); }));
-    api->failure =
-        std::make_exception_ptr(ApiException(QStringLiteral("RATE_LIMITED"), QStringLiteral("请求过于频繁")));
+    api->failure = std::make_exception_ptr(ApiException(QStringLiteral("LEDGER_BUSY"), QStringLiteral("明细正忙")));
     ledger->loadMore();
     ASSERT_TRUE(waitUntil([&] { return reported.size() == 1; }));
-    EXPECT_EQ(reported[0], QStringLiteral("请求过于频繁"));
+    EXPECT_EQ(reported[0], QStringLiteral("明细正忙"));
     const int shown = OrvaneToast::sequenceCounter();
     ledger->pull(); // silent
     ASSERT_TRUE(waitUntil([&] { return !ledger->refreshing(); }));
@@ -199,13 +197,38 @@ TEST_F(ComputeLedgerTest, FailuresKeepTheRowsAndSayWhatFailed)
     EXPECT_TRUE(ledger->hasMore());
 }
 
+// A normal load that fails after a silent one brought the rows reports it.
+TEST_F(ComputeLedgerTest, ANormalLoadThatFailsWithRowsShownReportsIt)
+{
+    api->hold = true;
+    ComputeLedgerController *ledger = openLedger();
+    ASSERT_TRUE(waitUntil([&] { return api->calls.size() == 1; }));
+    ledger->pull();
+    ASSERT_TRUE(waitUntil([&] { return api->calls.size() == 2; }));
+    api->calls[1]->answer(pageOf(QStringLiteral("m"), 0, 3, false));
+    ASSERT_TRUE(waitUntil([&] { return ledger->view() == ComputeLedgerController::View::Items; }));
+    api->calls[0]->fail(std::make_exception_ptr(std::runtime_error("socket gone")));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("刷新明细失败，请重试"); }));
+    EXPECT_EQ(ids(*ledger).size(), 3);
+
+    // The bar's refresh is silent while rows are shown.
+    const int shown = OrvaneToast::sequenceCounter();
+    ledger->refresh();
+    ASSERT_TRUE(waitUntil([&] { return api->calls.size() == 3; }));
+    api->calls[2]->fail(std::make_exception_ptr(std::runtime_error("socket gone")));
+    ASSERT_TRUE(waitUntil([&] { return !ledger->refreshing(); }));
+    settle();
+    EXPECT_EQ(OrvaneToast::sequenceCounter(), shown);
+    EXPECT_EQ(ledger->view(), ComputeLedgerController::View::Items);
+}
+
 TEST_F(ComputeLedgerTest, AFirstLoadThatFailsIsTheErrorViewAndAnEmptyLedgerTheEmptyState)
 {
     api->failure =
-        std::make_exception_ptr(ApiException(QStringLiteral("INTERNAL_ERROR"), QStringLiteral("服务暂时不可用")));
+        std::make_exception_ptr(ApiException(QStringLiteral("LEDGER_UNAVAILABLE"), QStringLiteral("明细暂时不可用")));
     ComputeLedgerController *ledger = openLedger();
     ASSERT_TRUE(waitUntil([&] { return ledger->view() == ComputeLedgerController::View::Failed; }));
-    EXPECT_EQ(ledger->errorInfo().message, QStringLiteral("服务暂时不可用"));
+    EXPECT_EQ(ledger->errorInfo().message, QStringLiteral("明细暂时不可用"));
     EXPECT_TRUE(reported.isEmpty());
     api->failure = nullptr;
     ledger->retry();
@@ -214,6 +237,41 @@ TEST_F(ComputeLedgerTest, AFirstLoadThatFailsIsTheErrorViewAndAnEmptyLedgerTheEm
     ledger->loadMore();
     settle();
     EXPECT_EQ(api->calls.size(), 2) << "nothing further to ask for";
+}
+
+// Over the development service's 45 demo movements: pages of 20, each asked
+// for after the rows shown.
+class ComputeLedgerOnServiceTest : public LiveFeatureTest {
+protected:
+    void registerFeature(ProviderRegistry &registry) override
+    {
+        settings::registerSettingsProviders(registry);
+        seedDemoEntitlement(service, owner->id);
+    }
+};
+
+TEST_F(ComputeLedgerOnServiceTest, LoadMoreAsksForTheOffsetOfTheRowsShown)
+{
+    ComputeLedgerController *ledger = open(settings::computeLedgerProvider);
+    QAbstractItemModelTester tester(ledger->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitUntil([&] { return ledger->rowModel().rows().size() == 20; }));
+    ledger->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return ledger->rowModel().rows().size() == 40; }));
+    EXPECT_TRUE(ledger->hasMore());
+    ledger->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return ledger->rowModel().rows().size() == 45; }));
+    EXPECT_FALSE(ledger->hasMore());
+    const auto last = service.lastRequest(QStringLiteral("/users/me/entitlement/ledger"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->queryValue(QStringLiteral("offset")), QStringLiteral("40"));
+    EXPECT_EQ(last->queryValue(QStringLiteral("limit")), QStringLiteral("20"));
+    // Newest first, as the service keeps them.
+    EXPECT_EQ(ledger->rowModel().rows().front().itemId, fakeStorage(service).ledgerOf(owner->id).front().id);
+
+    // A reload goes back to the first page.
+    ledger->refresh();
+    ASSERT_TRUE(waitUntil([&] { return ledger->rowModel().rows().size() == 20; }));
+    EXPECT_TRUE(ledger->hasMore());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "features/settings/application/compute_usage_controller.h"
 #include "held_entitlement_api.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "support/fake_service/fake_storage.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -46,7 +47,7 @@ protected:
     static std::exception_ptr serviceFailure()
     {
         return std::make_exception_ptr(
-            ApiException(QStringLiteral("INTERNAL_ERROR"), QStringLiteral("服务暂时不可用")));
+            ApiException(QStringLiteral("CREDITS_UNAVAILABLE"), QStringLiteral("算力服务暂时不可用")));
     }
     static std::exception_ptr clientFailure() { return std::make_exception_ptr(std::runtime_error("socket gone")); }
 
@@ -83,28 +84,54 @@ TEST_F(ComputeUsageTest, AnEntitlementEventReloadsSilentlyAlsoWhenTheLoadFails)
     EXPECT_TRUE(reported.isEmpty()) << reported.join(u'|').toStdString();
 }
 
-TEST_F(ComputeUsageTest, ARefreshWithFiguresShownReportsItsFailureInTheErrorTone)
+// The bar's refresh and a pull are silent while figures are shown; a normal
+// load that fails after a silent one brought the figures reports its failure.
+TEST_F(ComputeUsageTest, ANormalLoadThatFailsWithFiguresShownReportsItInTheErrorTone)
 {
+    api->hold = true;
     ComputeUsageController *usage = openUsage();
-    ASSERT_TRUE(waitUntil([&] { return usage->view() == ComputeUsageController::View::Overview; }));
+    struct Case {
+        std::exception_ptr failure;
+        int reports;
+        const char *toast;
+    } cases[] = {{serviceFailure(), 1, ""}, {clientFailure(), 0, "刷新失败，请重试"}};
+    for (const Case &c : cases) {
+        const size_t first = api->calls.size();
+        if (first > 0)
+            usage->retry(); // as the error view's retry: a normal load
+        ASSERT_TRUE(waitUntil([&] { return api->calls.size() == first + 1; }));
+        usage->pull();
+        ASSERT_TRUE(waitUntil([&] { return api->calls.size() == first + 2; }));
+        api->calls[first + 1]->answer(24.5);
+        ASSERT_TRUE(waitUntil([&] { return usage->view() == ComputeUsageController::View::Overview; }));
+        api->calls[first]->fail(c.failure);
+        ASSERT_TRUE(waitUntil([&] { return !usage->refreshing(); }));
+        settle();
+        EXPECT_EQ(reported.size(), c.reports);
+        EXPECT_EQ(toastText(), QString::fromUtf8(c.toast));
+        EXPECT_EQ(usage->view(), ComputeUsageController::View::Overview);
+        EXPECT_EQ(usage->balanceText(), QStringLiteral("24.5 点"));
+        reported.clear();
+        OrvaneToast::dismiss();
+    }
+    if (!reported.isEmpty())
+        ADD_FAILURE() << reported.join(u'|').toStdString();
 
-    api->failure = serviceFailure();
-    usage->refresh();
-    ASSERT_TRUE(waitUntil([&] { return reported.size() == 1; }));
-    EXPECT_EQ(reported[0], QStringLiteral("服务暂时不可用"));
-
-    api->failure = clientFailure();
-    usage->refresh();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("刷新失败，请重试"); }));
+    // With the figures shown the bar's refresh and a pull fail in silence.
     const int shown = toasts();
-
-    // A pull is silent.
-    usage->pull();
-    ASSERT_TRUE(waitUntil([&] { return !usage->refreshing(); }));
+    for (int i = 0; i < 2; ++i) {
+        const size_t before = api->calls.size();
+        if (i == 0)
+            usage->refresh();
+        else
+            usage->pull();
+        ASSERT_TRUE(waitUntil([&] { return api->calls.size() == before + 1; }));
+        api->calls.back()->fail(serviceFailure());
+        ASSERT_TRUE(waitUntil([&] { return !usage->refreshing(); }));
+    }
     settle();
     EXPECT_EQ(toasts(), shown);
-    EXPECT_EQ(reported.size(), 1);
-    EXPECT_EQ(usage->view(), ComputeUsageController::View::Overview);
+    EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(usage->balanceText(), QStringLiteral("24.5 点"));
 }
 
@@ -114,8 +141,8 @@ TEST_F(ComputeUsageTest, AFirstLoadThatFailsIsTheErrorViewOnlineAndTheOfflineSta
     ComputeUsageController *usage = openUsage();
     EXPECT_EQ(usage->view(), ComputeUsageController::View::Placeholder);
     ASSERT_TRUE(waitUntil([&] { return usage->view() == ComputeUsageController::View::Failed; }));
-    EXPECT_EQ(usage->errorInfo().message, QStringLiteral("服务暂时不可用"));
-    EXPECT_EQ(usage->errorInfo().code, QStringLiteral("INTERNAL_ERROR"));
+    EXPECT_EQ(usage->errorInfo().message, QStringLiteral("算力服务暂时不可用"));
+    EXPECT_EQ(usage->errorInfo().code, QStringLiteral("CREDITS_UNAVAILABLE"));
     EXPECT_TRUE(reported.isEmpty()) << "the error view says it, no toast";
 
     OfflineState::markOffline();
@@ -168,6 +195,47 @@ TEST_F(ComputeUsageTest, OfflineTheCachedFiguresShowWithTheirMarker)
     EXPECT_TRUE(reported.isEmpty()) << reported.join(u'|').toStdString();
     OfflineState::markOnline();
     ASSERT_TRUE(waitUntil([&] { return !usage->cached(); }));
+}
+
+// The same over the development service's usage route: a change of the
+// balance there is published as entitlement_changed and reaches the page.
+class ComputeUsageOnServiceTest : public LiveFeatureTest {
+protected:
+    void registerFeature(ProviderRegistry &registry) override
+    {
+        settings::registerSettingsProviders(registry);
+        seedDemoEntitlement(service, owner->id);
+        ActionFeedback::setErrorSink(
+            [this](const std::exception_ptr &error) { reported << ActionFeedback::userMessage(error); });
+    }
+    void TearDown() override
+    {
+        ActionFeedback::setErrorSink({});
+        LiveFeatureTest::TearDown();
+    }
+    QStringList reported;
+};
+
+TEST_F(ComputeUsageOnServiceTest, TheServicesChangesOfTheBalanceReachThePageWithoutAToast)
+{
+    ComputeUsageController *usage = open(settings::computeUsageProvider);
+    ASSERT_TRUE(waitUntil([&] { return usage->balanceText() == QStringLiteral("24.5 点"); }));
+    EXPECT_TRUE(usage->lowBalance());
+    connectRealtime();
+
+    fakeStorage(service).setBalance(owner->id, 300);
+    ASSERT_TRUE(waitUntil([&] { return usage->balanceText() == QStringLiteral("30 点"); }));
+    EXPECT_FALSE(usage->lowBalance());
+
+    const int asked = service.requestCount(QStringLiteral("/users/me/entitlement"));
+    service.serverError(500, onRoute("GET", QStringLiteral("/users/me/entitlement")), -1);
+    fakeStorage(service).setBalance(owner->id, 0);
+    ASSERT_TRUE(service.waitForRequests(asked + 1, 5000, QStringLiteral("/users/me/entitlement")));
+    ASSERT_TRUE(waitUntil([&] { return !usage->refreshing(); }));
+    settle();
+    EXPECT_EQ(usage->balanceText(), QStringLiteral("30 点"));
+    EXPECT_EQ(usage->view(), ComputeUsageController::View::Overview);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(u'|').toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the ledger pushed from it with its rows, and the two ways in, the personal
 // hub's entry and a credit notification.
 
+#include "core/offline/offline_state.h"
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/settings/api/settings_face.h"
@@ -9,6 +10,7 @@
 #include "held_entitlement_api.h"
 #include "shared/design/app_v2_tokens.h"
 #include "support/fake_service/fake_notifications.h"
+#include "support/fake_service/fake_storage.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -52,7 +54,11 @@ TEST_F(UsagePagesTest, TheWarningShowsOnlyAboveZeroAndBelowThirty)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.balance);
         api->balance = c.balance;
-        page.click(shown("v2-bottom-refresh-btn"));
+        // The button turns for a moment after each tap.
+        QQuickItem *refresh = shown("v2-bottom-refresh-btn");
+        ASSERT_TRUE(refresh);
+        ASSERT_TRUE(page.waitFor(refresh, "enabled", true));
+        page.click(refresh);
         ASSERT_TRUE(
             page.waitUntil([&] { return textOf(shown("compute-credits-balance")) == QString::fromUtf8(c.text); }));
         EXPECT_EQ(shown("compute-credits-warning") != nullptr, c.warning);
@@ -120,6 +126,37 @@ TEST_F(UsagePagesTest, TheLedgerRowOpensTheLedgerWithItsSignedAmounts)
     api->calls.back()->answer(last);
     ASSERT_TRUE(page.waitUntil([&] { return !page.shown(QStringLiteral("compute-ledger-more")); }));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(u'|').toStdString();
+}
+
+// Offline the page shows what the last visit cached, marked as cached, and
+// no error.
+TEST(UsageOnServicePageTest, OfflineTheCachedOverviewShowsWithItsMarkerAndNoError)
+{
+    PageHarness page(QSize(480, 820));
+    settings::registerSettingsProviders(page.container().registry());
+    ASSERT_TRUE(page.signIn());
+    FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    ASSERT_TRUE(me);
+    seedDemoEntitlement(page.service(), me->id);
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.Settings"), QStringLiteral("ComputeUsagePage")));
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return textOf(page.shown(QStringLiteral("compute-credits-balance"))) == QStringLiteral("24.5 点"); }));
+    EXPECT_FALSE(page.shown(QStringLiteral("compute-credits-cached")));
+    EXPECT_TRUE(page.shown(QStringLiteral("compute-credits-warning")));
+
+    fakeStorage(page.service()).setBalance(me->id, 500, false);
+    OfflineState::markOffline();
+    page.service().stop();
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.Settings"), QStringLiteral("ComputeUsagePage")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("compute-credits-cached")));
+    EXPECT_EQ(textOf(page.shown(QStringLiteral("compute-credits-balance"))), QStringLiteral("24.5 点"));
+    runFor(300);
+    EXPECT_TRUE(page.shown(QStringLiteral("compute-credits-cached")));
+    EXPECT_EQ(textOf(page.shown(QStringLiteral("compute-credits-balance"))), QStringLiteral("24.5 点"));
+    EXPECT_FALSE(page.shown(QStringLiteral("compute-usage-error")));
+    EXPECT_FALSE(page.shown(QStringLiteral("compute-usage-offline")));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(u'|').toStdString();
+    OfflineState::markOnline();
 }
 
 // The personal hub's entry opens the page in the 我的 tab's split under its
