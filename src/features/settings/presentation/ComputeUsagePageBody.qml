@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Settings
 

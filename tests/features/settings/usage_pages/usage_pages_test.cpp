@@ -159,9 +159,9 @@ TEST(UsageOnServicePageTest, OfflineTheCachedOverviewShowsWithItsMarkerAndNoErro
     OfflineState::markOnline();
 }
 
-// The personal hub's entry opens the page in the 我的 tab's split under its
-// route name and selection key.
-TEST(UsageRoutesTest, TheHubsEntryOpensTheUsagePageInTheTabsSplit)
+// The personal hub's entries open their pages in the 我的 tab's split under
+// their route names and selection keys.
+TEST(UsageRoutesTest, TheHubsEntriesOpenTheUsageAndStoragePagesInTheTabsSplit)
 {
     ShellFixture f(QSize(1100, 800));
     settings::registerSettingsProviders(f.page.container().registry());
@@ -181,6 +181,18 @@ TEST(UsageRoutesTest, TheHubsEntryOpensTheUsagePageInTheTabsSplit)
         return textOf(f.page.findOnScreen(QStringLiteral("compute-credits-balance"))) == QStringLiteral("24.5 点");
     }));
     EXPECT_TRUE(f.page.findOnScreen(QStringLiteral("ComputeUsagePage")));
+
+    // The storage entry replaces it with the storage page on this device's tab.
+    QQuickItem *storage = f.page.findOnScreen(QStringLiteral("account-storage-space"));
+    ASSERT_TRUE(storage);
+    f.page.scrollIntoView(storage);
+    f.page.click(storage);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->selectedKey() == u"storage-space"; }));
+    EXPECT_EQ(f.split(3)->navigator()->currentRoute()->name(), u"storage-space");
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("StorageSpacePage")));
+    EXPECT_EQ(f.page.findOnScreen(QStringLiteral("StorageSpacePage"))->property("initialTab").toString(),
+              QStringLiteral("local"));
+    EXPECT_TRUE(f.page.waitUntil([&] { return !f.page.findOnScreen(QStringLiteral("ComputeUsagePage")); }));
 }
 
 // A low-credit notification's row pushes the usage page over the center.
