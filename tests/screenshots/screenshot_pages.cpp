@@ -1,4 +1,7 @@
 #include "screenshot_runner.h"
+// ---- usage ----
+#include "settings/usage_shots.h"
+// ---- end of usage ----
 
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
@@ -793,13 +796,27 @@ const std::vector<Page> &pages()
          {},
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
-        {QStringLiteral("compute-usage-least"),
-         QStringLiteral("qrc:/Orvane/Notifications/ComputeUsagePage.qml"),
+        // ---- end of notifications ----
+        // ---- usage ----
+        {QStringLiteral("compute-usage"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),
          phoneAndDesktop,
          {},
          false,
-         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
-        // ---- end of notifications ----
+         prepareComputeUsage},
+        {QStringLiteral("compute-usage-ample"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareAmpleComputeUsage},
+        {QStringLiteral("compute-ledger"),
+         QStringLiteral("qrc:/Orvane/Settings/ComputeLedgerPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareComputeUsage},
+        // ---- end of usage ----
         // ---- reminders hub ----
         {QStringLiteral("reminders-hub"),
          QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),

@@ -1,6 +1,8 @@
 #include "features/settings/api/settings_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/settings/application/compute_ledger_controller.h"
+#include "features/settings/application/compute_usage_controller.h"
 
 namespace orvane::settings {
 
@@ -11,6 +13,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     // ---- the storage page and the cloud files ----
     // ---- the cache's category pages ----
     // ---- the usage and ledger pages ----
+    registry.add(computeUsageProvider);
+    registry.add(computeLedgerProvider);
 }
 
 } // namespace orvane::settings

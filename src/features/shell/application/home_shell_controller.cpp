@@ -519,8 +519,6 @@ QString HomeShellController::hubEntryTitle(const QString &key) const
     static const QHash<QString, QString> titles{
         {QStringLiteral("account-profile"), QStringLiteral("账号与资料")},
         {QStringLiteral("fun-lab"), QStringLiteral("不要点")},
-        {QStringLiteral("compute-usage"), QStringLiteral("算力与用量")},
-        {QStringLiteral("storage-space"), QStringLiteral("存储空间")},
         {QStringLiteral("local-direct-bots"), QStringLiteral("旧版端侧 Bot")},
         {QStringLiteral("feedback"), QStringLiteral("意见反馈")},
         {QStringLiteral("macos-setup-guide"), QStringLiteral("系统权限与安装检查")},

@@ -40,6 +40,14 @@ Item {
                 tab.split.openRoot(feedbackPage.component, key, key, {})
                 return
             }
+            if (key === "storage-space") {
+                tab.split.openRoot(storageSpacePage.component, key, key, { initialTab: "local" })
+                return
+            }
+            if (key === "compute-usage") {
+                tab.split.openRoot(computeUsagePage.component, key, key, {})
+                return
+            }
             if (key === "local-direct-bots") {
                 tab.split.openRoot(localDirectBotsPage.component, key, key, {})
                 return
@@ -62,6 +70,12 @@ Item {
     }
     LocalDirectBotsPageComponent {
         id: localDirectBotsPage
+    }
+    StorageSpacePageComponent {
+        id: storageSpacePage
+    }
+    ComputeUsagePageComponent {
+        id: computeUsagePage
     }
     Component {
         id: hubEntryPage

@@ -68,6 +68,26 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/LocalDirectPages/LocalDirectBotsPage.qml"), parent)
     {}
 };
+// The hub's storage page (initialTab "local" or "cloud").
+class StorageSpacePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit StorageSpacePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"), parent)
+    {}
+};
+// The hub's compute usage page.
+class ComputeUsagePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ComputeUsagePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"), parent)
+    {}
+};
 
 // The pages the controller opens (HomeShellController's taskDetailPage and
 // the others) and the sheets they open in turn.

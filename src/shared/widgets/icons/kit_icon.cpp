@@ -937,6 +937,23 @@ void drawInbox(QPainter *p, const QColor &)
     p->drawPolyline(QPolygonF({{4, 13}, {8.5, 13}, {10, 15.5}, {14, 15.5}, {15.5, 13}, {20, 13}}));
 }
 
+// A till slip with a torn, zigzag foot and three printed lines.
+void drawReceipt(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{5.5, 3.5},
+                              {18.5, 3.5},
+                              {18.5, 20.5},
+                              {16.3, 19},
+                              {14.2, 20.5},
+                              {12, 19},
+                              {9.8, 20.5},
+                              {7.7, 19},
+                              {5.5, 20.5}}));
+    p->drawLine(QPointF(9, 8), QPointF(15, 8));
+    p->drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
+    p->drawLine(QPointF(9, 15), QPointF(12.5, 15));
+}
+
 // A pennant on its pole.
 void drawFlag(QPainter *p, const QColor &)
 {
@@ -1029,6 +1046,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("today"), {kKitStroke, drawToday}},
         {QStringLiteral("calendar"), {kKitStroke, drawCalendar}},
         {QStringLiteral("inbox"), {kKitStroke, drawInbox}},
+        {QStringLiteral("receipt"), {kKitStroke, drawReceipt}},
         {QStringLiteral("flag"), {kKitStroke, drawFlag}},
         {QStringLiteral("playlist-add"), {kKitStroke, drawPlaylistAdd}},
         {QStringLiteral("portrait"), {kKitStroke, drawPortrait}},

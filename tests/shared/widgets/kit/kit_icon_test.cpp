@@ -88,7 +88,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the reminder cards' empty state, snoozed time and source chip
                            "bell", "snooze", "chat-bubble",
                            // the due-reminder banner
-                           "bell-ringing"};
+                           "bell-ringing",
+                           // the compute usage page's ledger row
+                           "receipt"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));

@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Orvanes
 import Orvane.Reminders
+import Orvane.Settings
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
