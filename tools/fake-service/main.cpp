@@ -16,6 +16,7 @@
 #include "support/fake_service/fake_reminders.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
+#include "support/fake_service/fake_storage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
@@ -190,7 +192,8 @@ int main(int argc, char **argv)
                        "every execution state, a blueprint and a schedule, and the space's hall with a long chat "
                        "history and a direct chat, a persona card library, and two reminder lists with a dozen "
                        "reminders (one of them, "
-                       "from a hall message, due two minutes after the start: --reminder-after). Its e-mail is %1 "
+                       "from a hall message, due two minutes after the start: --reminder-after), 130 cloud files over "
+                       "two spaces and a compute credit balance of 24.5 with 45 ledger movements. Its e-mail is %1 "
                        "(--demo-email); its "
                        "password is made anew at every start (kept with --accounts) and printed once "
                        "(--demo-password sets one).\n"
@@ -520,6 +523,14 @@ int main(int argc, char **argv)
             .arg(orvane::test::fakeReminders(service).remindersOf(demo.id).size())
             .arg(orvane::test::fakeReminders(service).listsOf(demo.id).size())
             .arg(reminderAfter));
+    {
+        orvane::test::FakeStorage &storage = orvane::test::fakeStorage(service);
+        out(QStringLiteral("demo storage: %1 cloud files, %2 MB used; compute credits %3 after %4 ledger movements")
+                .arg(storage.filesOf(demo.id).size())
+                .arg(storage.usedBytes(demo.id) / (1024 * 1024))
+                .arg(QString::number(double(storage.balanceTenths(demo.id)) / 10, 'f', 1))
+                .arg(storage.ledgerOf(demo.id).size()));
+    }
     if (parser.isSet(chatLiveOption)) {
         const orvane::test::FakeAccount *poster = service.accounts().findByEmail(QStringLiteral("lin@orvane.test"));
         const QList<orvane::test::FakeSpace *> spaces = service.store().spacesOf(demo.id);
@@ -552,6 +563,21 @@ int main(int argc, char **argv)
                     out(QStringLiteral("console: there is no demo peer"));
                 continue;
             }
+            if (w.startsWith(QLatin1String("credits "))) {
+                bool ok = false;
+                const double delta = w.mid(8).trimmed().toDouble(&ok);
+                const qint64 tenths = ok ? qint64(std::llround(delta * 10)) : 0;
+                if (tenths == 0 || std::abs(delta) > 1e6) {
+                    out(QStringLiteral("console: credits <delta>, e.g. credits -3 or credits 10.5"));
+                    continue;
+                }
+                orvane::test::FakeStorage &storage = orvane::test::fakeStorage(service);
+                storage.changeCredits(demoId, tenths);
+                out(QStringLiteral("console: credits %1 for the demo user, balance %2")
+                        .arg(QString::number(double(tenths) / 10, 'f', 1),
+                             QString::number(double(storage.balanceTenths(demoId)) / 10, 'f', 1)));
+                continue;
+            }
             if (w == QLatin1String("remind")) {
                 orvane::test::FakeReminders &reminders = orvane::test::fakeReminders(service);
                 orvane::test::FakeReminderDraft draft;
@@ -571,7 +597,7 @@ int main(int argc, char **argv)
                                  : w == QLatin1String("plan")     ? QStringLiteral("PLAN_REVIEW")
                                                                   : QString();
             if (kind.isEmpty() || spaces.isEmpty()) {
-                out(QStringLiteral("console: approval | question | plan | remind | send <file>"));
+                out(QStringLiteral("console: approval | question | plan | remind | credits <delta> | send <file>"));
                 continue;
             }
             const QString hall = orvane::test::fakeChat(service).hallOf(spaces.first()->id).id;
@@ -581,8 +607,8 @@ int main(int argc, char **argv)
         }
     });
     out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user, remind "
-                       "for a reminder due in %1 s, or send <file> to have the demo peer offer that file to the demo "
-                       "user")
+                       "for a reminder due in %1 s, credits <delta> to change the demo user's compute credits (e.g. "
+                       "credits -3), or send <file> to have the demo peer offer that file to the demo user")
             .arg(kConsoleReminderSeconds));
     if (parser.isSet(announceOption)) {
         const int seconds = std::max(0, parser.value(announceOption).toInt());

@@ -11,6 +11,7 @@
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/fake_social.h"
+#include "support/fake_service/fake_storage.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
 #include <QDateTime>
@@ -47,6 +48,8 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     seedDemoCharacterCards(service, demo.id);
     seedDemoNotifications(service, demo.id);
     seedDemoReminders(service, demo.id, reminderAfterSeconds);
+    seedDemoStorage(service, demo.id);
+    seedDemoEntitlement(service, demo.id);
     return seedDemoLocalDirectBot(service, demo.id);
 }
 

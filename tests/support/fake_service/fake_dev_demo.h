@@ -12,7 +12,8 @@ struct FakeAccount;
 
 // The demo data of the development service, as it makes it at every start:
 // the demo space with its tasks, blueprints and schedules, files, friends,
-// the hall and a direct chat, bots, persona cards, notifications and reminders. `startTag` (letters
+// the hall and a direct chat, bots, persona cards, notifications, reminders, the
+// cloud files and the compute credits with their ledger. `startTag` (letters
 // and digits) makes the ids of this start's tasks, items, events, messages and
 // notifications its own, so that a client that kept an earlier start's
 // snapshots by id never takes them for these; empty keeps the plain ids.

@@ -24,6 +24,7 @@ void installBotCreateRoutes(FakeService &service);
 void installLocalHostRoutes(FakeService &service);
 void installReminderRoutes(FakeService &service);
 void installCharacterCardRoutes(FakeService &service);
+void installStorageRoutes(FakeService &service);
 // After the chat routes: it hands the user's sends on to them.
 void installBotTokenRoutes(FakeService &service);
 
@@ -47,6 +48,7 @@ inline void installDefaultRoutes(FakeService &service)
     installLocalHostRoutes(service);
     installReminderRoutes(service);
     installCharacterCardRoutes(service);
+    installStorageRoutes(service);
     installBotTokenRoutes(service);
 }
 
