@@ -1,6 +1,8 @@
 #include "features/settings/api/settings_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/settings/application/cloud_files_controller.h"
+#include "features/settings/application/storage_space_controller.h"
 
 namespace orvane::settings {
 
@@ -9,6 +11,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(cloudStorageRepositoryProvider);
     registry.add(entitlementRepositoryProvider);
     // ---- the storage page and the cloud files ----
+    registry.add(storageSpaceProvider);
+    registry.add(cloudFilesProvider);
     // ---- the cache's category pages ----
     // ---- the usage and ledger pages ----
 }

@@ -51,7 +51,8 @@ class StorageCategoryRow {
     Q_PROPERTY(QString category MEMBER category FINAL)
     Q_PROPERTY(QString label MEMBER label FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
-    Q_PROPERTY(orvane::settings::StorageTone::Role tone MEMBER tone FINAL)
+    // A StorageTone::Role, as QML's typed functions take it.
+    Q_PROPERTY(int toneRole READ toneRole FINAL)
     // "<count> 个 · <bytes>".
     Q_PROPERTY(QString detail MEMBER detail FINAL)
 
@@ -64,6 +65,8 @@ public:
     QString detail;
     int count = 0;
     qint64 bytes = 0;
+
+    int toneRole() const { return int(tone); }
 
     bool operator==(const StorageCategoryRow &) const = default;
 };
@@ -131,7 +134,8 @@ class StorageSourceRow {
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
-    Q_PROPERTY(orvane::settings::StorageTone::Role tone MEMBER tone FINAL)
+    // A StorageTone::Role, as QML's typed functions take it.
+    Q_PROPERTY(int toneRole READ toneRole FINAL)
     // "<count> 个 · <bytes>".
     Q_PROPERTY(QString detail MEMBER detail FINAL)
     Q_PROPERTY(bool tappable MEMBER tappable FINAL)
@@ -144,6 +148,8 @@ public:
     StorageTone::Role tone = StorageTone::Role::Accent;
     QString detail;
     bool tappable = false;
+
+    int toneRole() const { return int(tone); }
 
     bool operator==(const StorageSourceRow &) const = default;
 };

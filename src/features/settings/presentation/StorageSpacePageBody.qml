@@ -198,7 +198,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: categoryRow.row.icon
-                                            color: root.toneColor(categoryRow.row.tone)
+                                            color: root.toneColor(categoryRow.row.toneRole)
                                         }
                                     }
                                     onClicked: root.controller.openCategory(categoryRow.row.category)
@@ -279,7 +279,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: sourceRow.row.icon
-                                            color: root.toneColor(sourceRow.row.tone)
+                                            color: root.toneColor(sourceRow.row.toneRole)
                                         }
                                     }
                                     onClicked: root.controller.openSource(sourceRow.row.key)
