@@ -296,6 +296,35 @@ TEST(StandaloneService, TheDemoReminderFallsDueAfterItsDelayAndTheConsoleMakesAn
     EXPECT_TRUE(run.output.contains("remind for a reminder due in 10 s")) << "the console line names it";
 }
 
+// The demo user's storage and credits, and the console's "credits" moving the
+// balance by a movement of the ledger.
+TEST(StandaloneService, TheConsoleChangesTheDemoUsersCredits)
+{
+    ServiceRun run;
+    ASSERT_TRUE(run.start({"--demo-password", "chosen-pass-1"})) << run.output.toStdString();
+    const QString token = run.demoToken(QStringLiteral("chosen-pass-1"));
+    const auto dataOf = [&](const QString &path) {
+        const auto [status, body] = run.get(path, token);
+        EXPECT_EQ(status, 200) << body.toStdString();
+        return boost::json::parse(body.toStdString()).at("data");
+    };
+    EXPECT_EQ(dataOf(QStringLiteral("/users/me/storage/files")).at("total"), 130);
+    EXPECT_EQ(dataOf(QStringLiteral("/users/me/storage")).at("breakdown").at("orvanes").as_array().size(), 2u);
+    EXPECT_EQ(dataOf(QStringLiteral("/users/me/entitlement")).at("computeCredits").at("balanceCredits"), 24.5);
+
+    run.process.write("credits -3\n");
+    EXPECT_FALSE(
+        run.awaitLine(QStringLiteral("^console: credits (-3\\.0) for the demo user, balance 21\\.5$")).isEmpty())
+        << run.output.toStdString();
+    const boost::json::value ledger = dataOf(QStringLiteral("/users/me/entitlement/ledger?limit=20&offset=0"));
+    EXPECT_EQ(ledger.at("total"), 46);
+    EXPECT_EQ(ledger.at("items").at(0).at("deltaCredits"), -3.0);
+    EXPECT_EQ(ledger.at("items").at(0).at("balanceAfterCredits"), 21.5);
+    EXPECT_EQ(dataOf(QStringLiteral("/users/me/entitlement")).at("computeCredits").at("balanceCredits"), 21.5);
+    EXPECT_TRUE(run.output.contains("credits <delta> to change the demo user's compute credits"))
+        << "the console line names it";
+}
+
 TEST(StandaloneService, HandsOutTheIceServersOfItsTurnOptionWithoutPrintingThePassword)
 {
     const auto iceServers = [](ServiceRun &run) {
