@@ -75,7 +75,8 @@ Outcome naive(const QList<CloudStorageFileItem> &files, Instant now)
             selected.push_back(f.id);
     Outcome o;
     for (const QString &id : selected) {
-        const auto it = std::find_if(files.begin(), files.end(), [&](const CloudStorageFileItem &f) { return f.id == id; });
+        const auto it =
+            std::find_if(files.begin(), files.end(), [&](const CloudStorageFileItem &f) { return f.id == id; });
         if (it != files.end())
             o.estimate += it->byteSize;
     }

@@ -28,10 +28,14 @@ void fillCache(test::PageHarness &page)
         const char *kind;
         bool thumb;
     } files[] = {
-        {'1', 820, "看板截图.png", "image/png", "IMAGE", false},  {'2', 1460, "现场照片.jpg", "image/jpeg", "IMAGE", false},
-        {'3', 96, "语音 0:12.m4a", "audio/mp4", "VOICE", false},   {'4', 54, "语音 0:07.m4a", "audio/mp4", "VOICE", false},
-        {'5', 5120, "演示录屏.mp4", "video/mp4", "FILE", false},   {'6', 310, "需求说明.pdf", "application/pdf", "FILE", false},
-        {'7', 24, "", "image/jpeg", "IMAGE", true},               {'8', 18, "", "image/jpeg", "IMAGE", true},
+        {'1', 820, "看板截图.png", "image/png", "IMAGE", false},
+        {'2', 1460, "现场照片.jpg", "image/jpeg", "IMAGE", false},
+        {'3', 96, "语音 0:12.m4a", "audio/mp4", "VOICE", false},
+        {'4', 54, "语音 0:07.m4a", "audio/mp4", "VOICE", false},
+        {'5', 5120, "演示录屏.mp4", "video/mp4", "FILE", false},
+        {'6', 310, "需求说明.pdf", "application/pdf", "FILE", false},
+        {'7', 24, "", "image/jpeg", "IMAGE", true},
+        {'8', 18, "", "image/jpeg", "IMAGE", true},
     };
     QJsonObject index;
     for (const auto &f : files) {
@@ -41,7 +45,9 @@ void fillCache(test::PageHarness &page)
             continue;
         out.write(QByteArray(f.kb * 1024, 'x'));
         out.close();
-        QJsonObject entry{{"mimeType", f.mime}, {"mediaKind", f.kind}, {"byteSize", f.kb * 1024},
+        QJsonObject entry{{"mimeType", f.mime},
+                          {"mediaKind", f.kind},
+                          {"byteSize", f.kb * 1024},
                           {"savedAt", "2026-12-20T08:00:00Z"}};
         if (*f.name)
             entry.insert(QStringLiteral("fileName"), QString::fromUtf8(f.name));

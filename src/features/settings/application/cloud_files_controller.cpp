@@ -241,9 +241,9 @@ void CloudFilesController::rebuildPills()
 
     std::vector<CloudFilterPill> spaces;
     if (showSpaceFilter()) {
-        spaces.push_back({kSpaceAll,
-                          m_route.scope == QLatin1String("orvane") ? QStringLiteral("全部岚驿") : QStringLiteral("全部"),
-                          m_orvaneId.isEmpty() && m_scope == m_route.scope});
+        spaces.push_back(
+            {kSpaceAll, m_route.scope == QLatin1String("orvane") ? QStringLiteral("全部岚驿") : QStringLiteral("全部"),
+             m_orvaneId.isEmpty() && m_scope == m_route.scope});
         for (const CloudStorageOrvaneBreakdown &space : m_route.spaces)
             spaces.push_back({kSpacePrefix + space.orvaneId, space.orvaneName,
                               m_scope == QLatin1String("orvane") && m_orvaneId == space.orvaneId});

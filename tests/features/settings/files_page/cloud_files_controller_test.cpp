@@ -211,7 +211,8 @@ TEST_F(CloudFilesControllerTest, ThePurgeEstimatesFromTheSelectionAndReportsFrom
     c->requestPurge();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0].toString(), QStringLiteral("清理 2 个云端文件？"));
-    EXPECT_EQ(asked[0][1].toString(), QStringLiteral("预计释放 ") + formatStorageBytes(5000) + QStringLiteral("，清理后无法恢复。"));
+    EXPECT_EQ(asked[0][1].toString(),
+              QStringLiteral("预计释放 ") + formatStorageBytes(5000) + QStringLiteral("，清理后无法恢复。"));
 
     // A failure keeps the selection; a failure that is no service error has its own words.
     c->confirmPurge();
@@ -230,8 +231,8 @@ TEST_F(CloudFilesControllerTest, ThePurgeEstimatesFromTheSelectionAndReportsFrom
 
     c->confirmPurge();
     ASSERT_EQ(api->purges.size(), 2u);
-    api->purges[1]->fail(std::make_exception_ptr(
-        ApiException(QStringLiteral("CONFLICT"), QStringLiteral("文件正在使用"), 409)));
+    api->purges[1]->fail(
+        std::make_exception_ptr(ApiException(QStringLiteral("CONFLICT"), QStringLiteral("文件正在使用"), 409)));
     page.waitUntil([&] { return !c->purging(); });
     EXPECT_EQ(toastText(), ApiException(QStringLiteral("CONFLICT"), QStringLiteral("文件正在使用"), 409).userMessage());
     EXPECT_EQ(c->selectedCount(), 2);
@@ -296,7 +297,8 @@ TEST_F(CloudFilesControllerTest, TheSpaceFilterNarrowsTheListingAndKeepsTheSourc
         int spaces;
         bool shown;
         const char *allLabel;
-    } cases[] = {{"all", 2, true, "全部"}, {"orvane", 3, true, "全部岚驿"}, {"all", 1, false, ""}, {"direct", 2, false, ""}};
+    } cases[] = {
+        {"all", 2, true, "全部"}, {"orvane", 3, true, "全部岚驿"}, {"all", 1, false, ""}, {"direct", 2, false, ""}};
     for (const auto &k : cases) {
         CloudFilesController *c = open(route(QString::fromLatin1(k.scope), k.spaces));
         EXPECT_EQ(c->showSpaceFilter(), k.shown) << k.scope << k.spaces;
@@ -367,9 +369,8 @@ TEST(CloudFileRows, ExpiryDetailAndIcon)
         std::optional<Instant> expiresAt;
         const char *text;
     } expiries[] = {
-        {std::nullopt, "长期"},         {now + 30h, "剩 1 天"},        {now + 23h + 59min, "剩 23 小时"},
-        {now + 59min, "即将到期"},      {now - 1min, "待回收"},        {now + 1h, "剩 1 小时"},
-        {now + 72h + 5min, "剩 3 天"},  {now, "即将到期"},
+        {std::nullopt, "长期"}, {now + 30h, "剩 1 天"},  {now + 23h + 59min, "剩 23 小时"}, {now + 59min, "即将到期"},
+        {now - 1min, "待回收"}, {now + 1h, "剩 1 小时"}, {now + 72h + 5min, "剩 3 天"},     {now, "即将到期"},
     };
     for (const auto &k : expiries)
         EXPECT_EQ(cloudFileExpiryText(k.expiresAt, now), QString::fromUtf8(k.text)) << k.text;
@@ -384,16 +385,18 @@ TEST(CloudFileRows, ExpiryDetailAndIcon)
     f.originalExpired = false;
     f.orvaneName = QString();
     f.locked = true;
-    EXPECT_EQ(cloudFileDetailLine(f, now),
-              f.sourceLabel() + QStringLiteral(" · ") + formatStorageBytes(1'200'000) + QStringLiteral(" · 进行中锁定"));
+    EXPECT_EQ(cloudFileDetailLine(f, now), f.sourceLabel() + QStringLiteral(" · ") + formatStorageBytes(1'200'000) +
+                                               QStringLiteral(" · 进行中锁定"));
 
     struct {
         FileMediaKind kind;
         const char *mime;
         bool locked;
         const char *icon;
-    } icons[] = {{FileMediaKind::image, "application/pdf", false, "image"}, {FileMediaKind::file, "AUDIO/mpeg", false, "wave"},
-                 {FileMediaKind::file, "video/mp4", false, "film"},       {FileMediaKind::file, "", false, "document"},
+    } icons[] = {{FileMediaKind::image, "application/pdf", false, "image"},
+                 {FileMediaKind::file, "AUDIO/mpeg", false, "wave"},
+                 {FileMediaKind::file, "video/mp4", false, "film"},
+                 {FileMediaKind::file, "", false, "document"},
                  {FileMediaKind::image, "image/png", true, "lock"}};
     for (const auto &k : icons) {
         CloudStorageFileItem g = file("g", 1, k.locked);

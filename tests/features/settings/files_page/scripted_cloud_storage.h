@@ -7,8 +7,8 @@
 
 #include "core/networking/latch.h"
 
-#include <qcoro/qcorosignal.h>
 #include "features/settings/data/cloud_storage_repository.h"
+#include <qcoro/qcorosignal.h>
 
 #include <QObject>
 #include <QPointer>

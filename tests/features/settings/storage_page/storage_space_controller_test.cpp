@@ -142,7 +142,9 @@ TEST_F(StorageSpaceControllerTest, CategoriesKeepTheirOrderAndOnlyTheFilledOnesO
         qint64 bytes;
         const char *mime;
         const char *kind;
-    } files[] = {{'1', 10, "application/pdf", "FILE"}, {'2', 20, "video/mp4", "FILE"}, {'3', 30, "image/jpeg", "IMAGE"},
+    } files[] = {{'1', 10, "application/pdf", "FILE"},
+                 {'2', 20, "video/mp4", "FILE"},
+                 {'3', 30, "image/jpeg", "IMAGE"},
                  {'4', 40, "image/jpeg", "IMAGE"}};
     for (const auto &f : files)
         put(f.digit, f.bytes, QString::fromLatin1(f.mime), QString::fromLatin1(f.kind));
@@ -184,8 +186,8 @@ TEST(StorageCloudCardRules, PercentageBarAndLabel)
         qint64 used, quota;
         const char *percent;
         bool warning;
-    } cases[] = {{5, 0, "0%", false},       {90, 100, "90%", true},     {899, 1000, "90%", false},
-                 {894, 1000, "89%", false}, {150, 100, "100%", true},   {0, 100, "0%", false}};
+    } cases[] = {{5, 0, "0%", false},       {90, 100, "90%", true},   {899, 1000, "90%", false},
+                 {894, 1000, "89%", false}, {150, 100, "100%", true}, {0, 100, "0%", false}};
     for (const auto &k : cases) {
         const StorageCloudCard card = StorageCloudCard::of(overview(k.used, k.quota), false);
         EXPECT_EQ(card.percentLabel, QString::fromLatin1(k.percent)) << k.used << "/" << k.quota;
@@ -196,8 +198,8 @@ TEST(StorageCloudCardRules, PercentageBarAndLabel)
     const StorageCloudCard cached = StorageCloudCard::of(overview(1, 2), true);
     EXPECT_EQ(cached.label, QStringLiteral("云端已占用 · 缓存"));
     EXPECT_EQ(cached.quotaLabel, QStringLiteral("/ ") + formatStorageBytes(2));
-    EXPECT_EQ(cached.monthlyLabel,
-              QStringLiteral("本月上传 ") + formatStorageBytes(2048) + QStringLiteral(" / ") + formatStorageBytes(4096));
+    EXPECT_EQ(cached.monthlyLabel, QStringLiteral("本月上传 ") + formatStorageBytes(2048) + QStringLiteral(" / ") +
+                                       formatStorageBytes(4096));
 }
 
 TEST(StorageSourceRowsRules, SpacesDirectAndOtherAssets)
@@ -222,7 +224,8 @@ TEST(StorageSourceRowsRules, SpacesDirectAndOtherAssets)
         int spaces;
     } routes[] = {
         {allCloudFilesRoute(o.breakdown), "云端文件", "all", "", "", "cloud-storage-files-all", 2},
-        {spaceCloudFilesRoute(o.breakdown, o.breakdown.orvanes[1]), "雾岛", "orvane", "o2", "", "cloud-storage-files-orvane", 2},
+        {spaceCloudFilesRoute(o.breakdown, o.breakdown.orvanes[1]), "雾岛", "orvane", "o2", "",
+         "cloud-storage-files-orvane", 2},
         {directCloudFilesRoute(), "私聊文件", "direct", "", "", "cloud-storage-files-direct", 0},
         {sourceCloudFilesRoute(o.breakdown, QStringLiteral("hall_chat")), "大厅聊天", "orvane", "", "hall_chat",
          "cloud-storage-files-hall_chat", 2},
@@ -286,7 +289,8 @@ TEST_F(StorageSpaceControllerTest, TheCloudTabFromTheOfflineCopyAndItsFailures)
     ASSERT_EQ(api->overviews.size(), 1u);
     api->overviews[0]->fail(std::make_exception_ptr(ApiException(QStringLiteral("INTERNAL"), QStringLiteral("坏了"))));
     ASSERT_TRUE(waitUntil([&] { return c->cloudPhase() == StorageSpaceController::CloudPhase::Failed; }));
-    EXPECT_EQ(c->cloudErrorInfo().message, ApiException(QStringLiteral("INTERNAL"), QStringLiteral("坏了")).userMessage());
+    EXPECT_EQ(c->cloudErrorInfo().message,
+              ApiException(QStringLiteral("INTERNAL"), QStringLiteral("坏了")).userMessage());
     OfflineState::markOffline();
     ASSERT_TRUE(waitUntil([&] { return !c->online(); }));
     EXPECT_EQ(c->cloudPhase(), StorageSpaceController::CloudPhase::Offline);

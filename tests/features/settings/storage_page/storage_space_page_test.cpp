@@ -63,7 +63,8 @@ TEST_F(StorageSpacePageTest, TheTabsTheCloudCardAndTheFilesPage)
     ASSERT_TRUE(navigator) << page.loadErrors().toStdString();
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("cache-category-voice")));
     EXPECT_EQ(text("storage-local-count"), QStringLiteral("1 个文件"));
-    for (const char *key : {"storage-space-segment", "storage-tab-local", "storage-tab-cloud", "attachment-cache-clear"})
+    for (const char *key :
+         {"storage-space-segment", "storage-tab-local", "storage-tab-cloud", "attachment-cache-clear"})
         EXPECT_TRUE(page.findOnScreen(QString::fromLatin1(key))) << key;
     EXPECT_EQ(page.service().requestCount(kOverview, "GET"), 0);
 
@@ -99,7 +100,8 @@ TEST_F(StorageSpacePageTest, TheTabsTheCloudCardAndTheFilesPage)
 
     // A tap on an unlocked row selects it and brings the purge button.
     QString id;
-    for (const CloudStorageFileItem &f : runUntil(page.container().read(cloudStorageRepositoryProvider)->listFiles({}, 0)).items)
+    for (const CloudStorageFileItem &f :
+         runUntil(page.container().read(cloudStorageRepositoryProvider)->listFiles({}, 0)).items)
         if (!f.locked && id.isEmpty())
             id = f.id;
     QQuickItem *row = page.findOnScreen(QStringLiteral("cloud-file-") + id);
