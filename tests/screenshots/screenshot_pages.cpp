@@ -825,14 +825,11 @@ const std::vector<Page> &pages()
          {},
          false,
          storageshots::prepare,
-         [](test::PageHarness &) { return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}}; }},
-        {QStringLiteral("storage-cloud-files"),
-         QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
-         phoneAndDesktop,
-         QStringLiteral("selection"),
-         false,
-         storageshots::prepare,
-         storageshots::allFiles},
+         [](test::PageHarness &) {
+             return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}};
+         }},
+        {QStringLiteral("storage-cloud-files"), QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
+         phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
         // ---- end of cloud ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
