@@ -37,12 +37,11 @@ ContinuousRect {
         }
         Item {
             width: parent.width
-            height: usedText.implicitHeight
+            height: usedRow.implicitHeight
             Row {
+                id: usedRow
                 anchors.left: parent.left
-                anchors.right: percentText.left
-                anchors.rightMargin: 12
-                anchors.baseline: percentText.baseline
+                width: Math.min(implicitWidth, parent.width - percentText.width - 12)
                 spacing: 6
                 KitText {
                     id: usedText
@@ -63,7 +62,7 @@ ContinuousRect {
                 objectName: "storage-cloud-percent"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: 4
+                anchors.bottomMargin: 6
                 text: card.summary.percentLabel
                 color: card.tone
                 font: Tokens.labelFont(17, 700)
