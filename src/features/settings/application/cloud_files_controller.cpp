@@ -36,6 +36,30 @@ const QString kSpacePrefix = QStringLiteral("cloud-space-");
 
 } // namespace
 
+namespace {
+
+// "剩 N 天" and "剩 N 小时" made once for the counts a listing meets.
+const QString &countText(qint64 count, bool days)
+{
+    static const auto make = [](bool d) {
+        std::vector<QString> texts(d ? 400 : 24);
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] =
+                QStringLiteral("剩 ") + QString::number(i) + (d ? QStringLiteral(" 天") : QStringLiteral(" 小时"));
+        return texts;
+    };
+    static const std::vector<QString> dayTexts = make(true);
+    static const std::vector<QString> hourTexts = make(false);
+    const std::vector<QString> &table = days ? dayTexts : hourTexts;
+    static thread_local QString other;
+    if (count >= 0 && count < qint64(table.size()))
+        return table[size_t(count)];
+    other = QStringLiteral("剩 ") + QString::number(count) + (days ? QStringLiteral(" 天") : QStringLiteral(" 小时"));
+    return other;
+}
+
+} // namespace
+
 QString cloudFileExpiryText(const std::optional<Instant> &expiresAt, Instant now)
 {
     if (!expiresAt)
@@ -43,26 +67,33 @@ QString cloudFileExpiryText(const std::optional<Instant> &expiresAt, Instant now
     const auto remaining = *expiresAt - now;
     if (remaining < Instant::duration::zero())
         return QStringLiteral("待回收");
-    const qint64 days = std::chrono::duration_cast<std::chrono::hours>(remaining).count() / 24;
-    if (days >= 1)
-        return QStringLiteral("剩 ") + QString::number(days) + QStringLiteral(" 天");
     const qint64 hours = std::chrono::duration_cast<std::chrono::hours>(remaining).count();
+    if (hours >= 24)
+        return countText(hours / 24, true);
     if (hours < 1)
         return QStringLiteral("即将到期");
-    return QStringLiteral("剩 ") + QString::number(hours) + QStringLiteral(" 小时");
+    return countText(hours, false);
 }
 
 QString cloudFileDetailLine(const CloudStorageFileItem &file, Instant now)
 {
-    QStringList parts;
-    if (file.originalExpired)
-        parts.push_back(QStringLiteral("仅缩略图"));
-    parts.push_back(file.sourceLabel());
-    if (file.orvaneName && !file.orvaneName->isEmpty())
-        parts.push_back(*file.orvaneName);
-    parts.push_back(formatStorageBytes(file.byteSize));
-    parts.push_back(file.locked ? QStringLiteral("进行中锁定") : cloudFileExpiryText(file.expiresAt, now));
-    return parts.join(QStringLiteral(" · "));
+    static const QString separator = QStringLiteral(" · ");
+    QString line;
+    line.reserve(64);
+    if (file.originalExpired) {
+        line += QStringLiteral("仅缩略图");
+        line += separator;
+    }
+    line += file.sourceLabel();
+    if (file.orvaneName && !file.orvaneName->isEmpty()) {
+        line += separator;
+        line += *file.orvaneName;
+    }
+    line += separator;
+    line += formatStorageBytes(file.byteSize);
+    line += separator;
+    line += file.locked ? QStringLiteral("进行中锁定") : cloudFileExpiryText(file.expiresAt, now);
+    return line;
 }
 
 QString cloudFileIcon(const CloudStorageFileItem &file)
@@ -83,53 +114,57 @@ void CloudFileSelection::reset(const QList<CloudStorageFileItem> &files)
 {
     m_bytes.clear();
     m_bytes.reserve(files.size());
+    m_bytesTotal = 0;
     for (const CloudStorageFileItem &file : files)
         append(file);
 }
 
 void CloudFileSelection::append(const CloudStorageFileItem &file)
 {
-    if (!file.locked)
-        m_bytes.insert(file.id, file.byteSize);
+    if (file.locked || m_bytes.contains(file.id))
+        return;
+    m_bytes.insert(file.id, file.byteSize);
+    m_bytesTotal += file.byteSize;
 }
 
 bool CloudFileSelection::toggle(const QString &id)
 {
-    if (!m_bytes.contains(id))
+    const auto it = m_bytes.constFind(id);
+    if (it == m_bytes.cend())
         return false;
-    if (!m_selected.remove(id))
-        m_selected.insert(id);
+    if (m_selected.remove(id)) {
+        m_selectedBytes -= it.value();
+    } else {
+        m_selected.insert(id, it.value());
+        m_selectedBytes += it.value();
+    }
     return true;
 }
 
 void CloudFileSelection::toggleAll()
 {
     if (m_selected.size() == m_bytes.size()) {
-        m_selected.clear();
+        clear();
         return;
     }
-    m_selected.clear();
-    m_selected.reserve(m_bytes.size());
-    for (auto it = m_bytes.cbegin(); it != m_bytes.cend(); ++it)
-        m_selected.insert(it.key());
+    // Every selectable file: the table itself, shared until either changes.
+    m_selected = m_bytes;
+    m_selectedBytes = m_bytesTotal;
 }
 
 void CloudFileSelection::trim()
 {
+    m_selectedBytes = 0;
     for (auto it = m_selected.begin(); it != m_selected.end();) {
-        if (m_bytes.contains(*it))
-            ++it;
-        else
+        const auto now = m_bytes.constFind(it.key());
+        if (now == m_bytes.cend()) {
             it = m_selected.erase(it);
+        } else {
+            it.value() = now.value();
+            m_selectedBytes += now.value();
+            ++it;
+        }
     }
-}
-
-qint64 CloudFileSelection::estimate() const
-{
-    qint64 sum = 0;
-    for (const QString &id : m_selected)
-        sum += m_bytes.value(id);
-    return sum;
 }
 
 QStringList CloudFileSelection::ids(const QList<CloudStorageFileItem> &order) const

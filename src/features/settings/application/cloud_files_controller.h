@@ -59,17 +59,23 @@ public:
     bool toggle(const QString &id);
     // Clears when every selectable file is selected, else selects exactly those.
     void toggleAll();
-    void clear() { m_selected.clear(); }
+    void clear()
+    {
+        m_selected.clear();
+        m_selectedBytes = 0;
+    }
     // Keeps only the ids still selectable (after reset with a new page).
     void trim();
     // The sum of the selected files' sizes.
-    qint64 estimate() const;
+    qint64 estimate() const { return m_selectedBytes; }
     // The selected ids in list order.
     QStringList ids(const QList<CloudStorageFileItem> &order) const;
 
 private:
-    QHash<QString, qint64> m_bytes; // selectable id -> size
-    QSet<QString> m_selected;
+    QHash<QString, qint64> m_bytes;    // selectable id -> size
+    QHash<QString, qint64> m_selected; // a subset of m_bytes; all of it shares its data
+    qint64 m_bytesTotal = 0;
+    qint64 m_selectedBytes = 0;
 };
 
 // A filter or sort pill.
