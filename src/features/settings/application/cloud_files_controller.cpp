@@ -204,8 +204,11 @@ quint64 CloudFilesController::build(Ref &ref, CloudFilesRoute route)
         emit self->selectionChanged();
     });
     rebuildPills();
-    takeCachedFirstPage();
-    loadFirstPage(m_items.has_value());
+    // A page whose route is not set yet (its default value) lists nothing.
+    if (!m_route.routeName.isEmpty()) {
+        takeCachedFirstPage();
+        loadFirstPage(m_items.has_value());
+    }
     return ++m_revision;
 }
 

@@ -166,6 +166,7 @@ TEST_F(CloudFilesControllerTest, TheSelectionSurvivesLoadMoreAndIsTrimmedByARefr
     EXPECT_EQ(ids(c), QStringList({"a", "d", "f"}));
     EXPECT_EQ(selectedIds(c), QStringList({"a"}));
     EXPECT_EQ(c->selectedCount(), 1);
+    EXPECT_EQ(c->selection().estimate(), 100);
 }
 
 TEST_F(CloudFilesControllerTest, OnlyTheNewestListingIsApplied)

@@ -87,6 +87,7 @@ TEST_F(StorageSpacePageTest, TheTabsTheCloudCardAndTheFilesPage)
         EXPECT_TRUE(page.findOnScreen(QStringLiteral("cloud-source-orvane-") + space.orvaneId));
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("cloud-source-direct")));
 
+    const int listings = page.service().requestCount(QStringLiteral("/users/me/storage/files"), "GET");
     QQuickItem *manage = page.findOnScreen(QStringLiteral("cloud-storage-manage-files"));
     ASSERT_TRUE(manage);
     page.scrollIntoView(manage);
@@ -96,6 +97,8 @@ TEST_F(StorageSpacePageTest, TheTabsTheCloudCardAndTheFilesPage)
     EXPECT_EQ(files->property("route").value<CloudFilesRoute>().routeName, QStringLiteral("cloud-storage-files-all"));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("cloud-files-list")));
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("cloud-space-all")));
+    // One listing for the page it shows.
+    EXPECT_EQ(page.service().requestCount(QStringLiteral("/users/me/storage/files"), "GET"), listings + 1);
     EXPECT_EQ(text("cloud-storage-select-all"), QStringLiteral("全选"));
 
     // A tap on an unlocked row selects it and brings the purge button.
