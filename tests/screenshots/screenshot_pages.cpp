@@ -3,6 +3,8 @@
 #include "settings/usage_shots.h"
 // ---- end of usage ----
 
+#include "settings/storage_shots.h"
+
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
 
@@ -827,6 +829,25 @@ const std::vector<Page> &pages()
         {QStringLiteral("reminder-list-editor"), QStringLiteral("qrc:/screenshots/ReminderListEditorShot.qml"),
          phoneAndDesktop, QStringLiteral("edit"), false, prepareRemindersHub, reminderListEditorProperties},
         // ---- end of reminders hub ----
+        // ---- cloud ----
+        {QStringLiteral("storage-space-local"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepare},
+        {QStringLiteral("storage-space-cloud"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepare,
+         [](test::PageHarness &) {
+             return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}};
+         }},
+        {QStringLiteral("storage-cloud-files"), QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
+         phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
+        // ---- end of cloud ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
          QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),

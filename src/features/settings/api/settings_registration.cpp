@@ -1,8 +1,10 @@
 #include "features/settings/api/settings_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
+#include "features/settings/application/storage_space_controller.h"
 
 namespace orvane::settings {
 
@@ -11,6 +13,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(cloudStorageRepositoryProvider);
     registry.add(entitlementRepositoryProvider);
     // ---- the storage page and the cloud files ----
+    registry.add(storageSpaceProvider);
+    registry.add(cloudFilesProvider);
     // ---- the cache's category pages ----
     // ---- the usage and ledger pages ----
     registry.add(computeUsageProvider);

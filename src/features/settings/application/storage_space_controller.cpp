@@ -1,0 +1,465 @@
+#include "features/settings/application/storage_space_controller.h"
+
+#include "core/actions/action_state.h"
+#include "core/connectivity/app_connectivity.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/settings/data/cloud_storage_repository.h"
+#include "shared/design/motion/haptics.h"
+#include "shared/widgets/toast/orvane_toast.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <cmath>
+
+namespace orvane::settings {
+
+namespace {
+
+struct CategoryLook {
+    CachedAttachmentCategory category;
+    const char *name;
+    const char *icon;
+    StorageTone::Role tone;
+};
+
+constexpr CategoryLook kCategories[] = {
+    {CachedAttachmentCategory::image, "image", "image", StorageTone::Role::Accent},
+    {CachedAttachmentCategory::thumbnail, "thumbnail", "photo-library", StorageTone::Role::Violet},
+    {CachedAttachmentCategory::voice, "voice", "wave", StorageTone::Role::Green},
+    {CachedAttachmentCategory::video, "video", "film", StorageTone::Role::Red},
+    {CachedAttachmentCategory::file, "file", "document", StorageTone::Role::Orange},
+    {CachedAttachmentCategory::other, "other", "folder", StorageTone::Role::Tertiary},
+};
+
+QString countAndBytes(qint64 count, const QString &bytes)
+{
+    return QString::number(count) + QStringLiteral(" 个 · ") + bytes;
+}
+
+} // namespace
+
+QList<StorageCategoryRow> storageCategorySums(const QList<CachedAttachment> &files)
+{
+    qint64 bytes[6] = {};
+    int counts[6] = {};
+    for (const CachedAttachment &file : files) {
+        const int at = int(file.category());
+        if (at >= 0 && at < 6) {
+            bytes[at] += file.byteSize;
+            ++counts[at];
+        }
+    }
+    QList<StorageCategoryRow> rows;
+    rows.reserve(6);
+    for (const CategoryLook &look : kCategories) {
+        const int at = int(look.category);
+        StorageCategoryRow row;
+        row.category = QString::fromLatin1(look.name);
+        row.key = QStringLiteral("cache-category-") + row.category;
+        row.label = cachedAttachmentCategoryLabel(look.category);
+        row.icon = QString::fromLatin1(look.icon);
+        row.tone = look.tone;
+        row.count = counts[at];
+        row.bytes = bytes[at];
+        row.detail = countAndBytes(row.count, formatByteSize(row.bytes));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+StorageLocalCard StorageLocalCard::of(const QList<CachedAttachment> &files)
+{
+    StorageLocalCard card;
+    for (const CachedAttachment &file : files)
+        card.totalBytes += file.byteSize;
+    card.count = int(files.size());
+    card.empty = files.isEmpty();
+    card.totalLabel = formatByteSize(card.totalBytes);
+    card.countLabel = QString::number(card.count) + QStringLiteral(" 个文件");
+    return card;
+}
+
+StorageCloudCard StorageCloudCard::of(const CloudStorageOverview &overview, bool offline)
+{
+    StorageCloudCard card;
+    card.label = offline ? QStringLiteral("云端已占用 · 缓存") : QStringLiteral("云端已占用");
+    card.usedLabel = formatStorageBytes(overview.usedBytes);
+    card.quotaLabel = QStringLiteral("/ ") + formatStorageBytes(overview.quotaBytes);
+    card.ratio = overview.usedRatio();
+    card.percentLabel = QString::number(qint64(std::llround(card.ratio * 100))) + QLatin1Char('%');
+    card.warning = card.ratio >= 0.9;
+    card.monthlyLabel = QStringLiteral("本月上传 ") + formatStorageBytes(overview.monthlyUploadedBytes) +
+                        QStringLiteral(" / ") + formatStorageBytes(overview.monthlyUploadQuotaBytes);
+    return card;
+}
+
+QList<StorageSourceRow> storageSourceRows(const CloudStorageBreakdown &breakdown)
+{
+    QList<StorageSourceRow> rows;
+    for (const CloudStorageOrvaneBreakdown &space : breakdown.orvanes) {
+        StorageSourceRow row;
+        row.key = QStringLiteral("cloud-source-orvane-") + space.orvaneId;
+        row.title = space.orvaneName;
+        row.icon = QStringLiteral("store");
+        row.tone = StorageTone::Role::Accent;
+        row.detail = countAndBytes(space.fileCount, formatStorageBytes(space.usedBytes));
+        row.tappable = true;
+        rows.push_back(row);
+    }
+    StorageSourceRow direct;
+    direct.key = QStringLiteral("cloud-source-direct");
+    direct.title = QStringLiteral("私聊直发");
+    direct.icon = QStringLiteral("chat-bubble");
+    direct.tone = StorageTone::Role::Violet;
+    direct.detail = countAndBytes(breakdown.directCount, formatStorageBytes(breakdown.directBytes));
+    direct.tappable = breakdown.directCount >= 1;
+    rows.push_back(direct);
+    StorageSourceRow other;
+    other.key = QStringLiteral("cloud-source-other-assets");
+    other.title = QStringLiteral("其他资料");
+    other.subtitle = QStringLiteral("角色卡封面与头像");
+    other.icon = QStringLiteral("folder");
+    other.tone = StorageTone::Role::Orange;
+    other.detail = countAndBytes(breakdown.characterCardCoversCount + breakdown.avatarsCount,
+                                 formatStorageBytes(breakdown.characterCardCoversBytes + breakdown.avatarsBytes));
+    other.tappable = false;
+    rows.push_back(other);
+    return rows;
+}
+
+StorageSpaceController::StorageSpaceController()
+    : m_categories([](const StorageCategoryRow &r) { return r.key; },
+                   {{"row", [](const StorageCategoryRow &r) { return QVariant::fromValue(r); }}}),
+      m_sources([](const StorageSourceRow &r) { return r.key; },
+                {{"row", [](const StorageSourceRow &r) { return QVariant::fromValue(r); }}})
+{}
+
+StorageSpaceController::~StorageSpaceController() = default;
+
+quint64 StorageSpaceController::build(Ref &ref, QString initialTab)
+{
+    m_tab = initialTab == QLatin1String("cloud") ? Tab::Cloud : Tab::Local;
+    m_cache = ref.watch(attachmentRepositoryProvider);
+    m_api = ref.watch(cloudStorageRepositoryProvider);
+    m_online = ref.read(appConnectivityOnlineProvider);
+    QPointer<StorageSpaceController> self(this);
+    ref.listen(appConnectivityOnlineProvider, [self](const bool &online) {
+        if (!self || self->m_online == online)
+            return;
+        self->m_online = online;
+        emit self->onlineChanged();
+        // The card's label and the offline state follow at once, without a reload.
+        emit self->cloudChanged();
+    });
+    if (m_tab == Tab::Local)
+        startLocal();
+    else
+        startCloud();
+    return ++m_revision;
+}
+
+QVariantList StorageSpaceController::tabItems() const
+{
+    const auto item = [this](const char *key, const char *label, Tab tab) {
+        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
+                           {QStringLiteral("label"), QString::fromUtf8(label)},
+                           {QStringLiteral("selected"), m_tab == tab},
+                           {QStringLiteral("value"), int(tab)}};
+    };
+    return {item("storage-tab-local", "本机", Tab::Local), item("storage-tab-cloud", "云端", Tab::Cloud)};
+}
+
+StorageSpaceController::LocalPhase StorageSpaceController::localPhase() const
+{
+    if (m_localList)
+        return LocalPhase::Shown;
+    return m_localError ? LocalPhase::Failed : LocalPhase::Loading;
+}
+
+StorageSpaceController::CloudPhase StorageSpaceController::cloudPhase() const
+{
+    if (m_overview)
+        return CloudPhase::Shown;
+    if (m_cloudError)
+        return m_online ? CloudPhase::Failed : CloudPhase::Offline;
+    return CloudPhase::Loading;
+}
+
+StorageCloudCard StorageSpaceController::cloudCard() const
+{
+    return m_overview ? StorageCloudCard::of(*m_overview, !m_online) : StorageCloudCard();
+}
+
+bool StorageSpaceController::refreshing() const
+{
+    return m_tab == Tab::Local ? m_localRunning > 0 : m_cloudRunning > 0;
+}
+
+void StorageSpaceController::startLocal()
+{
+    if (!m_localList && m_cache) {
+        if (std::optional<QList<CachedAttachment>> snapshot = m_cache->peekCachedAttachments()) {
+            setLocalList(std::move(*snapshot));
+            emit localChanged();
+        }
+    }
+    loadLocal();
+}
+
+void StorageSpaceController::startCloud()
+{
+    if (!m_overview && m_api) {
+        if (std::optional<CloudStorageOverview> cached = m_api->peekOverview()) {
+            setOverview(std::move(*cached));
+            emit cloudChanged();
+        }
+    }
+    m_cloudStarted = true;
+    loadCloud(m_overview.has_value());
+}
+
+void StorageSpaceController::loadLocal()
+{
+    spawnDetached(this, runLocalLoad(), "read the attachment cache");
+}
+
+void StorageSpaceController::loadCloud(bool silent)
+{
+    if (!silent && !m_overview && m_cloudError) {
+        m_cloudError = nullptr;
+        m_cloudErrorInfo = ErrorInfo();
+        emit cloudChanged();
+    }
+    spawnDetached(this, runCloudLoad(), "read the cloud storage overview");
+}
+
+void StorageSpaceController::setLocalList(QList<CachedAttachment> files)
+{
+    m_localCard = StorageLocalCard::of(files);
+    std::vector<StorageCategoryRow> rows;
+    for (const StorageCategoryRow &row : storageCategorySums(files))
+        if (row.count > 0)
+            rows.push_back(row);
+    m_categories.apply(std::move(rows));
+    m_localList = std::move(files);
+}
+
+void StorageSpaceController::setOverview(CloudStorageOverview overview)
+{
+    const QList<StorageSourceRow> rows = storageSourceRows(overview.breakdown);
+    m_sources.apply(std::vector<StorageSourceRow>(rows.begin(), rows.end()));
+    m_overview = std::move(overview);
+}
+
+void StorageSpaceController::setLocalRunning(bool on)
+{
+    const bool before = refreshing();
+    m_localRunning += on ? 1 : -1;
+    if (before != refreshing())
+        emit refreshingChanged();
+}
+
+void StorageSpaceController::setCloudRunning(bool on)
+{
+    const bool before = refreshing();
+    m_cloudRunning += on ? 1 : -1;
+    if (before != refreshing())
+        emit refreshingChanged();
+}
+
+QCoro::Task<> StorageSpaceController::runLocalLoad()
+{
+    QPointer<StorageSpaceController> self(this);
+    std::shared_ptr<AttachmentRepository> cache = m_cache;
+    if (!cache)
+        co_return;
+    setLocalRunning(true);
+    std::optional<QList<CachedAttachment>> files;
+    std::exception_ptr failure;
+    try {
+        files = co_await cache->cachedAttachments();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->mounted())
+        co_return;
+    setLocalRunning(false);
+    if (files) {
+        setLocalList(std::move(*files));
+        m_localError = nullptr;
+        m_localErrorInfo = ErrorInfo();
+    } else {
+        // The old list, when there is one, stays without a message.
+        m_localError = failure;
+        m_localErrorInfo = ErrorInfo::of(failure);
+    }
+    emit localChanged();
+}
+
+QCoro::Task<> StorageSpaceController::runCloudLoad()
+{
+    QPointer<StorageSpaceController> self(this);
+    std::shared_ptr<CloudStorageApi> api = m_api;
+    if (!api)
+        co_return;
+    setCloudRunning(true);
+    std::optional<CloudStorageOverview> overview;
+    std::exception_ptr failure;
+    try {
+        overview = co_await api->getOverview();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->mounted())
+        co_return;
+    setCloudRunning(false);
+    if (overview) {
+        setOverview(std::move(*overview));
+        m_cloudError = nullptr;
+        m_cloudErrorInfo = ErrorInfo();
+        emit cloudChanged();
+    } else if (!m_overview) {
+        // With figures on screen a failed reload changes nothing.
+        m_cloudError = failure;
+        m_cloudErrorInfo = ErrorInfo::of(failure);
+        emit cloudChanged();
+    }
+}
+
+void StorageSpaceController::selectTab(int tab)
+{
+    const Tab next = tab == int(Tab::Cloud) ? Tab::Cloud : Tab::Local;
+    if (!mounted() || next == m_tab)
+        return;
+    Haptics::play(Haptics::Kind::selectionClick);
+    const bool wasRefreshing = refreshing();
+    m_tab = next;
+    emit tabChanged();
+    if (wasRefreshing != refreshing())
+        emit refreshingChanged();
+    if (m_tab == Tab::Cloud) {
+        if (m_cloudStarted)
+            loadCloud(m_overview.has_value());
+        else
+            startCloud();
+    } else if (!m_localList) {
+        startLocal();
+    }
+}
+
+void StorageSpaceController::refresh()
+{
+    if (!mounted())
+        return;
+    if (m_tab == Tab::Local)
+        loadLocal();
+    else
+        loadCloud(m_overview.has_value());
+}
+
+void StorageSpaceController::retryLocal()
+{
+    if (mounted())
+        loadLocal();
+}
+
+void StorageSpaceController::retryCloud()
+{
+    if (mounted())
+        loadCloud(false);
+}
+
+void StorageSpaceController::openCategory(const QString &category)
+{
+    if (!mounted() || !m_localList)
+        return;
+    for (const StorageCategoryRow &row : storageCategorySums(*m_localList)) {
+        if (row.category == category) {
+            if (row.count > 0)
+                emit categoryPageRequested(category, QStringLiteral("attachment-cache-") + category);
+            return;
+        }
+    }
+}
+
+void StorageSpaceController::categoryPageClosed()
+{
+    if (mounted())
+        loadLocal();
+}
+
+void StorageSpaceController::openSource(const QString &key)
+{
+    if (!mounted() || !m_overview)
+        return;
+    const CloudStorageBreakdown &breakdown = m_overview->breakdown;
+    if (key == QLatin1String("cloud-storage-manage-files")) {
+        emit cloudFilesRequested(allCloudFilesRoute(breakdown));
+        return;
+    }
+    if (key == QLatin1String("cloud-source-direct")) {
+        if (breakdown.directCount >= 1)
+            emit cloudFilesRequested(directCloudFilesRoute());
+        return;
+    }
+    const QString spacePrefix = QStringLiteral("cloud-source-orvane-");
+    if (key.startsWith(spacePrefix)) {
+        const QString id = key.mid(spacePrefix.size());
+        for (const CloudStorageOrvaneBreakdown &space : breakdown.orvanes)
+            if (space.orvaneId == id) {
+                emit cloudFilesRequested(spaceCloudFilesRoute(breakdown, space));
+                return;
+            }
+        return;
+    }
+    if (key == QLatin1String("other")) {
+        const CloudStorageSourceBucket other = breakdown.bySource().other;
+        if (other.fileCount <= breakdown.characterCardCoversCount + breakdown.avatarsCount)
+            return;
+    }
+    if (std::optional<CloudFilesRoute> route = sourceCloudFilesRoute(breakdown, key))
+        emit cloudFilesRequested(*route);
+}
+
+void StorageSpaceController::cloudFilesPageClosed()
+{
+    if (mounted())
+        loadCloud(true);
+}
+
+void StorageSpaceController::requestClear()
+{
+    if (mounted() && !m_clearing)
+        emit clearConfirmRequested();
+}
+
+void StorageSpaceController::clearAll()
+{
+    if (!mounted() || m_clearing || !m_cache)
+        return;
+    m_clearing = true;
+    emit clearingChanged();
+    spawnDetached(this, runClear(), "clear the attachment cache");
+}
+
+QCoro::Task<> StorageSpaceController::runClear()
+{
+    QPointer<StorageSpaceController> self(this);
+    std::shared_ptr<AttachmentRepository> cache = m_cache;
+    bool failed = false;
+    try {
+        co_await cache->clearCache();
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !self->mounted())
+        co_return;
+    if (failed)
+        OrvaneToast::show(QStringLiteral("操作失败，请重试"), std::nullopt, OrvaneTone::coral);
+    m_clearing = false;
+    emit clearingChanged();
+    // Files deleted before a failure disappear too.
+    loadLocal();
+}
+
+} // namespace orvane::settings
