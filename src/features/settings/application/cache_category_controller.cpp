@@ -118,16 +118,26 @@ CacheOpenAction cacheOpenActionOf(const QString &path, const CachedAttachment &i
     return risk == OpenRisk::none ? CacheOpenAction::open : CacheOpenAction::reveal;
 }
 
-int CacheCategoryController::tileColumns(double width, double maxTile, double gap)
+int CacheCategoryController::tileColumns(double width, double maxTile, double gap) const
+{
+    return cacheTileColumns(width, maxTile, gap);
+}
+
+double CacheCategoryController::tileSize(double width, double maxTile, double gap) const
+{
+    return cacheTileSize(width, maxTile, gap);
+}
+
+int cacheTileColumns(double width, double maxTile, double gap)
 {
     if (width <= 0 || maxTile <= 0)
         return 1;
     return std::max(1, int(std::ceil((width + gap) / (maxTile + gap) - 1e-9)));
 }
 
-double CacheCategoryController::tileSize(double width, double maxTile, double gap)
+double cacheTileSize(double width, double maxTile, double gap)
 {
-    const int columns = tileColumns(width, maxTile, gap);
+    const int columns = cacheTileColumns(width, maxTile, gap);
     return std::max(0.0, (width - gap * (columns - 1)) / columns);
 }
 
@@ -428,9 +438,15 @@ QCoro::Task<> CacheCategoryController::runOpen(QString path, CachedAttachment it
                 toastError(QStringLiteral("REVEAL_FAILED"), QStringLiteral("无法在文件管理器中显示该文件"));
             co_return;
         }
-        auto opening = media->open(path, item.mimeType.value_or(QStringLiteral("application/octet-stream")),
-                                   item.fileName.value_or(item.displayName()));
+        const QString mime = item.mimeType && !item.mimeType->trimmed().isEmpty()
+                                 ? *item.mimeType
+                                 : QStringLiteral("application/octet-stream");
+        const QString name = item.fileName && !item.fileName->trimmed().isEmpty() ? *item.fileName : item.displayName();
+        auto opening = media->open(path, mime, name);
         co_await opening;
+    } catch (const MediaBridgeException &e) {
+        if (self)
+            toastError(e.code(), e.message());
     } catch (...) {
         if (self)
             ActionFeedback::reportError(std::current_exception());

@@ -52,6 +52,11 @@ QString cacheDeleteLabel(bool deleting, qsizetype count, qint64 bytes);
 // "删除 N 个缓存文件？"
 QString cacheDeleteQuestion(qsizetype count);
 
+// The grid: as many columns as fit with tiles at most `maxTile` wide and
+// `gap` apart, and the side of the square tiles that fill the width.
+int cacheTileColumns(double width, double maxTile, double gap);
+double cacheTileSize(double width, double maxTile, double gap);
+
 // What opening a file of a list category does with it.
 enum class CacheOpenAction {
     open,   // the desktop's default application
@@ -143,10 +148,9 @@ public:
     const QSet<QString> &selection() const { return m_selection; }
     const std::optional<QList<CachedAttachment>> &items() const { return m_items; }
 
-    // The grid: as many columns as fit with tiles at most `maxTile` wide and
-    // `gap` apart, and the square tile's side that fills the width.
-    Q_INVOKABLE static int tileColumns(double width, double maxTile, double gap);
-    Q_INVOKABLE static double tileSize(double width, double maxTile, double gap);
+    // cacheTileColumns and cacheTileSize, for the page.
+    Q_INVOKABLE int tileColumns(double width, double maxTile, double gap) const;
+    Q_INVOKABLE double tileSize(double width, double maxTile, double gap) const;
 
     // Lists the category again (opening, pull-down, refresh, retry).
     Q_INVOKABLE void reload();

@@ -11,13 +11,17 @@ QString LocalImageViewerState::position() const
     return QString::number(m_index + 1) + QLatin1Char('/') + QString::number(m_paths.size());
 }
 
-void LocalImageViewerState::show(const QStringList &paths, const QStringList &names, int start)
+int LocalImageViewerState::show(const QStringList &paths, const QStringList &names, int start)
 {
     m_paths = paths;
     m_names = names;
-    m_index = paths.isEmpty() ? 0 : std::clamp(start, 0, int(paths.size()) - 1);
+    const int first = paths.isEmpty() ? 0 : std::clamp(start, 0, int(paths.size()) - 1);
+    m_index = first;
     emit filesChanged();
     emit currentChanged();
+    // The pager, given new files, may have gone back to the first page.
+    setIndex(first);
+    return first;
 }
 
 void LocalImageViewerState::setIndex(int index)

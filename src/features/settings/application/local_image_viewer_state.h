@@ -33,8 +33,8 @@ public:
     QString position() const;
     double maxZoom() const { return kMaxZoom; }
 
-    // The files and the one shown first (held within the list).
-    Q_INVOKABLE void show(const QStringList &paths, const QStringList &names, int start);
+    // The files and the one shown first (held within the list), which it returns.
+    Q_INVOKABLE int show(const QStringList &paths, const QStringList &names, int start);
     Q_INVOKABLE void setIndex(int index);
     // A zoom held between the fitted picture and five times it.
     Q_INVOKABLE static double clampZoom(double scale);

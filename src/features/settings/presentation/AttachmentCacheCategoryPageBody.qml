@@ -145,16 +145,15 @@ FocusScope {
                 Grid {
                     id: grid
                     objectName: "cache-category-grid"
-                    readonly property real tile: CacheCategoryController.tileSize(width, 128, 6)
+                    readonly property real tile: root.controller.tileSize(width, 128, 6)
                     visible: root.controller.grid && root.controller.phase === CacheCategoryController.Listed
                     width: parent.width
-                    columns: CacheCategoryController.tileColumns(width, 128, 6)
+                    columns: root.controller.tileColumns(width, 128, 6)
                     spacing: 6
                     Repeater {
                         model: root.controller.grid ? root.controller.files : null
                         delegate: AttachmentCacheTile {
                             id: tile
-                            required property cacheFileRow row
                             width: grid.tile
                             height: grid.tile
                             selecting: root.controller.selecting

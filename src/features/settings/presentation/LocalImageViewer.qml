@@ -24,9 +24,9 @@ OrvaneModalRoute {
         id: viewerState
     }
     Component.onCompleted: {
-        viewerState.show(route.paths, route.names, route.startIndex)
-        pages.positionViewAtIndex(viewerState.index, ListView.Beginning)
-        pages.currentIndex = viewerState.index
+        const first = viewerState.show(route.paths, route.names, route.startIndex)
+        pages.currentIndex = first
+        pages.positionViewAtIndex(first, ListView.Beginning)
         pages.forceActiveFocus()
     }
 
