@@ -7,7 +7,7 @@
 #include "core/media/voice/voice_bridge.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/attachments/api/attachment_repository.h"
-#include "features/attachments/domain/open_rule.h"
+#include "features/attachments/api/open_risk.h"
 #include "shared/design/motion/haptics.h"
 
 #include <QFileInfo>
@@ -114,7 +114,8 @@ QString cacheDeleteQuestion(qsizetype count)
 
 CacheOpenAction cacheOpenActionOf(const QString &path, const CachedAttachment &item)
 {
-    const OpenRisk risk = openRiskOfFile(path, item.fileName.value_or(item.displayName()), item.mimeType.value_or(QString()));
+    const OpenRisk risk =
+        openRiskOfFile(path, item.fileName.value_or(item.displayName()), item.mimeType.value_or(QString()));
     return risk == OpenRisk::none ? CacheOpenAction::open : CacheOpenAction::reveal;
 }
 

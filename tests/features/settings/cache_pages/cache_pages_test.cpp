@@ -22,8 +22,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -256,9 +256,12 @@ TEST_F(CachePagesTest, RowsFollowTheCategoryAndUnnamedFilesGetTheirLabels)
 
 TEST_F(CachePagesTest, SelectAllAndDeleteEmptiesTheFilesAndTheIndex)
 {
-    const QString a = cache(png(Qt::red), QStringLiteral("a.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
-    const QString b = cache(png(Qt::green), QStringLiteral("b.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
-    const QString c = cache(png(Qt::blue), QStringLiteral("c.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
+    const QString a =
+        cache(png(Qt::red), QStringLiteral("a.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
+    const QString b =
+        cache(png(Qt::green), QStringLiteral("b.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
+    const QString c =
+        cache(png(Qt::blue), QStringLiteral("c.png"), QStringLiteral("image/png"), QStringLiteral("IMAGE"));
     const QString other = cache("notes", QStringLiteral("n.txt"), QStringLiteral("text/plain"), QStringLiteral("FILE"));
 
     QQuickItem *shown = show(QStringLiteral("image"));
@@ -304,12 +307,12 @@ TEST_F(CachePagesTest, SelectAllAndDeleteEmptiesTheFilesAndTheIndex)
 
 TEST_F(CachePagesTest, AFileAlreadyGoneIsDroppedWithoutErrorAndAListingTrimsTheSelection)
 {
-    const QString gone = cache("gone", QStringLiteral("gone.pdf"), QStringLiteral("application/pdf"),
-                               QStringLiteral("FILE"));
-    const QString kept = cache("kept", QStringLiteral("kept.pdf"), QStringLiteral("application/pdf"),
-                               QStringLiteral("FILE"));
-    const QString third = cache("third file", QStringLiteral("third.pdf"), QStringLiteral("application/pdf"),
-                                QStringLiteral("FILE"));
+    const QString gone =
+        cache("gone", QStringLiteral("gone.pdf"), QStringLiteral("application/pdf"), QStringLiteral("FILE"));
+    const QString kept =
+        cache("kept", QStringLiteral("kept.pdf"), QStringLiteral("application/pdf"), QStringLiteral("FILE"));
+    const QString third =
+        cache("third file", QStringLiteral("third.pdf"), QStringLiteral("application/pdf"), QStringLiteral("FILE"));
     CacheCategoryController *controller = open(QStringLiteral("file"));
     ASSERT_TRUE(controller);
     controller->toggleSelecting();
@@ -317,8 +320,9 @@ TEST_F(CachePagesTest, AFileAlreadyGoneIsDroppedWithoutErrorAndAListingTrimsTheS
     ASSERT_EQ(controller->selectedCount(), 3);
 
     // Another deletion took the third file: the next listing drops its name.
-    const CachedAttachment thirdItem = *std::find_if(controller->items()->begin(), controller->items()->end(),
-                                                     [&](const CachedAttachment &i) { return i.relativeName == third; });
+    const CachedAttachment thirdItem =
+        *std::find_if(controller->items()->begin(), controller->items()->end(),
+                      [&](const CachedAttachment &i) { return i.relativeName == third; });
     runUntil(repo->deleteCached(thirdItem));
     controller->reload();
     ASSERT_TRUE(settled(controller));
@@ -342,10 +346,10 @@ TEST_F(CachePagesTest, AFileAlreadyGoneIsDroppedWithoutErrorAndAListingTrimsTheS
 
 TEST_F(CachePagesTest, AFileThatCannotBeRemovedStopsTheDeletionWithAnError)
 {
-    const QString first = cache("first", QStringLiteral("first.txt"), QStringLiteral("text/plain"),
-                                QStringLiteral("FILE"));
-    const QString second = cache("second", QStringLiteral("second.txt"), QStringLiteral("text/plain"),
-                                 QStringLiteral("FILE"));
+    const QString first =
+        cache("first", QStringLiteral("first.txt"), QStringLiteral("text/plain"), QStringLiteral("FILE"));
+    const QString second =
+        cache("second", QStringLiteral("second.txt"), QStringLiteral("text/plain"), QStringLiteral("FILE"));
     CacheCategoryController *controller = open(QStringLiteral("file"));
     ASSERT_TRUE(controller);
 
@@ -372,10 +376,10 @@ TEST_F(CachePagesTest, AFileThatCannotBeRemovedStopsTheDeletionWithAnError)
 
 TEST_F(CachePagesTest, VoicePlaysInPlaceAndFollowsTheVoiceEvents)
 {
-    const QString one = cache("voice one", QStringLiteral("one.m4a"), QStringLiteral("audio/mp4"),
-                              QStringLiteral("FILE"));
-    const QString two = cache("voice two", QStringLiteral("two.m4a"), QStringLiteral("audio/mp4"),
-                              QStringLiteral("FILE"));
+    const QString one =
+        cache("voice one", QStringLiteral("one.m4a"), QStringLiteral("audio/mp4"), QStringLiteral("FILE"));
+    const QString two =
+        cache("voice two", QStringLiteral("two.m4a"), QStringLiteral("audio/mp4"), QStringLiteral("FILE"));
     CacheCategoryController *controller = open(QStringLiteral("voice"));
     ASSERT_TRUE(controller);
     const QString onePath = dir + QLatin1Char('/') + one;
@@ -393,12 +397,12 @@ TEST_F(CachePagesTest, VoicePlaysInPlaceAndFollowsTheVoiceEvents)
         bool clears;
     };
     const QString completed = QStringLiteral("completed");
-    for (const Event &e : {Event{{{"state", completed}, {"path", twoPath}}, false},
-                           Event{{{"state", QStringLiteral("progress")}, {"path", onePath}}, false},
-                           Event{{{"state", QStringLiteral("paused")}}, false},
-                           Event{{{"state", completed}, {"path", onePath}}, true},
-                           Event{{{"state", QStringLiteral("stopped")}}, true},
-                           Event{{{"state", QStringLiteral("error")}, {"path", onePath}}, true}}) {
+    for (const Event &e :
+         {Event{{{"state", completed}, {"path", twoPath}}, false},
+          Event{{{"state", QStringLiteral("progress")}, {"path", onePath}}, false},
+          Event{{{"state", QStringLiteral("paused")}}, false}, Event{{{"state", completed}, {"path", onePath}}, true},
+          Event{{{"state", QStringLiteral("stopped")}}, true},
+          Event{{{"state", QStringLiteral("error")}, {"path", onePath}}, true}}) {
         if (controller->playingName().isEmpty())
             controller->activate(one);
         voiceEvent(e.event);
@@ -425,8 +429,8 @@ TEST_F(CachePagesTest, VoicePlaysInPlaceAndFollowsTheVoiceEvents)
 
 TEST_F(CachePagesTest, ClosingThePageStopsTheClipPlaying)
 {
-    const QString one = cache("voice one", QStringLiteral("one.m4a"), QStringLiteral("audio/mp4"),
-                              QStringLiteral("FILE"));
+    const QString one =
+        cache("voice one", QStringLiteral("one.m4a"), QStringLiteral("audio/mp4"), QStringLiteral("FILE"));
     CacheCategoryController *controller = open(QStringLiteral("voice"));
     ASSERT_TRUE(controller);
     controller->activate(one);
@@ -449,14 +453,19 @@ TEST_F(CachePagesTest, ProgramsScriptsAndDesktopEntriesAreShownInTheFileManagerN
     const QList<Case> cases{
         {"install.sh", "#!/bin/sh\necho hi\n", "application/x-sh", false},
         {"launcher.desktop", "[Desktop Entry]\nExec=sh -c true\n", "application/x-desktop", false},
-        {"tool", QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(40, '\0'), "application/octet-stream", false},
+        {"tool",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01",
+                    7) +
+             QByteArray(40, '\0'),
+         "application/octet-stream", false},
         {"notes.pdf", "%PDF-1.4\n", "application/pdf", true},
         {"data.bin", "plain bytes", "", true},
     };
     QStringList rels;
     for (const Case &c : cases) {
-        rels.append(cache(c.bytes, QString::fromLatin1(c.fileName), QString::fromLatin1(c.mime),
-                          QStringLiteral("FILE")));
+        rels.append(
+            cache(c.bytes, QString::fromLatin1(c.fileName), QString::fromLatin1(c.mime), QStringLiteral("FILE")));
     }
     CacheCategoryController *any = open(QStringLiteral("file"));
     CacheCategoryController *others = open(QStringLiteral("other"));
@@ -486,8 +495,7 @@ TEST_F(CachePagesTest, ProgramsScriptsAndDesktopEntriesAreShownInTheFileManagerN
             EXPECT_EQ(media.calls().size(), opened) << c.fileName;
             EXPECT_EQ(fileExport.calls().last().args.value(QStringLiteral("path")).toString(), path) << c.fileName;
         }
-        EXPECT_EQ(QFile::permissions(path) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther), 0)
-            << c.fileName;
+        EXPECT_EQ(QFile::permissions(path) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther), 0) << c.fileName;
     }
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(' ').toStdString();
 
