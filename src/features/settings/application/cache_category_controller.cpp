@@ -252,6 +252,22 @@ void CacheCategoryController::rebuildRows()
     m_rows.apply(rows);
 }
 
+QStringList CacheCategoryController::filePaths() const
+{
+    QStringList out;
+    for (const CachedAttachment &item : m_items.value_or(QList<CachedAttachment>()))
+        out.append(pathOf(item));
+    return out;
+}
+
+QStringList CacheCategoryController::fileNames() const
+{
+    QStringList out;
+    for (const CachedAttachment &item : m_items.value_or(QList<CachedAttachment>()))
+        out.append(item.displayName());
+    return out;
+}
+
 void CacheCategoryController::reload()
 {
     if (!mounted() || !m_repository)
@@ -351,16 +367,12 @@ void CacheCategoryController::activate(const QString &name)
     switch (m_category) {
     case CachedAttachmentCategory::image:
     case CachedAttachmentCategory::thumbnail: {
-        QStringList paths, names;
         int index = 0;
         for (qsizetype i = 0; i < m_items->size(); ++i) {
-            const CachedAttachment &each = m_items->at(i);
-            if (each.relativeName == name)
+            if (m_items->at(i).relativeName == name)
                 index = int(i);
-            paths.append(pathOf(each));
-            names.append(each.displayName());
         }
-        emit viewerRequested(paths, names, index);
+        emit viewerRequested(index);
         return;
     }
     case CachedAttachmentCategory::voice:

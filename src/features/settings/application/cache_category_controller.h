@@ -152,6 +152,10 @@ public:
     Q_INVOKABLE int tileColumns(double width, double maxTile, double gap) const;
     Q_INVOKABLE double tileSize(double width, double maxTile, double gap) const;
 
+    // The absolute paths and the shown names of the page's files, in list order.
+    Q_INVOKABLE QStringList filePaths() const;
+    Q_INVOKABLE QStringList fileNames() const;
+
     // Lists the category again (opening, pull-down, refresh, retry).
     Q_INVOKABLE void reload();
     // The header's "选择"/"完成" and the bottom bar's close: switches
@@ -174,8 +178,8 @@ signals:
     void selectionChanged();
     void refreshingChanged();
     void playingChanged();
-    // Opens the viewer over every file of the page at `index`.
-    void viewerRequested(const QStringList &paths, const QStringList &names, int index);
+    // Opens the viewer over every file of the page (filePaths, fileNames) at `index`.
+    void viewerRequested(int index);
     void deleteConfirmationRequested(const QString &title);
 
 private:

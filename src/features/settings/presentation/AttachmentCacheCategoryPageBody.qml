@@ -19,9 +19,9 @@ FocusScope {
         if (OrvaneModals.navigatorOf(root))
             OrvaneModals.navigatorOf(root).maybePop()
     }
-    function showViewer(paths: list<string>, names: list<string>, index: int): void {
-        viewerPaths.value = paths
-        viewerNames.value = names
+    function showViewer(index: int): void {
+        viewerPaths.value = root.controller.filePaths()
+        viewerNames.value = root.controller.fileNames()
         viewerIndex.value = index
         viewerRoute.push(root)
     }
@@ -49,8 +49,8 @@ FocusScope {
     }
     Connections {
         target: root.controller
-        function onViewerRequested(paths: list<string>, names: list<string>, index: int) {
-            root.showViewer(paths, names, index)
+        function onViewerRequested(index: int) {
+            root.showViewer(index)
         }
         function onDeleteConfirmationRequested(title: string) {
             deleteDialog.title = title

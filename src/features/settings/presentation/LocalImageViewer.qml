@@ -24,9 +24,8 @@ OrvaneModalRoute {
         id: viewerState
     }
     Component.onCompleted: {
-        const first = viewerState.show(route.paths, route.names, route.startIndex)
-        pages.currentIndex = first
-        pages.positionViewAtIndex(first, ListView.Beginning)
+        pages.currentIndex = viewerState.show(route.paths, route.names, route.startIndex)
+        pages.positionViewAtIndex(pages.currentIndex, ListView.Beginning)
         pages.forceActiveFocus()
     }
 

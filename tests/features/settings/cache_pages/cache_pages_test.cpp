@@ -529,11 +529,11 @@ TEST_F(CachePagesTest, ALongPressSelectsExactlyThatTileAndATapOpensTheViewer)
     QQuickItem *middle = page.findOnScreen(QStringLiteral("cache-file-") + listed[1]);
     page.click(middle);
     ASSERT_EQ(viewer.size(), 1);
-    EXPECT_EQ(viewer.at(0).at(2).toInt(), 1);
-    const QStringList paths = viewer.at(0).at(0).toStringList();
+    EXPECT_EQ(viewer.at(0).at(0).toInt(), 1);
+    const QStringList paths = controller->filePaths();
     ASSERT_EQ(paths.size(), 3);
     EXPECT_EQ(paths[1], dir + QLatin1Char('/') + listed[1]);
-    EXPECT_EQ(viewer.at(0).at(1).toStringList()[1], controller->items()->at(1).displayName());
+    EXPECT_EQ(controller->fileNames()[1], controller->items()->at(1).displayName());
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("local-viewer-position")));
     EXPECT_EQ(page.findOnScreen(QStringLiteral("local-viewer-position"))->property("text").toString(),
               QStringLiteral("2/3"));
