@@ -185,8 +185,6 @@ FocusScope {
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: root.controller.selecting
                                         selected: fileRow.row.selected
-                                        border.color: Tokens.palette.border
-                                        color: fileRow.row.selected ? Tokens.palette.accent : "transparent"
                                     }
                                     AttachmentGlyph {
                                         anchors.verticalCenter: parent.verticalCenter
