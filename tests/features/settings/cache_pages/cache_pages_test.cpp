@@ -254,6 +254,21 @@ TEST_F(CachePagesTest, RowsFollowTheCategoryAndUnnamedFilesGetTheirLabels)
     EXPECT_EQ(row(thumbs, thumb)->title, QStringLiteral("缩略图"));
 }
 
+TEST_F(CachePagesTest, TheLastListingShowsAtOnceBeforeTheDiskIsRead)
+{
+    const QString clip = cache("clip", QStringLiteral("a.mp4"), QStringLiteral("video/mp4"), QStringLiteral("FILE"));
+    runUntil(repo->cachedAttachments());
+    cache("newer clip", QStringLiteral("b.mp4"), QStringLiteral("video/mp4"), QStringLiteral("FILE"));
+
+    watches.push_back(page.container().watch(cacheCategoryProvider(QStringLiteral("video"))));
+    auto *controller = page.container().notifier(cacheCategoryProvider(QStringLiteral("video")));
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->phase(), CacheCategoryController::Phase::Listed);
+    EXPECT_EQ(names(controller), QStringList{clip});
+    ASSERT_TRUE(settled(controller));
+    EXPECT_EQ(controller->count(), 2) << "then the fresh listing replaces it";
+}
+
 TEST_F(CachePagesTest, SelectAllAndDeleteEmptiesTheFilesAndTheIndex)
 {
     const QString a =
