@@ -1,5 +1,7 @@
 #include "features/settings/application/local_image_viewer_state.h"
 
+#include "features/settings/application/cache_category_controller.h"
+
 #include <algorithm>
 
 namespace orvane::settings {
@@ -22,6 +24,11 @@ int LocalImageViewerState::show(const QStringList &paths, const QStringList &nam
     // The pager, given new files, may have gone back to the first page.
     setIndex(first);
     return first;
+}
+
+int LocalImageViewerState::showPage(CacheCategoryController *page, int start)
+{
+    return page ? show(page->filePaths(), page->fileNames(), start) : show({}, {}, 0);
 }
 
 void LocalImageViewerState::setIndex(int index)

@@ -10,6 +10,8 @@
 
 namespace orvane::settings {
 
+class CacheCategoryController;
+
 class LocalImageViewerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +37,8 @@ public:
 
     // The files and the one shown first (held within the list), which it returns.
     Q_INVOKABLE int show(const QStringList &paths, const QStringList &names, int start);
+    // The same for every file of a category page.
+    Q_INVOKABLE int showPage(orvane::settings::CacheCategoryController *page, int start);
     Q_INVOKABLE void setIndex(int index);
     // A zoom held between the fitted picture and five times it.
     Q_INVOKABLE static double clampZoom(double scale);

@@ -20,8 +20,7 @@ FocusScope {
             OrvaneModals.navigatorOf(root).maybePop()
     }
     function showViewer(index: int): void {
-        viewerPaths.value = root.controller.filePaths()
-        viewerNames.value = root.controller.fileNames()
+        viewerPage.value = root.controller
         viewerIndex.value = index
         viewerRoute.push(root)
     }
@@ -30,8 +29,7 @@ FocusScope {
         id: viewerRoute
         pageComponent: viewerComponent
         modal: true
-        ModalProperty { id: viewerPaths; name: "paths" }
-        ModalProperty { id: viewerNames; name: "names" }
+        ModalProperty { id: viewerPage; name: "page" }
         ModalProperty { id: viewerIndex; name: "startIndex" }
     }
     Component {

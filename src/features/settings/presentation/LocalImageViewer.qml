@@ -11,8 +11,8 @@ import Orvane.Settings
 OrvaneModalRoute {
     id: route
     objectName: "local-image-viewer"
-    property list<string> paths
-    property list<string> names
+    // The page whose files are shown.
+    property CacheCategoryController page: null
     property int startIndex: 0
 
     transitionMs: 200
@@ -24,7 +24,7 @@ OrvaneModalRoute {
         id: viewerState
     }
     Component.onCompleted: {
-        pages.currentIndex = viewerState.show(route.paths, route.names, route.startIndex)
+        pages.currentIndex = viewerState.showPage(route.page, route.startIndex)
         pages.positionViewAtIndex(pages.currentIndex, ListView.Beginning)
         pages.forceActiveFocus()
     }
