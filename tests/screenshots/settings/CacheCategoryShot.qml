@@ -3,8 +3,7 @@ import Orvane.Widgets
 import Orvane.Settings
 
 // A cache category page as the storage page pushes it, the first page of a
-// navigator; the "playing" demo plays one voice clip, "selecting" chooses
-// two files.
+// navigator; the "playing" demo plays one voice clip.
 OrvaneNavigator {
     id: navigator
     property string category
@@ -14,8 +13,6 @@ OrvaneNavigator {
         if (!handle.controller)
             return
         if (name === "playing")
-            handle.controller.activate(navigator.playing)
-        else if (name === "viewer")
             handle.controller.activate(navigator.playing)
     }
 
