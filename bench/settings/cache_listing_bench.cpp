@@ -1,8 +1,9 @@
 // A cache of 10,000 indexed files as the storage page and the category pages
 // list it:
 //   listing   readCachedAttachments: one walk of the folder, the index read once;
-//   naive     the index read, then a stat of each entry's file (what a listing
-//             that trusts the index and checks each file on its own does);
+//   naive     the index read, then a stat of each entry's file and the same
+//             records built from it, newest first (what a listing that goes
+//             by the index and asks the file system once per entry does);
 //   sums      the files of each category and their bytes, over the listing.
 // One Release run; compare the ratio, not the times.
 #include "features/attachments/api/attachment_models.h"
@@ -10,6 +11,7 @@
 #include "support/bench_main.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,14 +91,35 @@ void BM_StatPerEntry(benchmark::State &state)
     const QString dir = folder();
     g_naiveMs = worstOf(state, [&] {
         const CacheIndex index = readCacheIndexFile(dir);
-        qint64 total = 0;
+        QList<CachedAttachment> items;
+        const auto text = [](const boost::json::object &o, const char *key) -> std::optional<QString> {
+            const boost::json::value *v = o.if_contains(key);
+            if (!v || !v->is_string())
+                return std::nullopt;
+            return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
+        };
         for (const auto &entry : index) {
             const QString name = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
             const QFileInfo info(dir + QLatin1Char('/') + name);
-            if (info.isFile())
-                total += info.size() + info.lastModified().toMSecsSinceEpoch();
+            if (!info.isFile() || !entry.value().is_object())
+                continue;
+            const boost::json::object &o = entry.value().get_object();
+            CachedAttachment item;
+            item.relativeName = name;
+            item.byteSize = info.size();
+            item.isThumbnail = name.endsWith(QLatin1String(".thumb"));
+            item.fileName = text(o, "fileName");
+            item.mimeType = text(o, "mimeType");
+            item.mediaKind = text(o, "mediaKind");
+            item.scope = text(o, "scope");
+            if (const auto saved = text(o, "savedAt"))
+                item.savedAt = Instant(
+                    std::chrono::milliseconds(QDateTime::fromString(*saved, Qt::ISODateWithMs).toMSecsSinceEpoch()));
+            items.append(std::move(item));
         }
-        return total;
+        std::sort(items.begin(), items.end(),
+                  [](const CachedAttachment &a, const CachedAttachment &b) { return a.savedAt > b.savedAt; });
+        return items.size();
     });
 }
 
