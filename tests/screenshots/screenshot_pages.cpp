@@ -77,6 +77,9 @@
 #include "transfer/transfer_shots.h"
 // A reminder list page.
 #include "reminders/list_page_shots.h"
+// ---- cache ----
+#include "settings/cache_shots.h"
+// ---- end of cache ----
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
@@ -1699,6 +1702,17 @@ const std::vector<Page> &pages()
         {QStringLiteral("reminder-editor"), QStringLiteral("qrc:/screenshots/ReminderEditorShot.qml"), phoneAndDesktop,
          QStringLiteral("repeat"), false, prepareReminderEditor, reminderEditorProperties},
         // ---- end of the reminder editor ----
+        // ---- cache ----
+        {QStringLiteral("cache-image-grid"),
+         QStringLiteral("qrc:/screenshots/CacheCategoryShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareCachePages,
+         cacheImagePageProperties},
+        {QStringLiteral("cache-voice-list"), QStringLiteral("qrc:/screenshots/CacheCategoryShot.qml"), phoneAndDesktop,
+         QStringLiteral("playing"), false, prepareCachePages, cacheVoicePageProperties},
+        // ---- end of cache ----
     };
     return list;
 }

@@ -131,6 +131,31 @@ const QHash<QString, Draw> &glyphs()
              p.drawPolyline(QPolygonF{{21, 14}, {21, 20}, {3, 20}, {3, 15}});
              p.drawPolyline(QPolygonF{{3, 15}, {8, 11}, {12, 14}, {16, 10}, {21, 14}});
          }},
+        {QStringLiteral("microphone"),
+         [](QPainter &p) {
+             p.drawRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
+             QPainterPath arc;
+             arc.moveTo(5.5, 11);
+             arc.cubicTo(5.5, 19.5, 18.5, 19.5, 18.5, 11);
+             p.drawPath(arc);
+             p.drawLine(QPointF(12, 17.5), QPointF(12, 21));
+         }},
+        {QStringLiteral("play-circle"),
+         [](QPainter &p) {
+             p.drawEllipse(QPointF(12, 12), 9, 9);
+             p.drawPolygon(QPolygonF{{10, 8.5}, {16, 12}, {10, 15.5}});
+         }},
+        {QStringLiteral("pause-circle"),
+         [](QPainter &p) {
+             p.drawEllipse(QPointF(12, 12), 9, 9);
+             p.drawLine(QPointF(10, 8.5), QPointF(10, 15.5));
+             p.drawLine(QPointF(14, 8.5), QPointF(14, 15.5));
+         }},
+        {QStringLiteral("stop-circle"),
+         [](QPainter &p) {
+             p.drawEllipse(QPointF(12, 12), 9, 9);
+             p.drawRect(QRectF(9, 9, 6, 6));
+         }},
         {QStringLiteral("open-in-new"),
          [](QPainter &p) {
              p.drawPolyline(QPolygonF{{11, 4}, {4, 4}, {4, 20}, {20, 20}, {20, 13}});

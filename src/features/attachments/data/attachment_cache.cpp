@@ -1,5 +1,6 @@
 #include "features/attachments/data/attachment_cache.h"
 
+#include "core/errors/client_errors.h"
 #include "core/json/json_write.h"
 #include "core/platform/private_files.h"
 
@@ -319,7 +320,9 @@ namespace {
 // way resolved, must be the cache folder or one below it (a link inside the
 // cache to a folder elsewhere deletes nothing). A link as the last step is
 // removed itself, never what it points to. False when nothing may be removed.
-bool removeInsideFolder(const QString &dir, const QString &rel)
+// With `mustRemove`, a file that is there but cannot be removed throws
+// FileSystemException; otherwise such a failure is passed over.
+bool removeInsideFolder(const QString &dir, const QString &rel, bool mustRemove = false)
 {
     if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || rel.split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return false;
@@ -329,8 +332,11 @@ bool removeInsideFolder(const QString &dir, const QString &rel)
     const QString holder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (base.isEmpty() || holder.isEmpty() || (holder != base && !holder.startsWith(base + QLatin1Char('/'))))
         return false;
-    if (info.isFile() || info.isSymLink())
-        QFile::remove(holder + QLatin1Char('/') + info.fileName());
+    if (info.isFile() || info.isSymLink()) {
+        const QString target = holder + QLatin1Char('/') + info.fileName();
+        if (::unlink(QFile::encodeName(target).constData()) != 0 && errno != ENOENT && mustRemove)
+            throw FileSystemException::fromErrno(QStringLiteral("无法删除缓存文件"), target, errno);
+    }
     return true;
 }
 
@@ -338,7 +344,7 @@ bool removeInsideFolder(const QString &dir, const QString &rel)
 
 void deleteCachedAttachment(const QString &dir, const CachedAttachment &item)
 {
-    if (!removeInsideFolder(dir, item.relativeName))
+    if (!removeInsideFolder(dir, item.relativeName, true))
         return;
     CacheIndex index = readCacheIndexFile(dir);
     if (index.erase(u8(item.relativeName)) > 0)

@@ -55,7 +55,9 @@ std::optional<QString> sniffMimeType(const QString &path);
 // Every cached file below `dir` (not the index, not ".work/", not files still
 // being written), newest first; drops index entries whose file is gone.
 QList<CachedAttachment> readCachedAttachments(const QString &dir);
-// Deletes the file and its index entry; a file already gone is no error.
+// Deletes the file and its index entry; a file already gone is no error, a
+// file that is there but cannot be removed throws FileSystemException (its
+// entry stays).
 void deleteCachedAttachment(const QString &dir, const CachedAttachment &item);
 // Deletes every plain file below `dir` except those under ".work/".
 void clearAttachmentCache(const QString &dir);

@@ -1,6 +1,7 @@
 #include "features/settings/api/settings_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/settings/application/cache_category_controller.h"
 #include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
@@ -16,6 +17,7 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(storageSpaceProvider);
     registry.add(cloudFilesProvider);
     // ---- the cache's category pages ----
+    registry.add(cacheCategoryProvider);
     // ---- the usage and ledger pages ----
     registry.add(computeUsageProvider);
     registry.add(computeLedgerProvider);

@@ -1,9 +1,27 @@
-import QtQuick
+pragma ComponentBehavior: Bound
 
-// Stand-in: one category of this device's attachment cache, pushed as
+import QtQuick
+import Orvane.Widgets
+import Orvane.Settings
+
+// One category of this device's attachment cache, pushed as
 // "attachment-cache-<category>".
 Item {
+    id: root
     objectName: "AttachmentCacheCategoryPage"
     // The category's name: "image", "thumbnail", "voice", "video", "file" or "other".
     property string category
+
+    CacheCategoryHandle {
+        id: handle
+        key: root.category
+    }
+    KitPageHost {
+        anchors.fill: parent
+        focus: true
+        ready: !!handle.controller
+        AttachmentCacheCategoryPageBody {
+            controller: handle.controller
+        }
+    }
 }

@@ -1,0 +1,159 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+import Orvane.Settings
+
+// The cached pictures of a page full screen over black: swiped sideways,
+// pinched or scrolled up to five times, closed by a tap on the picture.
+OrvaneModalRoute {
+    id: route
+    objectName: "local-image-viewer"
+    // The page whose files are shown.
+    property CacheCategoryController page: null
+    property int startIndex: 0
+
+    transitionMs: 200
+    reverseTransitionMs: 180
+    barrierDismissible: false
+    barrierLabel: "图片查看器"
+
+    LocalImageViewerState {
+        id: viewerState
+    }
+    Component.onCompleted: {
+        pages.currentIndex = viewerState.showPage(route.page, route.startIndex)
+        pages.positionViewAtIndex(pages.currentIndex, ListView.Beginning)
+        pages.forceActiveFocus()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: route.position
+    }
+
+    Item {
+        width: route.width
+        height: route.height
+        opacity: route.position
+
+        ListView {
+            id: pages
+            objectName: "local-viewer-pages"
+            anchors.fill: parent
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
+            highlightMoveDuration: 0
+            boundsBehavior: Flickable.StopAtBounds
+            model: viewerState.paths
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: "图片"
+            Keys.onLeftPressed: pages.decrementCurrentIndex()
+            Keys.onRightPressed: pages.incrementCurrentIndex()
+            Keys.onEscapePressed: route.dismiss()
+            onCurrentIndexChanged: viewerState.setIndex(pages.currentIndex)
+            delegate: Item {
+                id: page
+                required property int index
+                required property string modelData
+                width: pages.width
+                height: pages.height
+                clip: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: viewerState.name
+
+                Image {
+                    id: picture
+                    objectName: "local-viewer-image-" + page.index
+                    width: page.width
+                    height: page.height
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    autoTransform: true
+                    source: "file://" + page.modelData
+                    sourceSize.width: Math.max(1, page.width * 2)
+                    sourceSize.height: Math.max(1, page.height * 2)
+                    PinchHandler {
+                        minimumScale: 1
+                        maximumScale: viewerState.maxZoom
+                        minimumRotation: 0
+                        maximumRotation: 0
+                    }
+                    WheelHandler {
+                        onWheel: (event) => {
+                            const step = event.angleDelta.y > 0 ? 1.15 : 1 / 1.15
+                            picture.scale = LocalImageViewerState.clampZoom(picture.scale * step)
+                        }
+                    }
+                    TapHandler {
+                        onTapped: route.dismiss()
+                    }
+                }
+                AttachmentGlyph {
+                    anchors.centerIn: parent
+                    visible: picture.status === Image.Error
+                    width: 48
+                    height: 48
+                    size: 48
+                    name: "broken-image"
+                    color: Qt.rgba(1, 1, 1, 0.54)
+                }
+            }
+        }
+
+        Item {
+            objectName: "local-viewer-bar"
+            x: 12
+            y: 8
+            width: parent.width - 24
+            height: 48
+
+            Text {
+                anchors.left: parent.left
+                anchors.right: counter.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: viewerState.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                id: counter
+                objectName: "local-viewer-position"
+                anchors.right: close.left
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: viewerState.position
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 13
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            TactileIconButton {
+                id: close
+                objectName: "local-viewer-close"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 40
+                icon: "close"
+                iconColor: "white"
+                label: "关闭"
+                onClicked: route.dismiss()
+            }
+        }
+    }
+}
