@@ -374,6 +374,13 @@ QCoro::Task<> CloudFilesController::runFirstPage(quint64 generation, CloudStorag
     m_loading = false;
     if (page) {
         applyPage(*page);
+        if (m_loadingMore) {
+            // A further page asked for while this one loaded counted the list
+            // before it: its offset would leave a gap.
+            ++m_generation;
+            m_loadingMore = false;
+            emit loadingMoreChanged();
+        }
     } else {
         if (!m_items) {
             m_error = failure;
@@ -513,7 +520,7 @@ void CloudFilesController::refresh()
 
 void CloudFilesController::pullRefresh()
 {
-    if (mounted() && !m_purging)
+    if (mounted())
         loadFirstPage(true);
 }
 

@@ -6,7 +6,7 @@
 // unlocked files and their purge.
 //
 // Only the newest first-page load is applied: an older answer that arrives
-// late is dropped, as is a further page read for an older listing, so the
+// late is dropped, as is a further page read for an older list, so the
 // list always matches the pills and a purge acts on what the user chose.
 // Appended pages skip ids already listed (offsets shift after a purge).
 
@@ -243,8 +243,9 @@ private:
     CloudFileSelection m_selection;
     bool m_online = true;
     QString m_purgeNote;
-    // Bumped by every first-page load and every change of listing; a result
-    // of another generation is dropped.
+    // Bumped by every first-page load and every change of listing, and when a
+    // first page lands while a further page is on its way; a result of
+    // another generation is dropped.
     quint64 m_generation = 0;
     KeyedListModel<CloudFileRow> m_rows;
     KeyedListModel<CloudFilterPill> m_spacePills;

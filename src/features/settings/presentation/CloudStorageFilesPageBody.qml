@@ -220,7 +220,7 @@ FocusScope {
             onRefreshTapped: root.controller.refresh()
             onBack: root.goBack()
 
-            V2EditorPrimaryButton {
+            V2EditorSoftButton {
                 objectName: "cloud-storage-purge-btn"
                 visible: root.controller.selectedCount > 0
                 label: root.controller.purgeLabel

@@ -198,6 +198,23 @@ TEST_F(CloudFilesControllerTest, OnlyTheNewestListingIsApplied)
     // What a purge would act on is what the pills show.
     c->selectAll();
     EXPECT_EQ(c->selection().ids(*c->items()), QStringList({"big"}));
+
+    // A further page asked for during a refresh counted the old list: once the
+    // new first page lands it is dropped, and the next one counts the new list.
+    c->pullRefresh();
+    const size_t refresh = api->lists.size() - 1;
+    answer(refresh, filePage({file("p1", 90), file("p2", 80), file("p3", 70)}, 60, true));
+    c->pullRefresh();
+    c->loadMore();
+    ASSERT_EQ(api->lists.size(), refresh + 3);
+    EXPECT_EQ(api->lists[refresh + 2]->offset, 3);
+    answer(refresh + 1, filePage({file("n1", 90), file("n2", 80)}, 60, true));
+    EXPECT_FALSE(c->loadingMore());
+    answer(refresh + 2, filePage({file("gap", 10)}, 60, true));
+    EXPECT_EQ(ids(c), QStringList({"n1", "n2"}));
+    c->loadMore();
+    ASSERT_EQ(api->lists.size(), refresh + 4);
+    EXPECT_EQ(api->lists.back()->offset, 2);
 }
 
 TEST_F(CloudFilesControllerTest, ThePurgeEstimatesFromTheSelectionAndReportsFromTheResponse)
