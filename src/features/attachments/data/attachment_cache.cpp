@@ -192,12 +192,14 @@ struct Found {
     qint64 size = 0;
     Instant modified{};
     std::optional<QString> sniffed;
+    const boost::json::value *entry = nullptr; // the file's index entry, if any
 };
 
 // Walks a folder without following links: plain files only, ".work/" and the
-// index (with its temporary) left out at the top. `sniff` says which
-// relative names need their first bytes read. Fails when a folder cannot be read.
-void walk(int dirFd, const QString &prefix, bool top, const std::function<bool(const QString &)> &sniff,
+// index (with its temporary) left out at the top. Each file is looked up once
+// in the index (by its relative name in UTF-8); a file without an entry, other
+// than a thumbnail, has its first bytes read. Fails when a folder cannot be read.
+void walk(int dirFd, const QString &prefix, const std::string &prefix8, bool top, const CacheIndex &index,
           QList<Found> &out)
 {
     DIR *d = ::fdopendir(dirFd);
@@ -219,7 +221,7 @@ void walk(int dirFd, const QString &prefix, bool top, const std::function<bool(c
         if (S_ISDIR(st.st_mode)) {
             const int sub = ::openat(::dirfd(d), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
             if (sub >= 0)
-                walk(sub, prefix + fileName + QLatin1Char('/'), false, sniff, out);
+                walk(sub, prefix + fileName + QLatin1Char('/'), prefix8 + name + '/', false, index, out);
             continue;
         }
         if (!S_ISREG(st.st_mode))
@@ -232,9 +234,10 @@ void walk(int dirFd, const QString &prefix, bool top, const std::function<bool(c
         f.size = st.st_size;
         f.modified =
             Instant(std::chrono::seconds(st.st_mtim.tv_sec)) + std::chrono::microseconds(st.st_mtim.tv_nsec / 1000);
-        if (sniff(f.rel)) {
+        // Most files lie at the top: their name is the key as it stands.
+        f.entry = prefix8.empty() ? index.if_contains(std::string_view(name)) : index.if_contains(prefix8 + name);
+        if ((!f.entry || !f.entry->is_object()) && !f.rel.endsWith(QLatin1String(".thumb")))
             f.sniffed = sniffAt(::dirfd(d), name);
-        }
         out.append(std::move(f));
     }
     ::closedir(d);
@@ -260,39 +263,43 @@ QList<CachedAttachment> readCachedAttachments(const QString &dir)
         return out;
     CacheIndex index = readCacheIndexFile(dir);
     QList<Found> found;
-    walk(
-        dirFd, QString(), true,
-        [&index](const QString &rel) { return !rel.endsWith(QLatin1String(".thumb")) && !index.contains(u8(rel)); },
-        found);
-    QSet<QString> present;
-    present.reserve(found.size());
+    walk(dirFd, QString(), std::string(), true, index, found);
     out.reserve(found.size());
+    qsizetype indexed = 0;
     for (Found &f : found) {
-        present.insert(f.rel);
         CachedAttachment item;
-        item.relativeName = f.rel;
+        item.relativeName = std::move(f.rel);
         item.byteSize = f.size;
-        item.isThumbnail = f.rel.endsWith(QLatin1String(".thumb"));
-        const auto *entry = index.if_contains(u8(f.rel));
-        if (!entry) {
+        item.isThumbnail = item.relativeName.endsWith(QLatin1String(".thumb"));
+        const boost::json::value *entry = f.entry;
+        if (!entry || !entry->is_object()) {
             item.mimeType = f.sniffed;
             item.savedAt = f.modified;
         } else {
+            ++indexed;
             const boost::json::object &e = entry->get_object();
             item.fileName = stringMember(e, "fileName");
             item.mimeType = stringMember(e, "mimeType");
             item.mediaKind = stringMember(e, "mediaKind");
             item.scope = stringMember(e, "scope");
-            if (const auto saved = stringMember(e, "savedAt"))
-                item.savedAt = parseIso8601(QStringView(*saved));
+            if (const auto *saved = e.if_contains("savedAt"); saved && saved->is_string())
+                item.savedAt = parseIso8601(std::string_view(saved->get_string().data(), saved->get_string().size()));
         }
         out.append(std::move(item));
     }
 
+    // Entries whose file is gone are dropped from the index; when every entry
+    // matched a file there is nothing to look for.
     QList<std::string> stale;
-    for (const auto &member : index) {
-        if (!present.contains(QString::fromUtf8(member.key().data(), qsizetype(member.key().size()))))
-            stale.append(std::string(member.key()));
+    if (indexed != qsizetype(index.size())) {
+        QSet<QString> present;
+        present.reserve(out.size());
+        for (const CachedAttachment &item : std::as_const(out))
+            present.insert(item.relativeName);
+        for (const auto &member : index) {
+            if (!present.contains(QString::fromUtf8(member.key().data(), qsizetype(member.key().size()))))
+                stale.append(std::string(member.key()));
+        }
     }
     if (!stale.isEmpty()) {
         for (const std::string &k : stale)
