@@ -6,6 +6,12 @@
 
 namespace orvane::settings {
 
+LocalImageViewerState::LocalImageViewerState(QObject *parent) : QObject(parent)
+{
+    m_zoom.setMinScale(1);
+    m_zoom.setMaxScale(kMaxZoom);
+}
+
 QString LocalImageViewerState::position() const
 {
     if (m_paths.isEmpty())
@@ -19,6 +25,15 @@ int LocalImageViewerState::show(const QStringList &paths, const QStringList &nam
     m_names = names;
     const int first = paths.isEmpty() ? 0 : std::clamp(start, 0, int(paths.size()) - 1);
     m_index = first;
+    // The zoom counts the pages by their records: a name is all a local file needs.
+    QList<AttachmentMeta> pages;
+    pages.reserve(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        AttachmentMeta page;
+        page.fileName = names.value(i);
+        pages.append(page);
+    }
+    m_zoom.show(QString(), pages, first);
     emit filesChanged();
     emit currentChanged();
     // The pager, given new files, may have gone back to the first page.
@@ -39,12 +54,8 @@ void LocalImageViewerState::setIndex(int index)
     if (index == m_index)
         return;
     m_index = index;
+    m_zoom.pageChanged(index);
     emit currentChanged();
-}
-
-double LocalImageViewerState::clampZoom(double scale)
-{
-    return std::clamp(scale, 1.0, kMaxZoom);
 }
 
 } // namespace orvane::settings

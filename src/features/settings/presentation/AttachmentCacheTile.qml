@@ -21,7 +21,8 @@ Pressable {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Tokens.palette.fill
+        // A picture that cannot be decoded shows its mark on the card colour.
+        color: picture.status === AttachmentPicture.Status.failed ? Tokens.palette.card : Tokens.palette.fill
         clip: true
 
         AttachmentPicture {

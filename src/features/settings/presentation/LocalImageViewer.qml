@@ -7,7 +7,8 @@ import Orvane.Attachments
 import Orvane.Settings
 
 // The cached pictures of a page full screen over black: swiped sideways,
-// pinched or scrolled up to five times, closed by a tap on the picture.
+// pinched or scrolled up to five times and panned through the attachments'
+// viewer zoom, closed by a tap on the picture.
 OrvaneModalRoute {
     id: route
     objectName: "local-image-viewer"
@@ -59,10 +60,15 @@ OrvaneModalRoute {
             Keys.onRightPressed: pages.incrementCurrentIndex()
             Keys.onEscapePressed: route.dismiss()
             onCurrentIndexChanged: viewerState.setIndex(pages.currentIndex)
+            interactive: !viewerState.zoom.panEnabled
             delegate: Item {
                 id: page
                 required property int index
                 required property string modelData
+                // Only the shown page is ever zoomed: the others rest at the fitted size.
+                readonly property viewerTransform transformation: page.index === viewerState.index
+                                                                  ? viewerState.zoom.currentTransform
+                                                                  : viewerState.zoom.transformOf(page.index)
                 width: pages.width
                 height: pages.height
                 clip: true
@@ -80,21 +86,10 @@ OrvaneModalRoute {
                     source: "file://" + page.modelData
                     sourceSize.width: Math.max(1, page.width * 2)
                     sourceSize.height: Math.max(1, page.height * 2)
-                    PinchHandler {
-                        minimumScale: 1
-                        maximumScale: viewerState.maxZoom
-                        minimumRotation: 0
-                        maximumRotation: 0
-                    }
-                    WheelHandler {
-                        onWheel: (event) => {
-                            const step = event.angleDelta.y > 0 ? 1.15 : 1 / 1.15
-                            picture.scale = LocalImageViewerState.clampZoom(picture.scale * step)
-                        }
-                    }
-                    TapHandler {
-                        onTapped: route.dismiss()
-                    }
+                    transformOrigin: Item.TopLeft
+                    scale: page.transformation.scale
+                    x: page.transformation.x
+                    y: page.transformation.y
                 }
                 AttachmentGlyph {
                     anchors.centerIn: parent
@@ -104,6 +99,48 @@ OrvaneModalRoute {
                     size: 48
                     name: "broken-image"
                     color: Qt.rgba(1, 1, 1, 0.54)
+                }
+
+                // Pinch and scroll zoom about the fingers or the pointer, a
+                // drag pans a zoomed picture, a tap closes the viewer.
+                PinchHandler {
+                    target: null
+                    property viewerTransform start
+                    onActiveChanged: {
+                        if (active) {
+                            start = page.transformation
+                            viewerState.zoom.interactionStarted()
+                        } else {
+                            viewerState.zoom.interactionEnded()
+                        }
+                    }
+                    onActiveScaleChanged: {
+                        if (active)
+                            viewerState.zoom.pinch(page.index, start, activeScale, centroid.position.x, centroid.position.y)
+                    }
+                }
+                DragHandler {
+                    target: null
+                    enabled: viewerState.zoom.panEnabled
+                    property real startX: 0
+                    property real startY: 0
+                    onActiveChanged: if (active) {
+                        startX = page.transformation.x
+                        startY = page.transformation.y
+                    }
+                    onTranslationChanged: if (active)
+                        viewerState.zoom.setTransform(page.index, page.transformation.scale,
+                                                      startX + translation.x, startY + translation.y)
+                }
+                WheelHandler {
+                    target: null
+                    onWheel: (event) => {
+                        viewerState.zoom.zoomAt(page.index, event.angleDelta.y > 0 ? 1.15 : 1 / 1.15,
+                                                point.position.x, point.position.y)
+                    }
+                }
+                TapHandler {
+                    onTapped: route.dismiss()
                 }
             }
         }
@@ -139,7 +176,7 @@ OrvaneModalRoute {
                 text: viewerState.position
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 13
+                font: Tokens.numberFont(13, 500)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -435,6 +435,14 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     const QList<AttachmentMeta> images = viewer->property("images").value<attachments::AttachmentList>().records();
     EXPECT_EQ(images, (QList<AttachmentMeta>{a, b}));
     EXPECT_EQ(opened.size(), 1); // an image never goes to the desktop
+    // A double tap zooms the shown picture itself, not only the viewer's state.
+    ASSERT_TRUE(waitForItem("viewer-image-1"));
+    QQuickItem *picture = find("viewer-image-1");
+    const QPoint at = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint();
+    settle();
+    QTest::mouseDClick(picture->window(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(page.waitUntil([&] { return picture->scale() > 2; })) << picture->scale();
+    EXPECT_DOUBLE_EQ(picture->scale(), 2.5);
     // The viewer closes and frames are drawn after it, so its pictures'
     // textures are released before the window goes.
     nav()->pop();

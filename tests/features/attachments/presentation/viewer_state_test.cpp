@@ -3,6 +3,7 @@
 #include "features/attachments/presentation/viewer/viewer_gestures.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -199,6 +200,67 @@ TEST_F(ViewerStateTest, DoubleTapZoomsAboutTheTapAndResetsAZoomedPage)
     state.setTransform(0, 1.2, 0, 0); // 1.2 is not "zoomed" for a double tap
     state.doubleTap(0, 0, 0);
     EXPECT_DOUBLE_EQ(state.currentScale(), 2.5);
+}
+
+// The page draws currentTransform: a pan at an unchanged scale and the
+// reset of a page left behind must both reach it.
+TEST_F(ViewerStateTest, TheShownTransformIsSignalledOnEveryPanAndPageChange)
+{
+    QSignalSpy moved(&state, &AttachmentViewerState::transformChanged);
+    state.setTransform(0, 2, -10, -10);
+    state.setTransform(0, 2, -30, -12);
+    EXPECT_EQ(moved.size(), 2);
+    EXPECT_EQ(state.currentTransform(), (ViewerTransform{2, -30, -12}));
+    state.setTransform(0, 2, -30, -12);
+    EXPECT_EQ(moved.size(), 2) << "nothing moved";
+    state.pageChanged(1);
+    EXPECT_EQ(moved.size(), 3);
+    EXPECT_EQ(state.currentTransform(), ViewerTransform{});
+}
+
+TEST_F(ViewerStateTest, ScrollZoomKeepsThePointerPointAndStopsAtTheLimits)
+{
+    state.setMinScale(1);
+    state.setMaxScale(5);
+    state.zoomAt(0, 2, 300, 200);
+    auto t = state.transformFor(0);
+    EXPECT_DOUBLE_EQ(t.scale, 2);
+    EXPECT_DOUBLE_EQ(300 * t.scale + t.x, 300);
+    EXPECT_DOUBLE_EQ(200 * t.scale + t.y, 200);
+    // Zooming on at another point keeps that point too.
+    state.zoomAt(0, 1.5, 100, 50);
+    t = state.transformFor(0);
+    const qreal u = (100 - (-300)) / 2.0; // the picture point under (100, 50) before the step
+    EXPECT_DOUBLE_EQ(u * t.scale + t.x, 100);
+    for (int i = 0; i < 30; ++i)
+        state.zoomAt(0, 1.15, 100, 50);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 5);
+    for (int i = 0; i < 30; ++i)
+        state.zoomAt(0, 1 / 1.15, 100, 50);
+    EXPECT_TRUE(state.transformFor(0).isIdentity()) << "back at the fitted size, at rest";
+    // A pinch is held within the same limits, and so is a double tap.
+    state.setTransform(0, 9, 0, 0);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 5);
+    state.setTransform(0, 0.3, 0, 0);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 1);
+    state.setMaxScale(2);
+    state.doubleTap(1, 0, 0);
+    EXPECT_DOUBLE_EQ(state.scaleOf(1), 2);
+}
+
+TEST_F(ViewerStateTest, APinchKeepsThePointUnderTheFingersAndHoldsTheLimits)
+{
+    const ViewerTransform start{2, -300, -200};
+    // The picture point under the centre (100, 50) when the pinch began.
+    const qreal u = (100 - start.x) / start.scale, v = (50 - start.y) / start.scale;
+    for (const qreal factor : {1.5, 0.7, 4.0, 0.1}) {
+        SCOPED_TRACE(factor);
+        state.pinch(0, start, factor, 100, 50);
+        const auto t = state.transformFor(0);
+        EXPECT_DOUBLE_EQ(t.scale, std::clamp(2 * factor, 0.5, 6.0));
+        EXPECT_NEAR(u * t.scale + t.x, 100, 1e-9);
+        EXPECT_NEAR(v * t.scale + t.y, 50, 1e-9);
+    }
 }
 
 TEST_F(ViewerStateTest, LeavingAPageResetsItAndTapsToggleTheBar)

@@ -230,8 +230,25 @@ TEST(CacheCategoryTexts, HeaderButtonsAndGrid)
     EXPECT_EQ(viewer.name(), QStringLiteral("c.png"));
     viewer.setIndex(0);
     EXPECT_EQ(viewer.position(), QStringLiteral("1/3"));
-    EXPECT_EQ(LocalImageViewerState::clampZoom(0.4), 1.0);
-    EXPECT_EQ(LocalImageViewerState::clampZoom(9), 5.0);
+    // Zoom stays between the fitted picture and five times it; a page left
+    // behind is fitted again.
+    AttachmentViewerState &zoom = *viewer.zoom();
+    zoom.setTransform(0, 9, -40, -40);
+    EXPECT_DOUBLE_EQ(zoom.currentScale(), 5);
+    EXPECT_TRUE(zoom.panEnabled());
+    zoom.setTransform(0, 0.4, 0, 0);
+    EXPECT_DOUBLE_EQ(zoom.currentScale(), 1);
+    for (int i = 0; i < 20; ++i)
+        zoom.zoomAt(0, 1.15, 10, 10);
+    EXPECT_DOUBLE_EQ(zoom.currentScale(), 5);
+    zoom.interactionEnded();
+    EXPECT_DOUBLE_EQ(zoom.currentScale(), 5) << "no spring back or close at the top";
+    viewer.setIndex(1);
+    EXPECT_EQ(zoom.index(), 1);
+    EXPECT_TRUE(zoom.transformFor(0).isIdentity());
+    viewer.show({"/a", "/b"}, {"a.png", "b.png"}, 1);
+    EXPECT_EQ(zoom.count(), 2);
+    EXPECT_EQ(zoom.index(), 1);
 }
 
 TEST_F(CachePagesTest, RowsFollowTheCategoryAndUnnamedFilesGetTheirLabels)
@@ -552,6 +569,18 @@ TEST_F(CachePagesTest, ALongPressSelectsExactlyThatTileAndATapOpensTheViewer)
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("local-viewer-position")));
     EXPECT_EQ(page.findOnScreen(QStringLiteral("local-viewer-position"))->property("text").toString(),
               QStringLiteral("2/3"));
+    // The scroll wheel zooms the shown picture, up to five times.
+    QQuickItem *picture = page.findOnScreen(QStringLiteral("local-viewer-image-1"));
+    ASSERT_TRUE(picture);
+    ulong when = 1000;
+    for (int i = 0; i < 2; ++i)
+        page.wheel(picture, QPoint(0, 120), QPoint(), when += 400);
+    ASSERT_TRUE(page.waitUntil([&] { return picture->scale() > 1.3; })) << picture->scale();
+    EXPECT_NEAR(picture->scale(), 1.15 * 1.15, 1e-6);
+    for (int i = 0; i < 20; ++i)
+        page.wheel(picture, QPoint(0, 120), QPoint(), when += 400);
+    ASSERT_TRUE(page.waitUntil([&] { return picture->scale() >= 5; }));
+    EXPECT_DOUBLE_EQ(picture->scale(), 5);
     page.click(page.findOnScreen(QStringLiteral("local-viewer-close")));
     ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("local-viewer-position")); }));
 

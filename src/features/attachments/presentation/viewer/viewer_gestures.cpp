@@ -8,7 +8,7 @@ AttachmentViewerState::AttachmentViewerState(QObject *parent) : QObject(parent) 
 
 AttachmentViewerState::Shown AttachmentViewerState::shown() const
 {
-    return {m_scope, count(), m_index, m_barsVisible, m_dragging, m_dragOffset, currentScale()};
+    return {m_scope, count(), m_index, m_barsVisible, m_dragging, m_dragOffset, currentScale(), transformFor(m_index)};
 }
 
 void AttachmentViewerState::signalFrom(const Shown &before, bool imagesReplaced)
@@ -24,6 +24,26 @@ void AttachmentViewerState::signalFrom(const Shown &before, bool imagesReplaced)
         Q_EMIT dragChanged();
     if (before.scale != currentScale())
         Q_EMIT zoomChanged();
+    if (!(before.transform == transformFor(m_index)))
+        Q_EMIT transformChanged();
+}
+
+void AttachmentViewerState::setMinScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_minScale)
+        return;
+    m_minScale = scale;
+    m_maxScale = std::max(m_maxScale, m_minScale);
+    Q_EMIT limitsChanged();
+}
+
+void AttachmentViewerState::setMaxScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_maxScale)
+        return;
+    m_maxScale = scale;
+    m_minScale = std::min(m_minScale, m_maxScale);
+    Q_EMIT limitsChanged();
 }
 
 void AttachmentViewerState::setScope(const QString &scope)
@@ -110,7 +130,34 @@ void AttachmentViewerState::pageChanged(int index)
 void AttachmentViewerState::setTransform(int index, qreal scale, qreal x, qreal y)
 {
     const Shown before = shown();
-    m_transforms[index] = Transform{std::clamp(scale, kMinScale, kMaxScale), x, y};
+    m_transforms[index] = Transform{std::clamp(scale, m_minScale, m_maxScale), x, y};
+    signalFrom(before);
+}
+
+void AttachmentViewerState::pinch(int index, ViewerTransform start, qreal factor, qreal cx, qreal cy)
+{
+    if (start.scale <= 0 || factor <= 0)
+        return;
+    // The point under the fingers' centre stays under it.
+    const qreal scale = std::clamp(start.scale * factor, m_minScale, m_maxScale);
+    const qreal k = scale / start.scale;
+    setTransform(index, scale, cx - k * (cx - start.x), cy - k * (cy - start.y));
+}
+
+void AttachmentViewerState::zoomAt(int index, qreal factor, qreal x, qreal y)
+{
+    const Shown before = shown();
+    if (factor <= 0)
+        return;
+    const Transform t = transformFor(index);
+    const qreal scale = std::min(t.scale * factor, m_maxScale);
+    if (scale <= 1) {
+        m_transforms.remove(index);
+    } else {
+        // The point under the pointer stays where it is.
+        const qreal k = scale / t.scale;
+        m_transforms[index] = Transform{scale, x - k * (x - t.x), y - k * (y - t.y)};
+    }
     signalFrom(before);
 }
 
@@ -141,7 +188,7 @@ void AttachmentViewerState::doubleTap(int index, qreal x, qreal y)
         m_transforms[index] = Transform{};
     } else {
         // About the tap: move the origin there, scale 2.5, move back.
-        const qreal k = 2.5;
+        const qreal k = std::min<qreal>(2.5, m_maxScale);
         m_transforms[index] = Transform{k, x - k * x, y - k * y};
     }
     signalFrom(before);

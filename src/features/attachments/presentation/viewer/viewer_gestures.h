@@ -46,6 +46,11 @@ class AttachmentViewerState : public QObject {
     Q_PROPERTY(qreal backdropOpacity READ backdropOpacity NOTIFY dragChanged FINAL)
     Q_PROPERTY(qreal currentScale READ currentScale NOTIFY zoomChanged FINAL)
     Q_PROPERTY(bool panEnabled READ panEnabled NOTIFY zoomChanged FINAL)
+    // The shown page's zoom and pan (the other pages are at rest).
+    Q_PROPERTY(orvane::ViewerTransform currentTransform READ currentTransform NOTIFY transformChanged FINAL)
+    // How far a pinch may shrink and enlarge a page (0.5 and 6 unless set).
+    Q_PROPERTY(qreal minScale READ minScale WRITE setMinScale NOTIFY limitsChanged FINAL)
+    Q_PROPERTY(qreal maxScale READ maxScale WRITE setMaxScale NOTIFY limitsChanged FINAL)
 
 public:
     static constexpr qreal kMaxDrag = 460;
@@ -61,6 +66,7 @@ public:
         qreal x = 0;
         qreal y = 0;
         bool isIdentity() const { return scale == 1 && x == 0 && y == 0; }
+        bool operator==(const Transform &) const = default;
     };
 
     explicit AttachmentViewerState(QObject *parent = nullptr);
@@ -84,6 +90,11 @@ public:
     qreal backdropOpacity() const { return 1 - 0.72 * std::min(m_dragOffset / kMaxDrag, 1.0); }
     qreal currentScale() const { return scaleOf(m_index); }
     bool panEnabled() const { return currentScale() > kPanScale; }
+    ViewerTransform currentTransform() const { return transformOf(m_index); }
+    qreal minScale() const { return m_minScale; }
+    void setMinScale(qreal scale);
+    qreal maxScale() const { return m_maxScale; }
+    void setMaxScale(qreal scale);
 
     Transform transformFor(int index) const { return m_transforms.value(index); }
     qreal scaleOf(int index) const;
@@ -93,8 +104,15 @@ public:
     Q_INVOKABLE void setInitialIndex(int index);
     // Another page became current: the page left behind is reset.
     Q_INVOKABLE void pageChanged(int index);
-    // The pinch and pan of a page, as the zoom area reports it (scale clamped 0.5..6).
+    // The pinch and pan of a page, as the zoom area reports it (scale held
+    // within minScale..maxScale).
     Q_INVOKABLE void setTransform(int index, qreal scale, qreal x, qreal y);
+    // A pinch under way: the page as it was when the pinch began, scaled by
+    // `factor` about the fingers' centre (cx, cy), held within the limits.
+    Q_INVOKABLE void pinch(int index, orvane::ViewerTransform start, qreal factor, qreal cx, qreal cy);
+    // A scroll step: the page zoomed by `factor` about (x, y), never past
+    // maxScale; back at the fitted size it is at rest again.
+    Q_INVOKABLE void zoomAt(int index, qreal factor, qreal x, qreal y);
     Q_INVOKABLE void interactionStarted();
     // The end of a pinch: closes below 0.72, springs back below 0.999.
     Q_INVOKABLE void interactionEnded();
@@ -116,6 +134,9 @@ Q_SIGNALS:
     void dragChanged();
     // currentScale, panEnabled
     void zoomChanged();
+    // currentTransform: every step of a pinch or a pan
+    void transformChanged();
+    void limitsChanged();
     void closeRequested();
     // A page's transformation goes back to the identity over 240 ms (ease-out cubic).
     void springBack(int index);
@@ -126,6 +147,7 @@ private:
         int count = 0, index = 0;
         bool barsVisible = true, dragging = false;
         qreal dragOffset = 0, scale = 1;
+        Transform transform;
     };
     Shown shown() const;
     // Signals each concern whose values differ from `before`.
@@ -142,6 +164,8 @@ private:
     bool m_dragging = false;
     std::optional<QPointF> m_dragStart;
     int m_pointers = 0;
+    qreal m_minScale = kMinScale;
+    qreal m_maxScale = kMaxScale;
 };
 
 } // namespace orvane

@@ -13,7 +13,10 @@ Item {
     // What the picture is fetched through (the viewer page's).
     property AttachmentServicesController services: null
 
-    readonly property viewerTransform transformation: root.viewerState.transformOf(root.index)
+    // Only the shown page is ever zoomed: the others rest at the fitted size.
+    readonly property viewerTransform transformation: root.index === root.viewerState.index
+                                                      ? root.viewerState.currentTransform
+                                                      : root.viewerState.transformOf(root.index)
     property bool springing: false
 
     clip: true
@@ -90,27 +93,18 @@ Item {
 
     PinchHandler {
         target: null
-        property real startScale: 1
-        property real startX: 0
-        property real startY: 0
+        property viewerTransform start
         onActiveChanged: {
             if (active) {
-                startScale = root.transformation.scale
-                startX = root.transformation.x
-                startY = root.transformation.y
+                start = root.transformation
                 root.viewerState.interactionStarted()
             } else {
                 root.viewerState.interactionEnded()
             }
         }
         onActiveScaleChanged: {
-            if (!active)
-                return
-            var s = Math.max(0.5, Math.min(6, startScale * activeScale))
-            var k = s / startScale
-            var cx = centroid.position.x
-            var cy = centroid.position.y
-            root.viewerState.setTransform(root.index, s, cx - k * (cx - startX), cy - k * (cy - startY))
+            if (active)
+                root.viewerState.pinch(root.index, start, activeScale, centroid.position.x, centroid.position.y)
         }
     }
     DragHandler {
