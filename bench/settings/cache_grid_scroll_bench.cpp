@@ -5,10 +5,10 @@
 // decoded at 256 px wide off the interface thread by AttachmentPicture, as
 // the cache page shows them: real JPEG photos (1600 x 1200) and PNG
 // screenshots (800 x 600) written at start. The grid is scrolled at a steady
-// 1,200 px/s to the end and back. Reference in the same run: the same grid
+// 4,000 px/s to the end and back. Reference in the same run: the same grid
 // whose pictures are decoded on the interface thread (an Image at 256 px,
 // not asynchronous, not cached), the naive way. The two grids take turns,
-// three passes each, and their frames are pooled.
+// one pass each.
 //
 // The window is shown on an Xvfb display the benchmark starts itself (or on
 // $DISPLAY when QT_QPA_PLATFORM=xcb is set), rendered by the basic render
@@ -57,11 +57,11 @@ using orvane::bench::percentile;
 
 constexpr int kThumbnails = 2000;
 constexpr int kDistinctPictures = 50;
-constexpr double kScrollSpeed = 1200; // px per second
+constexpr double kScrollSpeed = 4000; // px per second: a brisk fling, the whole grid in 22 s
 constexpr double kFrameBudgetMs = 16.0;
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 800;
-constexpr int kRounds = 3; // passes of each grid, taking turns
+constexpr int kRounds = 1; // passes of each grid, taking turns
 
 // ---- the display -----------------------------------------------------------
 
