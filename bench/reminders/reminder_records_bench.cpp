@@ -10,6 +10,7 @@
 #include "core/json/json_readers.h"
 #include "features/reminders/domain/reminder_models.h"
 #include "support/bench_figures.h"
+#include "support/bench_stats.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,20 +28,10 @@
 
 using namespace orvane;
 using namespace orvane::reminders;
-using Steady = std::chrono::steady_clock;
 
 namespace {
 
-template <typename F> double bestOfMs(int runs, F &&f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Steady::now();
-        f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
-    }
-    return best;
-}
+using orvane::bench::bestOfMs;
 
 std::string listingText()
 {
