@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <fcntl.h>
@@ -28,6 +30,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orvane::test {
 namespace {
@@ -277,11 +280,21 @@ TEST_F(CachePagesTest, TheLastListingShowsAtOnceBeforeTheDiskIsRead)
     runUntil(repo->cachedAttachments());
     cache("newer clip", QStringLiteral("b.mp4"), QStringLiteral("video/mp4"), QStringLiteral("FILE"));
 
+    // The folder's queue is held, so the fresh listing cannot end before the first look.
+    QSemaphore held;
+    bool released = false;
+    const auto release = qScopeGuard([&] {
+        if (!std::exchange(released, true))
+            held.release();
+    });
+    cacheFolderQueue(repo->cacheDirectory())->start([&held] { held.acquire(); });
     watches.push_back(page.container().watch(cacheCategoryProvider(QStringLiteral("video"))));
     auto *controller = page.container().notifier(cacheCategoryProvider(QStringLiteral("video")));
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->phase(), CacheCategoryController::Phase::Listed);
     EXPECT_EQ(names(controller), QStringList{clip});
+    if (!std::exchange(released, true))
+        held.release();
     ASSERT_TRUE(settled(controller));
     EXPECT_EQ(controller->count(), 2) << "then the fresh listing replaces it";
 }
