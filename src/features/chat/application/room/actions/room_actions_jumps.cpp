@@ -376,6 +376,7 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
             std::optional<int> row =
                 firstUnreadRowIndex(m_room->current().messages(), first, m_room->current().hasMoreBefore);
             int waits = 0;
+            int pageWaits = 0;
             int pages = 0;
             bool stop = false;
             while (!row && !stop) {
@@ -397,17 +398,30 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
                         searched = true;
                         break;
                     }
-                    QPointer<ChatRoomController> room = self->m_room;
-                    bool pageFailed = false;
-                    try {
-                        co_await room->loadOlder();
-                    } catch (const ApiException &) {
-                        pageFailed = true;
-                    }
-                    ++pages;
-                    if (pageFailed) {
-                        searched = true;
-                        break;
+                    if (s.loadingMore) {
+                        // A page the scroll asked for is on its way: wait for it. Asking again
+                        // would return at once, without a page and without yielding, so the
+                        // search would spend its pages before that one could land.
+                        if (pageWaits >= kAutoLocateWaits) {
+                            stop = true;
+                            break;
+                        }
+                        ++pageWaits;
+                        co_await sleepFor(kAutoLocateWaitMs);
+                    } else {
+                        pageWaits = 0;
+                        QPointer<ChatRoomController> room = self->m_room;
+                        bool pageFailed = false;
+                        try {
+                            co_await room->loadOlder();
+                        } catch (const ApiException &) {
+                            pageFailed = true;
+                        }
+                        ++pages;
+                        if (pageFailed) {
+                            searched = true;
+                            break;
+                        }
                     }
                 }
                 if (!self || !self->m_room || !self->m_viewport || !view->attached() || view->offset() > kAtBottomPx) {
