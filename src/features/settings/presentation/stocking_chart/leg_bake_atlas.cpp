@@ -78,9 +78,9 @@ LegBakeAtlas LegBakeAtlas::bake(StockingColorPreset preset, const BakeCacheKey &
             ++failed;
     }
     if (failed > 0)
-        qCWarning(lcStockingBake).nospace() << "could not allocate the textures of " << failed << " of " << count
-                                            << " chart legs (" << metrics.legWidth << " x " << metrics.legLength
-                                            << " at ratio " << pixelRatio << "); they are drawn flat";
+        qCWarning(lcStockingBake).nospace()
+            << "could not allocate the textures of " << failed << " of " << count << " chart legs (" << metrics.legWidth
+            << " x " << metrics.legLength << " at ratio " << pixelRatio << "); they are drawn flat";
     return atlas;
 }
 
@@ -128,8 +128,8 @@ void LegAtlasCache::setReleaseObserver(std::function<void(const LegBakeAtlas *)>
 const LegBakeAtlas *LegAtlasCache::ensure(const ChartMetrics &metrics, const Look &look, double devicePixelRatio)
 {
     const double ratio = bakeRatio(devicePixelRatio);
-    const BakeCacheKey key = BakeCacheKey::make(metrics.size, ratio, look.dark, look.style, look.preset,
-                                                look.plumpness, metrics.count);
+    const BakeCacheKey key =
+        BakeCacheKey::make(metrics.size, ratio, look.dark, look.style, look.preset, look.plumpness, metrics.count);
     if (m_current && m_current->key == key) {
         if (m_wanted && *m_wanted != key) {
             // Back to what is already drawn: whatever was pending is moot.

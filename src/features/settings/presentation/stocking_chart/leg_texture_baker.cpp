@@ -94,8 +94,7 @@ void applyTopFade(QPainter &painter, bool dark, double width, double fadeTopY, d
 {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    const QLinearGradient gradient =
-        canvas::buildTopFadeGradient(QColor(Qt::white), dark, fadeBottomY, fadeTopY, 1.0);
+    const QLinearGradient gradient = canvas::buildTopFadeGradient(QColor(Qt::white), dark, fadeBottomY, fadeTopY, 1.0);
     painter.fillRect(QRectF(0, 0, width, fadeBottomY + 4), QBrush(gradient));
     painter.restore();
 }
@@ -113,12 +112,20 @@ QImage allocateImage(int width, int height)
     return image;
 }
 
+// Whether a premultiplied and a coverage image of the size can be allocated
+// now (they are released again at once).
+bool scratchAvailable(int width, int height)
+{
+    const QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QImage mask(width, height, QImage::Format_Alpha8);
+    return !layer.isNull() && !mask.isNull();
+}
+
 } // namespace
 
 LegTextureBaker::LegTextureBaker(bool dark, StockingChartStyle style, StockingColorPreset preset)
     : m_dark(dark), m_style(style), m_preset(preset)
-{
-}
+{}
 
 QRgb LegTextureBaker::skinLineColor() const
 {
@@ -156,6 +163,11 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     QImage skin = allocateImage(width, height);
     QImage stocking = skin.isNull() ? QImage() : allocateImage(width, height);
     if (skin.isNull() || stocking.isNull())
+        return leg;
+    // The blurred shapes and meshes paint through scratch images no larger
+    // than the leg's image; make sure that much more can be had before any
+    // layer starts, so that no layer is left out of a finished image.
+    if (!scratchAvailable(width, height))
         return leg;
 
     const LegMapping map{leg.originX, leg.baseY, legLength, legWidth};
