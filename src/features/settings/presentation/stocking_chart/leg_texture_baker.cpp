@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -177,18 +178,27 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     const double fadeTopY = map.yOf(m_dark ? 0.99 : 0.992);
     const double fadeBottomY = map.yOf(m_dark ? 0.8 : 0.85);
 
-    auto paintSkin = [&](QPainter &painter) {
+    const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
+
+    // The skin, clipped to the leg: both pictures start with the same layers,
+    // so they are painted once and the stockinged picture starts from a copy.
+    {
+        QPainter painter(&skin);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
         if (sunlit)
             bake::paintSunlitSkin(painter, m_dark, mirrored, legPath, pose, map);
         else
             bake::paintPainterlySkin(painter, m_dark, mirrored, legPath, pose, map);
-    };
+    }
+    if (!spec.isOpaque) {
+        std::memcpy(stocking.bits(), skin.constBits(), std::size_t(skin.sizeInBytes()));
+    }
 
     {
         QPainter painter(&skin);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixelRatio, pixelRatio);
-        paintSkin(painter);
         if (sunlit)
             paintSunlitLineart(painter, contours, m_dark);
         else
@@ -197,12 +207,9 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     }
 
     {
-        const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
         QPainter painter(&stocking);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixelRatio, pixelRatio);
-        if (!spec.isOpaque)
-            paintSkin(painter);
         painter.save();
         painter.setClipPath(legPath, Qt::IntersectClip);
         bake::paintSheerNylonMesh(painter, pose, spec, sunlit, map);
