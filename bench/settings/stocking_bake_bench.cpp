@@ -39,6 +39,7 @@ BakeFigures g_dpr2, g_dpr3;
 int g_resizeBakes = 0;
 int g_naiveResizeBakes = 0;
 double g_naiveResizeMs = 0;
+double g_oneThreadMs = 0;
 
 double threadCpuMs()
 {
@@ -111,6 +112,26 @@ void BM_SyncBake(benchmark::State &state)
     (ratio > 2 ? g_dpr3 : g_dpr2).naiveMs = orvane::bench::p50(wall);
 }
 
+// The six legs one after another on one thread: the cost of the pictures
+// themselves, without the pool.
+void BM_OneThreadLegs(benchmark::State &state)
+{
+    const ChartMetrics metrics = ChartMetrics::compute(kLegs, kChart, 0.2);
+    const LegTextureBaker baker(false, StockingChartStyle::sunlit, StockingColorPreset::black);
+    std::vector<double> wall;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kLegs; ++i) {
+            const BakedLeg leg = baker.bakeLeg(metrics.paired && i % 2 == 1, poseFor(i, metrics.paired, 0.2), 2,
+                                               metrics.legLength, metrics.legWidth);
+            benchmark::DoNotOptimize(leg.skinImage.constBits());
+        }
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g_oneThreadMs = orvane::bench::p50(wall);
+}
+
 void spin(int ms)
 {
     QEventLoop loop;
@@ -169,6 +190,7 @@ void BM_ResizeBakingEveryKey(benchmark::State &state)
 
 BENCHMARK(BM_WorkerBake)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 BENCHMARK(BM_SyncBake)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
+BENCHMARK(BM_OneThreadLegs)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 BENCHMARK(BM_ResizeThroughCache)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ResizeBakingEveryKey)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -180,6 +202,7 @@ void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures 
                     "(%.0fx the worker bake's GUI share)\n",
                     name, f.workerMs, f.guiShareMs, f.naiveMs, f.guiShareMs > 0 ? f.naiveMs / f.guiShareMs : 0.0);
     }
+    std::printf("the six legs one after another on one thread at ratio 2: %.1f ms\n", g_oneThreadMs);
     std::printf("60-step resize: %d bakes through the cache (target <= 2), %d when baking on every key change "
                 "(%.0f ms of GUI thread)\n",
                 g_resizeBakes, g_naiveResizeBakes, g_naiveResizeMs);
