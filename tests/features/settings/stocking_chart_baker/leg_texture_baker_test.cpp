@@ -166,6 +166,26 @@ TEST(LegTextureBaker, OnlyTheOpaqueStockingHidesTheSkin)
     }
 }
 
+// The mirrored flag reaches only the skin (its blush and outer thigh shadow
+// change sides): a stocking picture that does not change with it has no skin.
+TEST(LegTextureBaker, TheOpaqueStockingPictureHasNoSkinLayer)
+{
+    const LegPose pose = LegPose::rest(2);
+    for (bool dark : {false, true}) {
+        for (StockingChartStyle style : allStockingChartStyles) {
+            SCOPED_TRACE(testing::Message() << dark << int(style));
+            const LegTextureBaker opaque(dark, style, StockingColorPreset::opaqueBlack);
+            EXPECT_EQ(opaque.bakeLeg(false, pose, 2, 200, 20).stockingImage,
+                      opaque.bakeLeg(true, pose, 2, 200, 20).stockingImage);
+            for (StockingColorPreset preset : {StockingColorPreset::black, StockingColorPreset::white}) {
+                const LegTextureBaker sheer(dark, style, preset);
+                EXPECT_NE(sheer.bakeLeg(false, pose, 2, 200, 20).stockingImage,
+                          sheer.bakeLeg(true, pose, 2, 200, 20).stockingImage);
+            }
+        }
+    }
+}
+
 TEST(LegTextureBaker, TheFlatLegColourIsTheSkinsMidTone)
 {
     for (bool dark : {false, true}) {
