@@ -1,5 +1,7 @@
 #include "features/settings/presentation/stocking_chart/leg_poses.h"
 
+#include "shared/design/canvas/top_fade.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,12 +11,7 @@ namespace orvane::settings {
 
 namespace {
 
-// Until the shared canvas helpers land here: the same cubic smoothstep.
-double smoothstep(double edge0, double edge1, double x)
-{
-    const double u = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return u * u * (3 - 2 * u);
-}
+using canvas::smoothstep;
 
 double bump(double x, double c, double w)
 {
