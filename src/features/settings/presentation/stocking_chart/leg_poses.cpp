@@ -186,7 +186,8 @@ LegPose LegPose::withPlumpness(bool mirrored, double plumpness) const
     // deformation is kept.
     LegPose pose = *this;
     const double p = std::clamp(plumpness, 0.0, 1.0);
-    if (std::abs(p - 0.2) < 0.005) {
+    // A plumpness that is no number draws the plain shape.
+    if (!std::isfinite(p) || std::abs(p - 0.2) < 0.005) {
         if (!m_plump)
             return pose;
         pose.m_plump = false;
