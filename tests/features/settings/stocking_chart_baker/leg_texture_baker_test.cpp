@@ -1,4 +1,5 @@
 #include "features/settings/presentation/stocking_chart/leg_bake_atlas.h"
+#include "features/settings/presentation/stocking_chart/leg_baker_parts.h"
 #include "features/settings/presentation/stocking_chart/leg_texture_baker.h"
 #include "shared/design/canvas/top_fade.h"
 #include "support/log_capture.h"
@@ -183,6 +184,21 @@ TEST(LegTextureBaker, TheOpaqueStockingPictureHasNoSkinLayer)
                           sheer.bakeLeg(true, pose, 2, 200, 20).stockingImage);
             }
         }
+    }
+}
+
+// The knit courses fade in from 2.4 to 4.8 device pixels between them and are
+// left out at a fade of 0.05 or less.
+TEST(LegTextureBaker, KnitCoursesFadeWithTheirDevicePitch)
+{
+    struct Case {
+        double legLength;
+        double ratio;
+        double fade;
+    };
+    for (const Case &c : {Case{200, 2, 0.6077}, Case{150, 1.5, 0.0112}, Case{290, 3, 1.0}, Case{112, 1.5, 0.0112}}) {
+        SCOPED_TRACE(testing::Message() << c.legLength << " at " << c.ratio);
+        EXPECT_NEAR(orvane::settings::bake::knitFade(c.legLength, c.ratio), c.fade, 0.001);
     }
 }
 
