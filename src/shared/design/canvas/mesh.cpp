@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -336,6 +337,38 @@ void texturedRun(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, st
     }
 }
 
+#ifdef __SSE2__
+// The common run, sampling and compositing "over" in 16-bit lanes: no
+// clamping, full strength. The same arithmetic as the scalar path.
+void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, std::int32_t u, std::int32_t v,
+                     std::int32_t du, std::int32_t dv)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; d != end; ++d, u += du, v += dv) {
+        const std::int32_t su = u - 0x8000, sv = v - 0x8000;
+        const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
+        const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra)), zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride)), zero);
+        const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                                              8);
+        const __m128i both =
+            _mm_mullo_epi16(column, _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx))));
+        const __m128i src = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        // d · (255 − sa) / 255, rounded as byteMul does.
+        const __m128i rest = _mm_sub_epi16(full, _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)));
+        const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*d)), zero);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(dst, rest), half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        *d = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(src, t), zero)));
+    }
+}
+#endif
+
 template <MeshComposite C>
 void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedMesh &mesh, const QImage &texture)
 {
@@ -365,6 +398,12 @@ void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedM
             const std::int64_t last = x1 - x0 - 1;
             const bool inside = sample.inside(u, v, u + std::int64_t(du) * last, v + std::int64_t(dv) * last);
             if (alpha == 255) {
+#ifdef __SSE2__
+                if (C == MeshComposite::sourceOver && inside) {
+                    texturedRunOver(d, end, sample, u, v, du, dv);
+                    return;
+                }
+#endif
                 if (inside)
                     texturedRun<C, false, false>(d, end, sample, u, v, du, dv, alpha);
                 else
@@ -530,8 +569,15 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
     const QRect area = deviceBox.toAlignedRect() & reachableDeviceRect(painter);
     if (area.isEmpty())
         return;
-    QImage scratch(area.size(), QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(0);
+    // The scratch pixels are kept per thread, so that a frame's meshes do not
+    // each map and fault in fresh memory.
+    thread_local std::vector<std::uint32_t> scratchPixels;
+    const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
+    if (scratchPixels.size() < count)
+        scratchPixels.resize(count);
+    std::memset(scratchPixels.data(), 0, count * sizeof(std::uint32_t));
+    QImage scratch(reinterpret_cast<uchar *>(scratchPixels.data()), area.width(), area.height(),
+                   qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     // Inside the scratch image the mesh composites over transparency; its
     // blend with the device happens when the image is drawn.
     raster(Target{&scratch, wholeImage(scratch), 255}, toDevice * QTransform::fromTranslate(-area.x(), -area.y()),
