@@ -338,8 +338,9 @@ void texturedRun(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, st
 }
 
 #ifdef __SSE2__
-// The common run, sampling and compositing "over" in 16-bit lanes: no
-// clamping, full strength. The same arithmetic as the scalar path.
+// The common run, sampling and compositing "over" in 16-bit lanes at full
+// strength. The same arithmetic as the scalar path.
+template <bool Clamped>
 void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, std::int32_t u, std::int32_t v,
                      std::int32_t du, std::int32_t dv)
 {
@@ -349,10 +350,21 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
     for (; d != end; ++d, u += du, v += dv) {
         const std::int32_t su = u - 0x8000, sv = v - 0x8000;
         const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
-        const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
-        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra)), zero);
-        const __m128i bottom =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride)), zero);
+        __m128i topTexels, bottomTexels; // the two neighbours of each row, side by side
+        if constexpr (Clamped) {
+            const int x = su >> 16, y = sv >> 16;
+            const int xa = std::clamp(x, 0, sample.w - 1), xb = std::clamp(x + 1, 0, sample.w - 1);
+            const std::uint32_t *ra = sample.bits + std::clamp(y, 0, sample.h - 1) * sample.stride;
+            const std::uint32_t *rb = sample.bits + std::clamp(y + 1, 0, sample.h - 1) * sample.stride;
+            topTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
+            bottomTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
+        } else {
+            const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
+            topTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra));
+            bottomTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride));
+        }
+        const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
+        const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
         const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
                                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
                                               8);
@@ -399,8 +411,11 @@ void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedM
             const bool inside = sample.inside(u, v, u + std::int64_t(du) * last, v + std::int64_t(dv) * last);
             if (alpha == 255) {
 #ifdef __SSE2__
-                if (C == MeshComposite::sourceOver && inside) {
-                    texturedRunOver(d, end, sample, u, v, du, dv);
+                if (C == MeshComposite::sourceOver) {
+                    if (inside)
+                        texturedRunOver<false>(d, end, sample, u, v, du, dv);
+                    else
+                        texturedRunOver<true>(d, end, sample, u, v, du, dv);
                     return;
                 }
 #endif
