@@ -64,12 +64,15 @@ void registerStickerFonts()
     static std::once_flag once;
     std::call_once(once, [] {
         for (const StickerFamily &f : stickerFamilies()) {
+            // The family the first file declares; the known name when none loads.
             QString family = f.family;
+            bool first = true;
             for (const QString &file : stickerFontFiles(f.name)) {
                 const int id = QFontDatabase::addApplicationFont(file);
                 const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-                if (!loaded.isEmpty() && file == stickerFontFiles(f.name).constFirst())
+                if (first && !loaded.isEmpty())
                     family = loaded.constFirst();
+                first = first && loaded.isEmpty();
             }
             QFont::insertSubstitutions(f.name, {family, kCjkFallback});
         }

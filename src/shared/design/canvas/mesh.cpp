@@ -139,27 +139,6 @@ struct Bounds {
     int x0, y0, x1, y1; // inclusive-exclusive pixel range
 };
 
-// The first k in 0..width at which v + k · step ≥ 0 (step > 0), walked from a
-// guess by exact integer steps.
-inline std::int64_t firstInside(std::int64_t v, std::int64_t step, std::int64_t k, std::int64_t width)
-{
-    while (k > 0 && v + (k - 1) * step >= 0)
-        --k;
-    while (k < width && v + k * step < 0)
-        ++k;
-    return k;
-}
-
-// The last k in −1..width − 1 at which v − k · fall ≥ 0 (fall > 0).
-inline std::int64_t lastInside(std::int64_t v, std::int64_t fall, std::int64_t k, std::int64_t width)
-{
-    while (k < width - 1 && v - (k + 1) * fall >= 0)
-        ++k;
-    while (k >= 0 && v - k * fall < 0)
-        --k;
-    return k;
-}
-
 // Calls span(y, xBegin, xEnd) for each row's run of covered pixel centres.
 // Each edge's boundary is walked on from the row above, so a row costs a few
 // integer steps.
@@ -181,37 +160,55 @@ template <typename Span> void scanTriangle(const Setup &s, const Bounds &clip, S
         return;
 
     const std::int64_t width = bx1 - bx0;
-    std::int64_t stepX[3], stepY[3], e[3], k[3];
+    // Per edge: its change per pixel right and down, its boundary k on the
+    // current row (the first inside pixel of a left edge, the last of a right
+    // one, relative to bx0), and its function plus bias at that pixel.
+    std::int64_t stepX[3], stepY[3], k[3], at[3];
     for (int i = 0; i < 3; ++i) {
-        // The change of the edge function per pixel right and down, and its
-        // value at the first row's first pixel centre.
         stepX[i] = -(s.v[(i + 1) % 3].y - s.v[i].y) * kSub;
         stepY[i] = (s.v[(i + 1) % 3].x - s.v[i].x) * kSub;
-        e[i] = edgeAt(s, i, std::int64_t(bx0) * kSub + kHalf, std::int64_t(by0) * kSub + kHalf);
-        // The first row's boundary, guessed in floating point.
-        const double v = double(e[i] + s.bias[i]);
+        const std::int64_t e =
+            edgeAt(s, i, std::int64_t(bx0) * kSub + kHalf, std::int64_t(by0) * kSub + kHalf) + s.bias[i];
+        // The first row's boundary, guessed in floating point and then
+        // walked exactly.
+        const double v = double(e);
         if (stepX[i] > 0)
             k[i] = std::int64_t(std::clamp(std::ceil(-v / double(stepX[i])), 0.0, double(width)));
         else if (stepX[i] < 0)
             k[i] = std::int64_t(std::clamp(std::floor(v / double(-stepX[i])), -1.0, double(width - 1)));
         else
             k[i] = 0;
+        at[i] = e + k[i] * stepX[i];
     }
     for (int y = by0; y < by1; ++y) {
         std::int64_t kMin = 0, kMax = width - 1;
         bool empty = false;
         for (int i = 0; i < 3; ++i) {
-            const std::int64_t v = e[i] + s.bias[i];
-            if (stepX[i] > 0) {
-                k[i] = firstInside(v, stepX[i], k[i], width);
+            const std::int64_t step = stepX[i];
+            if (step > 0) { // inside from the boundary rightwards
+                while (k[i] > 0 && at[i] - step >= 0) {
+                    at[i] -= step;
+                    --k[i];
+                }
+                while (k[i] < width && at[i] < 0) {
+                    at[i] += step;
+                    ++k[i];
+                }
                 kMin = std::max(kMin, k[i]);
-            } else if (stepX[i] < 0) {
-                k[i] = lastInside(v, -stepX[i], k[i], width);
+            } else if (step < 0) { // inside from the boundary leftwards
+                while (k[i] < width - 1 && at[i] + step >= 0) {
+                    at[i] += step;
+                    ++k[i];
+                }
+                while (k[i] >= 0 && at[i] < 0) {
+                    at[i] -= step;
+                    --k[i];
+                }
                 kMax = std::min(kMax, k[i]);
             } else {
-                empty = empty || v < 0;
+                empty = empty || at[i] < 0;
             }
-            e[i] += stepY[i];
+            at[i] += stepY[i];
         }
         if (!empty && kMin <= kMax)
             span(y, bx0 + int(kMin), bx0 + int(kMax) + 1);
@@ -338,8 +335,9 @@ void texturedRun(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, st
 }
 
 #ifdef __SSE2__
-// The common run, sampling and compositing "over" in 16-bit lanes: no
-// clamping, full strength. The same arithmetic as the scalar path.
+// The common run, sampling and compositing "over" in 16-bit lanes at full
+// strength. The same arithmetic as the scalar path.
+template <bool Clamped>
 void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, std::int32_t u, std::int32_t v,
                      std::int32_t du, std::int32_t dv)
 {
@@ -349,10 +347,21 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
     for (; d != end; ++d, u += du, v += dv) {
         const std::int32_t su = u - 0x8000, sv = v - 0x8000;
         const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
-        const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
-        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra)), zero);
-        const __m128i bottom =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride)), zero);
+        __m128i topTexels, bottomTexels; // the two neighbours of each row, side by side
+        if constexpr (Clamped) {
+            const int x = su >> 16, y = sv >> 16;
+            const int xa = std::clamp(x, 0, sample.w - 1), xb = std::clamp(x + 1, 0, sample.w - 1);
+            const std::uint32_t *ra = sample.bits + std::clamp(y, 0, sample.h - 1) * sample.stride;
+            const std::uint32_t *rb = sample.bits + std::clamp(y + 1, 0, sample.h - 1) * sample.stride;
+            topTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
+            bottomTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
+        } else {
+            const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
+            topTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra));
+            bottomTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride));
+        }
+        const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
+        const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
         const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
                                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
                                               8);
@@ -399,8 +408,11 @@ void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedM
             const bool inside = sample.inside(u, v, u + std::int64_t(du) * last, v + std::int64_t(dv) * last);
             if (alpha == 255) {
 #ifdef __SSE2__
-                if (C == MeshComposite::sourceOver && inside) {
-                    texturedRunOver(d, end, sample, u, v, du, dv);
+                if (C == MeshComposite::sourceOver) {
+                    if (inside)
+                        texturedRunOver<false>(d, end, sample, u, v, du, dv);
+                    else
+                        texturedRunOver<true>(d, end, sample, u, v, du, dv);
                     return;
                 }
 #endif
