@@ -1,0 +1,47 @@
+#pragma once
+
+// The layout rules of the chart's foreground, shared by its painter and tests:
+// the chart's type, the label slots, the callout's text and bubble.
+
+#include "features/settings/presentation/stocking_chart/stocking_chart_painter.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPaintDevice;
+
+namespace orvane::settings::stocking_axes {
+
+// A chart font of a fractional pixel size for a device: the size is set in
+// points converted at the device's logical dpi, so that text laid out for the
+// device comes out at exactly that many logical pixels.
+QFont chartFont(double pixelSize, const QPaintDevice *device, QFont::Weight weight = QFont::Normal);
+
+// The type and slots of the labels under the legs.
+struct LabelType {
+    double slotWidth = 0; // never below 18
+    bool narrow = false;  // slots below 36 px
+    double nameSize = 0;
+    double sizeTextSize = 0;
+    double pillWidth = 0;
+    double underlineHalf = 0;
+};
+LabelType labelType(const ChartMetrics &metrics);
+// The centre x of the label of datum index.
+double labelCenterX(const ChartMetrics &metrics, const LabelType &type, int index);
+
+// round(bytes / total × 100), 0 when total is below 1.
+int calloutPercent(qint64 bytes, qint64 totalBytes);
+// "<name> · 暂无缓存" without files, else "<name> <size> · <percent>%".
+QString calloutText(const CacheStockingDatum &datum, qint64 totalBytes);
+
+struct CalloutBubble {
+    QString text; // as drawn: one line, ellipsised to the bubble's maximum width
+    QRectF box;   // the bubble without its tail
+    double tipX = 0;
+};
+// The callout of datum index at level, laid out for device.
+CalloutBubble calloutBubble(const AxesLayer &layer, int index, double level, const QPaintDevice *device);
+
+} // namespace orvane::settings::stocking_axes
