@@ -29,7 +29,10 @@ void strokePathBlurred(QPainter &painter, const QPainterPath &path, const QPen &
 
 // The shadow a raised surface of this outline casts at elevation (logical
 // pixels): a soft ambient shadow all round and a key shadow below it, both in
-// color's tone (its alpha sets their strength).
+// color's tone (its alpha sets their strength). The model: the ambient shadow
+// is the outline blurred by sigma elevation / 2 in place, at half color's
+// alpha; the key shadow is the outline moved down by elevation / 2 and blurred
+// by sigma elevation, at color's alpha; the ambient one is drawn first.
 void drawElevationShadow(QPainter &painter, const QPainterPath &path, const QColor &color, double elevation);
 
 } // namespace orvane::canvas

@@ -1,5 +1,7 @@
 #include "shared/design/ornaments/soft_shadow.h"
 
+#include "shared/design/canvas/blur.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -7,84 +9,6 @@
 #include <vector>
 
 namespace orvane {
-namespace {
-
-// A box's sum divided by its width, rounded. A multiplication by the width's
-// reciprocal in 24.40 fixed point gives the quotient exactly for every sum of
-// 8-bit samples (below 256 times the width) while the width is under 65536;
-// a wider box (a sigma of some 30,000 pixels) divides.
-class BoxAverage {
-public:
-    explicit BoxAverage(int window)
-        : m_window(quint64(window)), m_half(quint64(window / 2)),
-          m_factor(window < 65536 ? ((quint64(1) << 40) + m_window - 1) / m_window : 0)
-    {}
-    uchar operator()(int sum) const
-    {
-        const quint64 n = quint64(sum) + m_half;
-        return uchar(m_factor ? (n * m_factor) >> 40 : n / m_window);
-    }
-
-private:
-    quint64 m_window, m_half, m_factor;
-};
-
-// One running-sum box pass of radius r along each row; samples beyond the
-// ends count as transparent.
-void boxPassRows(uchar *bits, int w, int h, qsizetype bpl, int r, std::vector<uchar> &scratch)
-{
-    const BoxAverage average(2 * r + 1);
-    scratch.resize(size_t(w));
-    for (int y = 0; y < h; ++y) {
-        uchar *line = bits + y * bpl;
-        std::copy(line, line + w, scratch.begin());
-        int sum = 0;
-        for (int i = 0; i <= std::min(r, w - 1); ++i)
-            sum += scratch[size_t(i)];
-        for (int i = 0; i < w; ++i) {
-            line[i] = average(sum);
-            if (i + r + 1 < w)
-                sum += scratch[size_t(i + r + 1)];
-            if (i - r >= 0)
-                sum -= scratch[size_t(i - r)];
-        }
-    }
-}
-
-// The same along each column, a row at a time: one running sum per column,
-// so that every pass reads and writes the image in memory order.
-void boxPassColumns(uchar *bits, int w, int h, qsizetype bpl, int r, std::vector<uchar> &scratch,
-                    std::vector<int> &sums)
-{
-    const BoxAverage average(2 * r + 1);
-    scratch.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::copy(bits + y * bpl, bits + y * bpl + w, scratch.begin() + qsizetype(y) * w);
-    const auto row = [&](int y) { return scratch.data() + qsizetype(y) * w; };
-    sums.assign(size_t(w), 0);
-    for (int y = 0; y <= std::min(r, h - 1); ++y) {
-        const uchar *in = row(y);
-        for (int x = 0; x < w; ++x)
-            sums[size_t(x)] += in[x];
-    }
-    for (int y = 0; y < h; ++y) {
-        uchar *out = bits + y * bpl;
-        for (int x = 0; x < w; ++x)
-            out[x] = average(sums[size_t(x)]);
-        if (y + r + 1 < h) {
-            const uchar *in = row(y + r + 1);
-            for (int x = 0; x < w; ++x)
-                sums[size_t(x)] += in[x];
-        }
-        if (y - r >= 0) {
-            const uchar *in = row(y - r);
-            for (int x = 0; x < w; ++x)
-                sums[size_t(x)] -= in[x];
-        }
-    }
-}
-
-} // namespace
 
 qreal blurRadiusToSigma(qreal radius)
 {
@@ -111,21 +35,7 @@ std::array<int, 3> boxesForGauss(qreal sigma)
 void gaussianBlurAlpha(QImage &img, qreal sigma)
 {
     Q_ASSERT(img.format() == QImage::Format_Alpha8);
-    if (sigma <= 0 || img.isNull())
-        return;
-    const int w = img.width();
-    const int h = img.height();
-    const qsizetype bpl = img.bytesPerLine();
-    uchar *bits = img.bits();
-    std::vector<uchar> scratch;
-    std::vector<int> sums;
-    for (const int box : boxesForGauss(sigma)) {
-        const int r = (box - 1) / 2;
-        if (r <= 0)
-            continue;
-        boxPassRows(bits, w, h, bpl, r, scratch);
-        boxPassColumns(bits, w, h, bpl, r, scratch, sums);
-    }
+    canvas::gaussianBlurAlpha8(img, sigma);
 }
 
 void paintSoftShadow(QPainter &p, const QPainterPath &path, const QBrush &brush, qreal sigma)

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -46,45 +47,50 @@ TEST(SoftShadow, BlurSpreadsALineBySigmaAndKeepsItsWeight)
     EXPECT_EQ(row[0], 0);
 }
 
-// The blur beside the plainest reading of its definition: for each of the three
-// boxes, every sample becomes the rounded mean of the samples within r of it
-// along the row, then along the column, those beyond the edge counting as 0.
-QImage plainBoxBlur(const QImage &alpha8, qreal sigma)
+// The blur beside the plainest reading of its definition: every sample
+// becomes the sum of its neighbours within three sigmas along the row, then
+// along the column, each weighted by the Gaussian's integral over its pixel
+// (normalised over the kernel), those beyond the edge counting as 0.
+QImage plainGaussianBlur(const QImage &alpha8, qreal sigma)
 {
     const int w = alpha8.width(), h = alpha8.height();
-    std::vector<int> a(size_t(w) * size_t(h));
+    const int reach = int(std::ceil(3 * sigma));
+    const double k = 1 / (sigma * std::sqrt(2.0));
+    const double whole = std::erf((reach + 0.5) * k);
+    const auto weight = [&](int d) { return 0.5 * (std::erf((d + 0.5) * k) - std::erf((d - 0.5) * k)) / whole; };
+    std::vector<double> a(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             a[size_t(y) * w + x] = alpha8.constScanLine(y)[x];
-    const auto pass = [&](int r, bool rows) {
-        std::vector<int> out(a.size());
+    const auto pass = [&](bool rows) {
+        std::vector<double> out(a.size());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                long long sum = 0;
-                for (int d = -r; d <= r; ++d) {
+                double sum = 0;
+                // Neighbours further than the image is long are all outside it.
+                const int span = std::min(reach, rows ? w : h);
+                for (int d = -span; d <= span; ++d) {
                     const int u = rows ? x + d : x, v = rows ? y : y + d;
                     if (u >= 0 && u < w && v >= 0 && v < h)
-                        sum += a[size_t(v) * w + u];
+                        sum += weight(d) * a[size_t(v) * w + u];
                 }
-                out[size_t(y) * w + x] = int((sum + r) / (2 * r + 1));
+                out[size_t(y) * w + x] = sum;
             }
         a = std::move(out);
     };
-    for (int box : boxesForGauss(sigma)) {
-        pass((box - 1) / 2, true);
-        pass((box - 1) / 2, false);
-    }
+    pass(true);
+    pass(false);
     QImage out(w, h, QImage::Format_Alpha8);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out.scanLine(y)[x] = uchar(a[size_t(y) * w + x]);
+            out.scanLine(y)[x] = uchar(std::lround(std::clamp(a[size_t(y) * w + x], 0.0, 255.0)));
     return out;
 }
 
-TEST(SoftShadow, BlurIsThePlainBoxBlurExactly)
+TEST(SoftShadow, BlurIsThePlainGaussianToWithinARounding)
 {
     // Odd widths leave padding at the end of each row; the larger sigmas give
-    // boxes wider than the image, the largest one wider than 65536 samples.
+    // kernels wider than the image, the largest one far wider.
     struct Case {
         QSize size;
         qreal sigma;
@@ -97,9 +103,13 @@ TEST(SoftShadow, BlurIsThePlainBoxBlurExactly)
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 img.scanLine(y)[x] = x % 5 < 2 ? 255 : uchar(rng.bounded(256));
-        const QImage expected = plainBoxBlur(img, c.sigma);
+        const QImage expected = plainGaussianBlur(img, c.sigma);
         gaussianBlurAlpha(img, c.sigma);
-        EXPECT_EQ(img, expected);
+        int worst = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                worst = std::max(worst, std::abs(img.constScanLine(y)[x] - expected.constScanLine(y)[x]));
+        EXPECT_LE(worst, 1);
     }
 }
 

@@ -4,9 +4,14 @@
 #include "features/settings/presentation/stocking_chart/chart_metrics.h"
 #include "features/settings/presentation/stocking_chart/leg_texture_baker.h"
 
+namespace orvane {
+class ClockTimer;
+}
+
 #include <QObject>
-#include <QTimer>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,13 +89,19 @@ public:
     int bakesLanded() const { return m_bakesLanded; }
     static constexpr int resizeSettleMs = 150;
 
+    // Called with each atlas the holder releases, just before its images go
+    // (a test hook: every atlas must come through here exactly once).
+    void setReleaseObserver(std::function<void(const LegBakeAtlas *)> observer);
+
 signals:
     // A new atlas landed: the legs should repaint.
     void atlasChanged();
 
 private:
     void startBake();
+    void land(std::uint64_t generation, std::shared_ptr<LegBakeAtlas> atlas);
     void retire(std::shared_ptr<LegBakeAtlas> atlas);
+    void release(const std::shared_ptr<LegBakeAtlas> &atlas);
 
     std::shared_ptr<LegBakeAtlas> m_current;
     std::vector<std::shared_ptr<LegBakeAtlas>> m_retired;
@@ -99,10 +110,10 @@ private:
     Look m_wantedLook;
     double m_wantedRatio = 2;
     std::uint64_t m_generation = 0;
-    QTimer m_settle;
+    std::unique_ptr<ClockTimer> m_settle; // on the process-wide Clock
     int m_bakesStarted = 0;
     int m_bakesLanded = 0;
-    std::shared_ptr<bool> m_alive;
+    std::function<void(const LegBakeAtlas *)> m_releaseObserver;
 };
 
 } // namespace orvane::settings
