@@ -3,12 +3,15 @@
 #include "features/settings/presentation/stocking_chart/stocking_chart_painter.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orvane::settings {
 
@@ -35,35 +38,53 @@ QColor withAlpha(QColor colour, double alpha) {
 QColor axisColor(bool dark) { return QColor::fromRgba(dark ? kAxisDark : kAxisLight); }
 QColor mutedColor(bool dark) { return QColor::fromRgba(dark ? kMutedDark : kMutedLight); }
 
-int dpiOf(const QPaintDevice *device) { return device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96; }
-
-// One line of text laid out without a width limit: its box is the advance
-// wide and size × line height high, the glyphs' ascent and descent scaled into
-// that height.
+// One line of text laid out without a width limit. Qt rounds a font's pixel
+// size to a whole pixel, so the text is laid out at the reference size, in the
+// face's design metrics, and scaled down to its own size: its box is the
+// scaled advance wide and size × line height high, the glyphs' ascent and
+// descent scaled into that height.
 struct TextLine {
-    QString text;
-    QFont font;
-    double width = 0;
-    double height = 0;
-    double baseline = 0; // from the top of the box
+    std::shared_ptr<QTextLayout> layout;
+    double scale = 1;        // size / reference size
+    double width = 0;        // logical pixels
+    double height = 0;       // size × line height
+    double baseline = 0;     // from the top of the box, logical pixels
+    double layoutAscent = 0; // of the laid-out line, reference pixels
 };
 
-TextLine layOut(const QString &text, double size, double lineHeight, const QPaintDevice *device) {
+TextLine layOut(const QString &text, double size, double lineHeight, const QPaintDevice *device,
+                QFont::Weight weight = QFont::Normal) {
     TextLine line;
-    line.text = text;
-    line.font = chartFont(size, device);
-    const QFontMetricsF metrics(line.font, device);
-    line.width = metrics.horizontalAdvance(text);
+    line.layout = std::make_shared<QTextLayout>(text, chartFont(weight), const_cast<QPaintDevice *>(device));
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    line.layout->setTextOption(option);
+    line.layout->beginLayout();
+    QTextLine laid = line.layout->createLine();
+    if (laid.isValid()) {
+        laid.setLineWidth(1e7);
+        laid.setPosition(QPointF(0, 0));
+    }
+    line.layout->endLayout();
+    line.scale = size / kReferencePixelSize;
+    line.width = laid.isValid() ? laid.naturalTextWidth() * line.scale : 0;
     line.height = size * lineHeight;
-    const double glyphs = metrics.ascent() + metrics.descent();
-    line.baseline = glyphs > 0 ? metrics.ascent() * line.height / glyphs : metrics.ascent();
+    const double ascent = laid.isValid() ? laid.ascent() : 0;
+    const double descent = laid.isValid() ? laid.descent() : 0;
+    line.layoutAscent = ascent;
+    line.baseline = ascent + descent > 0 ? ascent / (ascent + descent) * line.height : 0;
     return line;
 }
 
 void paintLine(QPainter &painter, const TextLine &line, QPointF topLeft, const QColor &colour) {
-    painter.setFont(line.font);
+    painter.save();
     painter.setPen(colour);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + line.baseline), line.text);
+    painter.translate(topLeft.x(), topLeft.y() + line.baseline);
+    painter.scale(line.scale, line.scale);
+    line.layout->draw(&painter, QPointF(0, -line.layoutAscent));
+    painter.restore();
 }
 
 void drawTextCentered(QPainter &painter, const TextLine &line, QPointF centre, const QColor &colour) {
@@ -238,13 +259,41 @@ void paintCallout(QPainter &painter, const AxesLayer &layer, int index, double l
 
 } // namespace
 
-QFont chartFont(double pixelSize, const QPaintDevice *device, QFont::Weight weight) {
+double textWidth(const QString &text, double size, const QPaintDevice *device) {
+    return layOut(text, size, 1.0, device).width;
+}
+
+QString elideToWidth(const QString &text, double size, double maxWidth, const QPaintDevice *device) {
+    if (textWidth(text, size, device) <= maxWidth)
+        return text;
+    // The longest run of whole graphemes that fits with the ellipsis after it.
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        ends.push_back(at);
+    const QString ellipsis = QStringLiteral("…");
+    qsizetype lo = 0;
+    qsizetype hi = static_cast<qsizetype>(ends.size()) - 1;
+    QString best = ellipsis;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        const QString candidate = text.left(ends[static_cast<std::size_t>(mid)]) + ellipsis;
+        if (textWidth(candidate, size, device) <= maxWidth) {
+            best = candidate;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+QFont chartFont(QFont::Weight weight) {
     QFont font;
     font.setFamilies(stockingChartFontFamilies());
-    font.setPointSizeF(pixelSize * 72.0 / dpiOf(device));
+    font.setPixelSize(kReferencePixelSize);
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(true);
     return font;
 }
 
@@ -284,13 +333,11 @@ CalloutBubble calloutBubble(const AxesLayer &layer, int index, double level, con
     const double y0 = m.baselineY;
     const double x = m.legCenter(index);
 
-    const QFont font = chartFont(kCalloutSize, device);
-    const QFontMetricsF metrics(font, device);
     const double maxWidth = std::max(24.0, width - m.axisX - 28);
     CalloutBubble bubble;
-    bubble.text = metrics.elidedText(calloutText(datum, layer.totalBytes), Qt::ElideRight, maxWidth);
-    const double textWidth = std::min(metrics.horizontalAdvance(bubble.text), maxWidth);
-    const double W = textWidth + 18;
+    bubble.text = elideToWidth(calloutText(datum, layer.totalBytes), kCalloutSize, maxWidth, device);
+    const double measured = std::min(textWidth(bubble.text, kCalloutSize, device), maxWidth);
+    const double W = measured + 18;
     const double H = kCalloutSize * kCalloutLineHeight + 10;
 
     const double top = std::clamp(y0 - std::max(level, 0.14) * m.legLength - H - 16, 2.0, std::max(2.0, y0 - H - 14));
@@ -336,8 +383,9 @@ bool axesNeedRepaint(const AxesLayer &before, const AxesLayer &after) {
     for (std::size_t i = 0; i < before.data.size(); ++i) {
         const CacheStockingDatum &a = before.data[i];
         const CacheStockingDatum &b = after.data[i];
-        if (a.keyId() != b.keyId() || a.label != b.label || a.bytes != b.bytes || a.fileCount != b.fileCount ||
-            a.color != b.color)
+        // The callout shows the detail label too, so a change of it alone repaints.
+        if (a.keyId() != b.keyId() || a.label != b.label || a.detailLabel != b.detailLabel || a.bytes != b.bytes ||
+            a.fileCount != b.fileCount || a.color != b.color)
             return true;
     }
     return false;

@@ -13,10 +13,16 @@ class QPaintDevice;
 
 namespace orvane::settings::stocking_axes {
 
-// A chart font of a fractional pixel size for a device: the size is set in
-// points converted at the device's logical dpi, so that text laid out for the
-// device comes out at exactly that many logical pixels.
-QFont chartFont(double pixelSize, const QPaintDevice *device, QFont::Weight weight = QFont::Normal);
+// Chart text is laid out at this whole pixel size and drawn scaled to its own
+// (fractional) size: Qt rounds a font's pixel size to a whole pixel.
+inline constexpr int kReferencePixelSize = 100;
+// The chart's font at the reference size.
+QFont chartFont(QFont::Weight weight = QFont::Normal);
+
+// The width of one line of chart text of a size, in design metrics.
+double textWidth(const QString &text, double size, const QPaintDevice *device);
+// The text, or the longest run of its graphemes followed by "…" that fits maxWidth.
+QString elideToWidth(const QString &text, double size, double maxWidth, const QPaintDevice *device);
 
 // The type and slots of the labels under the legs.
 struct LabelType {
