@@ -3,19 +3,20 @@
 #include "features/settings/presentation/stocking_chart/stocking_chart_painter.h"
 
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace orvane::settings {
 
-QStringList stockingChartFontFamilies() {
+QStringList stockingChartFontFamilies()
+{
     return {QStringLiteral("StickerClassic"), QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")};
 }
@@ -30,13 +31,20 @@ constexpr QRgb kMutedLight = 0xFF75707E;
 constexpr QRgb kMutedDark = 0xFF938E9B;
 constexpr double kCompareSlack = 1e-12;
 
-QColor withAlpha(QColor colour, double alpha) {
+QColor withAlpha(QColor colour, double alpha)
+{
     colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return colour;
 }
 
-QColor axisColor(bool dark) { return QColor::fromRgba(dark ? kAxisDark : kAxisLight); }
-QColor mutedColor(bool dark) { return QColor::fromRgba(dark ? kMutedDark : kMutedLight); }
+QColor axisColor(bool dark)
+{
+    return QColor::fromRgba(dark ? kAxisDark : kAxisLight);
+}
+QColor mutedColor(bool dark)
+{
+    return QColor::fromRgba(dark ? kMutedDark : kMutedLight);
+}
 
 // One line of text laid out without a width limit. Qt rounds a font's pixel
 // size to a whole pixel, so the text is laid out at the reference size, in the
@@ -53,7 +61,8 @@ struct TextLine {
 };
 
 TextLine layOut(const QString &text, double size, double lineHeight, const QPaintDevice *device,
-                QFont::Weight weight = QFont::Normal) {
+                QFont::Weight weight = QFont::Normal)
+{
     TextLine line;
     line.layout = std::make_shared<QTextLayout>(text, chartFont(weight), const_cast<QPaintDevice *>(device));
     QTextOption option;
@@ -78,7 +87,8 @@ TextLine layOut(const QString &text, double size, double lineHeight, const QPain
     return line;
 }
 
-void paintLine(QPainter &painter, const TextLine &line, QPointF topLeft, const QColor &colour) {
+void paintLine(QPainter &painter, const TextLine &line, QPointF topLeft, const QColor &colour)
+{
     painter.save();
     painter.setPen(colour);
     painter.translate(topLeft.x(), topLeft.y() + line.baseline);
@@ -87,17 +97,20 @@ void paintLine(QPainter &painter, const TextLine &line, QPointF topLeft, const Q
     painter.restore();
 }
 
-void drawTextCentered(QPainter &painter, const TextLine &line, QPointF centre, const QColor &colour) {
+void drawTextCentered(QPainter &painter, const TextLine &line, QPointF centre, const QColor &colour)
+{
     paintLine(painter, line, {centre.x() - line.width / 2, centre.y() - line.height / 2}, colour);
 }
 
-void drawTextRightEdge(QPainter &painter, const TextLine &line, QPointF rightEdge, const QColor &colour) {
+void drawTextRightEdge(QPainter &painter, const TextLine &line, QPointF rightEdge, const QColor &colour)
+{
     paintLine(painter, line, {rightEdge.x() - line.width, rightEdge.y() - line.height / 2}, colour);
 }
 
 // A hand-drawn straight line: five quadratic pieces wobbling about the line,
 // the same for the same seed.
-void drawSketchLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen, double seed, double wobble) {
+void drawSketchLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen, double seed, double wobble)
+{
     const QPointF d = to - from;
     const double length = std::hypot(d.x(), d.y());
     if (length < 0.001)
@@ -117,14 +130,16 @@ void drawSketchLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen
     painter.strokePath(path, pen);
 }
 
-QPen roundPen(const QColor &colour, double width, bool roundJoin) {
+QPen roundPen(const QColor &colour, double width, bool roundJoin)
+{
     QPen pen(colour, width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(roundJoin ? Qt::RoundJoin : Qt::MiterJoin);
     return pen;
 }
 
-void paintSketchAxes(QPainter &painter, const AxesLayer &layer) {
+void paintSketchAxes(QPainter &painter, const AxesLayer &layer)
+{
     const ChartMetrics &m = *layer.metrics;
     const double x0 = m.axisX;
     const double y0 = m.baselineY;
@@ -165,7 +180,8 @@ void paintSketchAxes(QPainter &painter, const AxesLayer &layer) {
     drawTextRightEdge(painter, caption, {x1 + 1, y0 - 12}, muted);
 }
 
-void paintBottomLabels(QPainter &painter, const AxesLayer &layer) {
+void paintBottomLabels(QPainter &painter, const AxesLayer &layer)
+{
     const ChartMetrics &m = *layer.metrics;
     const LabelType type = labelType(m);
     const double y0 = m.baselineY;
@@ -211,14 +227,15 @@ void paintBottomLabels(QPainter &painter, const AxesLayer &layer) {
         }
 
         // Qt 6.4 cannot ask a font for tabular figures; the face's own figures are used.
-        const QString size = datum.bytes >= 1 ? formatCompactBytes(static_cast<double>(datum.bytes))
-                                              : QStringLiteral("—");
+        const QString size =
+            datum.bytes >= 1 ? formatCompactBytes(static_cast<double>(datum.bytes)) : QStringLiteral("—");
         drawTextCentered(painter, layOut(size, type.sizeTextSize, 1.0, device), {x, y0 + 30.8},
                          highlighted ? colour : muted);
     }
 }
 
-QPainterPath bubblePath(const QRectF &box, double tip) {
+QPainterPath bubblePath(const QRectF &box, double tip)
+{
     const double left = box.left();
     const double top = box.top();
     const double right = box.right();
@@ -243,7 +260,8 @@ QPainterPath bubblePath(const QRectF &box, double tip) {
 constexpr double kCalloutSize = 11.5;
 constexpr double kCalloutLineHeight = 1.1;
 
-void paintCallout(QPainter &painter, const AxesLayer &layer, int index, double level) {
+void paintCallout(QPainter &painter, const AxesLayer &layer, int index, double level)
+{
     const QPaintDevice *device = painter.device();
     const CalloutBubble bubble = calloutBubble(layer, index, level, device);
     const bool dark = layer.dark;
@@ -259,11 +277,13 @@ void paintCallout(QPainter &painter, const AxesLayer &layer, int index, double l
 
 } // namespace
 
-double textWidth(const QString &text, double size, const QPaintDevice *device) {
+double textWidth(const QString &text, double size, const QPaintDevice *device)
+{
     return layOut(text, size, 1.0, device).width;
 }
 
-QString elideToWidth(const QString &text, double size, double maxWidth, const QPaintDevice *device) {
+QString elideToWidth(const QString &text, double size, double maxWidth, const QPaintDevice *device)
+{
     if (textWidth(text, size, device) <= maxWidth)
         return text;
     // The longest run of whole graphemes that fits with the ellipsis after it.
@@ -288,7 +308,8 @@ QString elideToWidth(const QString &text, double size, double maxWidth, const QP
     return best;
 }
 
-QFont chartFont(QFont::Weight weight) {
+QFont chartFont(QFont::Weight weight)
+{
     QFont font;
     font.setFamilies(stockingChartFontFamilies());
     font.setPixelSize(kReferencePixelSize);
@@ -297,7 +318,8 @@ QFont chartFont(QFont::Weight weight) {
     return font;
 }
 
-LabelType labelType(const ChartMetrics &metrics) {
+LabelType labelType(const ChartMetrics &metrics)
+{
     LabelType type;
     type.slotWidth = std::max(18.0, (metrics.spanRight - metrics.spanLeft) / std::max(metrics.count, 1));
     type.narrow = type.slotWidth < 36;
@@ -308,17 +330,20 @@ LabelType labelType(const ChartMetrics &metrics) {
     return type;
 }
 
-double labelCenterX(const ChartMetrics &metrics, const LabelType &type, int index) {
+double labelCenterX(const ChartMetrics &metrics, const LabelType &type, int index)
+{
     return metrics.spanLeft + (index + 0.5) * type.slotWidth;
 }
 
-int calloutPercent(qint64 bytes, qint64 totalBytes) {
+int calloutPercent(qint64 bytes, qint64 totalBytes)
+{
     if (totalBytes < 1)
         return 0;
     return static_cast<int>(std::lround(static_cast<double>(bytes) / static_cast<double>(totalBytes) * 100.0));
 }
 
-QString calloutText(const CacheStockingDatum &datum, qint64 totalBytes) {
+QString calloutText(const CacheStockingDatum &datum, qint64 totalBytes)
+{
     const QString name = datum.detailLabel.value_or(datum.label);
     if (datum.fileCount < 1)
         return name + QStringLiteral(" · 暂无缓存");
@@ -326,7 +351,8 @@ QString calloutText(const CacheStockingDatum &datum, qint64 totalBytes) {
            QString::number(calloutPercent(datum.bytes, totalBytes)) + QLatin1Char('%');
 }
 
-CalloutBubble calloutBubble(const AxesLayer &layer, int index, double level, const QPaintDevice *device) {
+CalloutBubble calloutBubble(const AxesLayer &layer, int index, double level, const QPaintDevice *device)
+{
     const ChartMetrics &m = *layer.metrics;
     const CacheStockingDatum &datum = layer.data[static_cast<std::size_t>(index)];
     const double width = m.size.width();
@@ -349,7 +375,8 @@ CalloutBubble calloutBubble(const AxesLayer &layer, int index, double level, con
 
 } // namespace stocking_axes
 
-void paintStockingAxes(QPainter &painter, QSizeF size, const AxesLayer &layer) {
+void paintStockingAxes(QPainter &painter, QSizeF size, const AxesLayer &layer)
+{
     Q_UNUSED(size);
     using namespace stocking_axes;
     if (!layer.metrics)
@@ -365,18 +392,19 @@ void paintStockingAxes(QPainter &painter, QSizeF size, const AxesLayer &layer) {
     painter.restore();
 }
 
-bool axesNeedRepaint(const AxesLayer &before, const AxesLayer &after) {
+bool axesNeedRepaint(const AxesLayer &before, const AxesLayer &after)
+{
     if (before.activeIndex != after.activeIndex || before.pressedIndex != after.pressedIndex ||
         before.calloutIndex != after.calloutIndex ||
         std::abs(before.calloutLevel - after.calloutLevel) > 1e-4 + stocking_axes::kCompareSlack ||
-        before.dark != after.dark || before.textColor != after.textColor ||
-        before.ceilingBytes != after.ceilingBytes || before.totalBytes != after.totalBytes)
+        before.dark != after.dark || before.textColor != after.textColor || before.ceilingBytes != after.ceilingBytes ||
+        before.totalBytes != after.totalBytes)
         return true;
     if ((before.metrics == nullptr) != (after.metrics == nullptr))
         return true;
-    if (before.metrics && (before.metrics->size != after.metrics->size ||
-                           before.metrics->spanLeft != after.metrics->spanLeft ||
-                           before.metrics->spanRight != after.metrics->spanRight))
+    if (before.metrics &&
+        (before.metrics->size != after.metrics->size || before.metrics->spanLeft != after.metrics->spanLeft ||
+         before.metrics->spanRight != after.metrics->spanRight))
         return true;
     if (before.data.size() != after.data.size())
         return true;

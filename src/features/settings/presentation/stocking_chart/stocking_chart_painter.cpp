@@ -28,8 +28,8 @@ constexpr double kColumnMargin = 0.28;
 
 } // namespace
 
-std::vector<double> buildMeshRows(int n, std::optional<double> cuffRow, std::optional<double> pressRow,
-                                  double top) {
+std::vector<double> buildMeshRows(int n, std::optional<double> cuffRow, std::optional<double> pressRow, double top)
+{
     n = std::max(n, 1);
     std::vector<double> rows;
     rows.reserve(static_cast<std::size_t>(n) + 13);
@@ -63,8 +63,8 @@ std::vector<double> buildMeshRows(int n, std::optional<double> cuffRow, std::opt
     return kept;
 }
 
-LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const LegMapping &map,
-                       double stockingLevel) {
+LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const LegMapping &map, double stockingLevel)
+{
     std::vector<QPointF> left;
     std::vector<QPointF> right;
     std::vector<QPointF> innerLeft;
@@ -117,21 +117,23 @@ LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const 
     return paths;
 }
 
-double drawnStockingLevel(std::span<const double> levels, int index, double stockingPull) {
-    const double level = index >= 0 && static_cast<std::size_t>(index) < levels.size()
-                             ? levels[static_cast<std::size_t>(index)]
-                             : 0.0;
+double drawnStockingLevel(std::span<const double> levels, int index, double stockingPull)
+{
+    const double level =
+        index >= 0 && static_cast<std::size_t>(index) < levels.size() ? levels[static_cast<std::size_t>(index)] : 0.0;
     if (!(level > bareLevel))
         return 0;
     return std::clamp(level + stockingPull, 0.035, 0.895);
 }
 
-bool legsTouch(const QRectF &a, const QRectF &b) {
+bool legsTouch(const QRectF &a, const QRectF &b)
+{
     return !(a.right() + touchDistance <= b.left() || a.left() - touchDistance >= b.right() ||
              a.bottom() + touchDistance <= b.top() || a.top() - touchDistance >= b.bottom());
 }
 
-PreparedLeg prepareLeg(const LegsLayer &layer, int index) {
+PreparedLeg prepareLeg(const LegsLayer &layer, int index)
+{
     const ChartMetrics &metrics = *layer.metrics;
     const auto &baked = layer.atlas->legs;
     PreparedLeg leg;
@@ -160,7 +162,8 @@ PreparedLeg prepareLeg(const LegsLayer &layer, int index) {
 }
 
 WarpedMesh buildWarpedMesh(const BakedLeg &baked, const LegPose &basePose, const LegPose &livePose,
-                           std::span<const double> rows, const LegMapping &map, double stockingLevel) {
+                           std::span<const double> rows, const LegMapping &map, double stockingLevel)
+{
     WarpedMesh mesh;
     if (rows.size() < 2)
         return mesh;
@@ -199,7 +202,8 @@ WarpedMesh buildWarpedMesh(const BakedLeg &baked, const LegPose &basePose, const
     return mesh;
 }
 
-CuffLine cuffLine(const LegPose &livePose, const LegMapping &map, double level) {
+CuffLine cuffLine(const LegPose &livePose, const LegMapping &map, double level)
+{
     const LegEdges at = livePose.sample(level, level);
     const double w = (at.right - at.left) * map.legWidth;
     const double tilt = std::clamp(w * 0.072 * livePose.scale() / map.legLength, -0.028, 0.028);
@@ -208,29 +212,37 @@ CuffLine cuffLine(const LegPose &livePose, const LegMapping &map, double level) 
     cuff.tRight = std::clamp(level - tilt, 0.015, 0.96);
     cuff.left = QPointF(map.xOf(livePose.sample(cuff.tLeft, level).left), map.yOf(cuff.tLeft));
     cuff.right = QPointF(map.xOf(livePose.sample(cuff.tRight, level).right), map.yOf(cuff.tRight));
-    cuff.control = QPointF((cuff.left.x() + cuff.right.x()) / 2,
-                           (cuff.left.y() + cuff.right.y()) / 2 + std::max(3.4, 0.145 * w));
+    cuff.control =
+        QPointF((cuff.left.x() + cuff.right.x()) / 2, (cuff.left.y() + cuff.right.y()) / 2 + std::max(3.4, 0.145 * w));
     return cuff;
 }
 
-namespace {
-
-void drawWarpedTexture(QPainter &painter, const QImage &texture, const PreparedLeg &leg,
-                       std::span<const double> rows, const LegMapping &map) {
-    const WarpedMesh mesh = buildWarpedMesh(*leg.baked, leg.basePose, leg.livePose, rows, map, leg.stockingLevel);
-    if (mesh.indices.empty())
-        return;
+void drawMeshWithCanvas(QPainter &painter, const WarpedMesh &mesh, const QImage &texture)
+{
     canvas::drawMesh(painter, canvas::TexturedMesh{mesh.positions, mesh.texCoords, mesh.indices}, texture,
                      canvas::MeshComposite::sourceOver);
 }
+
+namespace {
 
 struct LegsFrame {
     const LegsLayer &layer;
     StockingColorSpec spec;
     bool sunlit;
+    MeshDrawer drawMesh;
 };
 
-void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &leg) {
+void drawWarpedTexture(QPainter &painter, const LegsFrame &frame, const QImage &texture, const PreparedLeg &leg,
+                       std::span<const double> rows, const LegMapping &map)
+{
+    const WarpedMesh mesh = buildWarpedMesh(*leg.baked, leg.basePose, leg.livePose, rows, map, leg.stockingLevel);
+    if (mesh.indices.empty())
+        return;
+    frame.drawMesh(painter, mesh, texture);
+}
+
+void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &leg)
+{
     const ChartMetrics &metrics = *frame.layer.metrics;
     const LegMapping map{leg.centerX, metrics.legWidth, metrics.baselineY, metrics.legLength};
 
@@ -251,7 +263,7 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     effects.sunlit = frame.sunlit;
     effects.dark = frame.layer.dark;
 
-    drawWarpedTexture(painter, leg.baked->skinImage, leg, leg.meshRows, map);
+    drawWarpedTexture(painter, frame, leg.baked->skinImage, leg, leg.meshRows, map);
     if (leg.frame.blush > 0.02 || (leg.frame.pressSide != 0 && leg.frame.press > 0.04))
         paintSkinReaction(painter, effects);
 
@@ -286,7 +298,7 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
 
     painter.save();
     painter.setClipPath(region, Qt::IntersectClip);
-    drawWarpedTexture(painter, leg.baked->stockingImage, leg, stockingRows, map);
+    drawWarpedTexture(painter, frame, leg.baked->stockingImage, leg, stockingRows, map);
     if (!frame.spec.isOpaque && std::abs(leg.frame.tilt) > 0.015) {
         painter.save();
         painter.setClipPath(leg.outline, Qt::IntersectClip);
@@ -305,7 +317,8 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
 }
 
 void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const PreparedLeg &leg,
-                           std::span<const PreparedLeg *const> later) {
+                           std::span<const PreparedLeg *const> later)
+{
     const ChartMetrics &metrics = *frame.layer.metrics;
     const bool dark = frame.layer.dark;
     const QColor colour = QColor::fromRgba(dark ? 0xFF0E080C : 0xFF4C333B);
@@ -332,15 +345,13 @@ void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const Prep
 
 } // namespace
 
-} // namespace stocking_legs
-
-void paintStockingLegs(QPainter &painter, QSizeF size, const LegsLayer &layer) {
-    using namespace stocking_legs;
+void paintLegs(QPainter &painter, QSizeF size, const LegsLayer &layer, MeshDrawer drawMesh)
+{
     if (layer.count <= 0 || !layer.metrics || !layer.atlas || layer.atlas->legs.empty())
         return;
 
     const bool sunlit = layer.skinStyle == StockingChartStyle::sunlit;
-    const LegsFrame frame{layer, StockingColorSpec::of(layer.stockingColor, layer.dark, sunlit), sunlit};
+    const LegsFrame frame{layer, StockingColorSpec::of(layer.stockingColor, layer.dark, sunlit), sunlit, drawMesh};
 
     std::vector<PreparedLeg> legs;
     legs.reserve(static_cast<std::size_t>(layer.count));
@@ -377,13 +388,21 @@ void paintStockingLegs(QPainter &painter, QSizeF size, const LegsLayer &layer) {
     painter.restore();
 }
 
-bool legsNeedRepaint(const LegsLayer &before, const LegsLayer &after) {
+} // namespace stocking_legs
+
+void paintStockingLegs(QPainter &painter, QSizeF size, const LegsLayer &layer)
+{
+    stocking_legs::paintLegs(painter, size, layer, stocking_legs::drawMeshWithCanvas);
+}
+
+bool legsNeedRepaint(const LegsLayer &before, const LegsLayer &after)
+{
     const auto sizeOf = [](const LegsLayer &layer) {
         return layer.metrics ? std::optional<QSizeF>(layer.metrics->size) : std::nullopt;
     };
-    return before.levelsVersion != after.levelsVersion || before.count != after.count ||
-           before.dark != after.dark || before.skinStyle != after.skinStyle ||
-           before.stockingColor != after.stockingColor || before.atlas != after.atlas ||
+    return before.levelsVersion != after.levelsVersion || before.count != after.count || before.dark != after.dark ||
+           before.skinStyle != after.skinStyle || before.stockingColor != after.stockingColor ||
+           before.atlas != after.atlas ||
            std::abs(before.plumpness - after.plumpness) > 1e-4 + stocking_legs::kCompareSlack ||
            sizeOf(before) != sizeOf(after);
 }

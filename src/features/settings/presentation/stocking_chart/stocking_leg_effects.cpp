@@ -14,26 +14,30 @@ namespace orvane::settings::stocking_legs {
 
 namespace {
 
-QColor withAlpha(QRgb rgb, double alpha) {
+QColor withAlpha(QRgb rgb, double alpha)
+{
     QColor colour = QColor::fromRgba(rgb);
     colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return colour;
 }
 
-QPen roundPen(const QBrush &brush, double width, bool roundJoin = false) {
+QPen roundPen(const QBrush &brush, double width, bool roundJoin = false)
+{
     QPen pen(brush, width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(roundJoin ? Qt::RoundJoin : Qt::MiterJoin);
     return pen;
 }
 
-QPen flatPen(const QColor &colour, double width) {
+QPen flatPen(const QColor &colour, double width)
+{
     QPen pen(colour, width);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
 
-QPainterPath quad(QPointF from, QPointF control, QPointF to) {
+QPainterPath quad(QPointF from, QPointF control, QPointF to)
+{
     QPainterPath path;
     path.moveTo(from);
     path.quadTo(control, to);
@@ -41,7 +45,8 @@ QPainterPath quad(QPointF from, QPointF control, QPointF to) {
 }
 
 // A filled circle whose colour fades from alpha at the centre to 0 at the rim.
-void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, double alpha) {
+void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, double alpha)
+{
     if (radius <= 0 || alpha <= 0)
         return;
     QRadialGradient gradient(centre, radius);
@@ -52,27 +57,37 @@ void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, doub
     painter.drawEllipse(centre, radius, radius);
 }
 
-double pick(bool first, double a, double b) { return first ? a : b; }
+double pick(bool first, double a, double b)
+{
+    return first ? a : b;
+}
 
 } // namespace
 
-QPointF EffectContext::across(double f, double t) const {
+QPointF EffectContext::across(double f, double t) const
+{
     const LegEdges edges = livePose->sample(t, level);
     return {map.xOf(edges.left + (edges.right - edges.left) * f), map.yOf(t)};
 }
 
-QPointF cuffPointAt(const CuffLine &cuff, double f) {
+QPointF cuffPointAt(const CuffLine &cuff, double f)
+{
     const double g = 1 - f;
     return cuff.left * (g * g) + cuff.control * (2 * g * f) + cuff.right * (f * f);
 }
 
-SheenPlacement sheenPlacement(double tilt, bool sunlit) {
+SheenPlacement sheenPlacement(double tilt, bool sunlit)
+{
     return {std::clamp((sunlit ? 0.58 : 0.42) + 1.15 * tilt, 0.2, 0.8), std::clamp(3.8 * std::abs(tilt), 0.0, 1.0)};
 }
 
-double skindentationStrength(double level) { return canvas::smoothstep(0.36, 0.68, level); }
+double skindentationStrength(double level)
+{
+    return canvas::smoothstep(0.36, 0.68, level);
+}
 
-QRgb strapMetalColor(StockingColorPreset preset) {
+QRgb strapMetalColor(StockingColorPreset preset)
+{
     switch (preset) {
     case StockingColorPreset::white:
     case StockingColorPreset::navy:
@@ -84,11 +99,13 @@ QRgb strapMetalColor(StockingColorPreset preset) {
     }
 }
 
-QRgb strapRivetColor(StockingColorPreset preset) {
+QRgb strapRivetColor(StockingColorPreset preset)
+{
     return strapMetalColor(preset) == 0xFFDAD5E2 ? 0xFF7B7587 : 0xFF8B6B58;
 }
 
-void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &cuff) {
+void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &cuff)
+{
     const StockingColorSpec &spec = leg.spec;
     const QPointF L = cuff.left;
     const QPointF C = cuff.control;
@@ -132,8 +149,9 @@ void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &
     painter.restore();
 }
 
-void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLine &cuff, bool mirrored,
-                      double jiggle, double fade) {
+void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLine &cuff, bool mirrored, double jiggle,
+                      double fade)
+{
     if (fade <= 0.02)
         return;
     const StockingColorSpec &spec = leg.spec;
@@ -169,10 +187,9 @@ void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLin
     painter.save();
     painter.setBrush(Qt::NoBrush);
     // The shadow falls away from the light: to the left under the sunlit window.
-    painter.save();
-    painter.translate(leg.sunlit ? -1.1 : 1.1, 0.8);
-    painter.strokePath(strap, fadedPen(dark ? 0xFF140D11 : 0xFF5A3F47, w + 1.2, pick(dark, 0.28, 0.16) * fade));
-    painter.restore();
+    // (The path moves; its fade stays where the strap's is.)
+    painter.strokePath(strap.translated(leg.sunlit ? -1.1 : 1.1, 0.8),
+                       fadedPen(dark ? 0xFF140D11 : 0xFF5A3F47, w + 1.2, pick(dark, 0.28, 0.16) * fade));
     painter.strokePath(strap, fadedPen(spec.strapColor, w, 0.9 * fade));
     painter.strokePath(strap, fadedPen(spec.strapHighlight, 0.36 * w, 0.62 * fade));
 
@@ -234,7 +251,8 @@ void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLin
     painter.restore();
 }
 
-void paintLiveSheen(QPainter &painter, const EffectContext &leg) {
+void paintLiveSheen(QPainter &painter, const EffectContext &leg)
+{
     const SheenPlacement sheen = sheenPlacement(leg.frame.tilt, leg.sunlit);
     if (sheen.strength < 0.05)
         return;
@@ -269,7 +287,8 @@ void paintLiveSheen(QPainter &painter, const EffectContext &leg) {
     painter.fillPath(band, gradient);
 }
 
-void paintSkindentation(QPainter &painter, const EffectContext &leg, const CuffLine &cuff) {
+void paintSkindentation(QPainter &painter, const EffectContext &leg, const CuffLine &cuff)
+{
     const double s = skindentationStrength(leg.level);
     if (s <= 0.02)
         return;
@@ -295,7 +314,8 @@ void paintSkindentation(QPainter &painter, const EffectContext &leg, const CuffL
     painter.restore();
 }
 
-void paintSkinReaction(QPainter &painter, const EffectContext &leg) {
+void paintSkinReaction(QPainter &painter, const EffectContext &leg)
+{
     const LegLiveFrame &frame = leg.frame;
     const bool dark = leg.dark;
     const double w = leg.map.legWidth;
@@ -303,8 +323,7 @@ void paintSkinReaction(QPainter &painter, const EffectContext &leg) {
     painter.setClipPath(*leg.outline, Qt::IntersectClip);
     if (frame.blush > 0.02) {
         const QRgb blush = leg.sunlit ? 0xFFEB8A7E : 0xFFEB8E9B;
-        radialGlow(painter, leg.midLine(leg.livePose->kneeT()), 0.92 * w, blush,
-                   frame.blush * pick(dark, 0.24, 0.3));
+        radialGlow(painter, leg.midLine(leg.livePose->kneeT()), 0.92 * w, blush, frame.blush * pick(dark, 0.24, 0.3));
         radialGlow(painter, leg.midLine(std::clamp(frame.contactT, 0.28, 0.86)), 1.15 * w, blush,
                    frame.blush * pick(dark, 0.22, 0.28));
     }

@@ -33,8 +33,8 @@ struct EffectContext {
 };
 
 void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &cuff);
-void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLine &cuff, bool mirrored,
-                      double jiggle, double fade);
+void paintGarterStrap(QPainter &painter, const EffectContext &leg, const CuffLine &cuff, bool mirrored, double jiggle,
+                      double fade);
 // The caller clips to the stocking region and the outline.
 void paintLiveSheen(QPainter &painter, const EffectContext &leg);
 void paintSkindentation(QPainter &painter, const EffectContext &leg, const CuffLine &cuff);

@@ -9,9 +9,11 @@
 #include "features/settings/presentation/stocking_chart/leg_texture_baker.h"
 #include "features/settings/presentation/stocking_chart/stocking_chart_painter.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,8 +41,7 @@ inline constexpr double touchDistance = 3.5;
 // n + 1 even rows up to top, six extra rows around a cuff and five around a
 // press, thinned to at least 0.009 apart (0 and the last row always stay), the
 // last one set to top.
-std::vector<double> buildMeshRows(int n, std::optional<double> cuffRow, std::optional<double> pressRow,
-                                  double top);
+std::vector<double> buildMeshRows(int n, std::optional<double> cuffRow, std::optional<double> pressRow, double top);
 
 struct LegPaths {
     QPainterPath outline;      // the live silhouette, closed
@@ -48,8 +49,7 @@ struct LegPaths {
     QPainterPath edges;        // the left and right edges, open, foot upwards
 };
 // Over the non-negative rows; no rows give three empty paths.
-LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const LegMapping &map,
-                       double stockingLevel);
+LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const LegMapping &map, double stockingLevel);
 
 // The level leg index is drawn at: its animated level (0 beyond the list),
 // bare at or below 0.008, else moved by the frame's pull and kept within
@@ -89,6 +89,13 @@ struct WarpedMesh {
 };
 WarpedMesh buildWarpedMesh(const BakedLeg &baked, const LegPose &basePose, const LegPose &livePose,
                            std::span<const double> rows, const LegMapping &map, double stockingLevel);
+
+// How a warped mesh lands on the painter: the canvas rasteriser, or another
+// way that a benchmark compares with it.
+using MeshDrawer = void (*)(QPainter &painter, const WarpedMesh &mesh, const QImage &texture);
+void drawMeshWithCanvas(QPainter &painter, const WarpedMesh &mesh, const QImage &texture);
+// paintStockingLegs with the given mesh drawer.
+void paintLegs(QPainter &painter, QSizeF size, const LegsLayer &layer, MeshDrawer drawMesh);
 
 // The cuff line of a stockinged leg: the quadratic L–C–R sagging in the middle,
 // with the heights of its two ends.
