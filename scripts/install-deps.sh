@@ -25,6 +25,8 @@ PACKAGES=(
   libqrencode-dev libzxing-dev libheif-dev libheif-examples libjpeg62-turbo-dev zlib1g-dev
   # chat: GitHub-flavoured markdown, vector animations, the emoji font and Unicode's emoji data
   libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm librlottie-dev fonts-noto-color-emoji unicode-data
+  # the decorations' sticker typefaces (Klee One, LXGW WenKai, Dancing Script; SIL OFL 1.1)
+  fonts-klee fonts-lxgw-wenkai fonts-dancingscript
   # sound: GStreamer backends for Qt Multimedia (AAC encoding in M4A is in -bad)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   # direct file transfer over WebRTC: webrtcbin (with SCTP, in -bad) and libnice's ICE elements;

@@ -36,6 +36,7 @@
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/haptics.h"
 #include "shared/design/scene_graph_backend.h"
+#include "shared/design/sticker_fonts.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QGuiApplication>
@@ -105,6 +106,8 @@ int runClient(int argc, char **argv)
     StartupMarks::mark("gui-app");
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
+    // The decorations' own typefaces: file registration only, no glyphs load here.
+    registerStickerFonts();
 
     // One client per application folder: a second launch brings the first
     // window forward and leaves before it touches any file.

@@ -8,6 +8,7 @@ const QString kCredits = QStringLiteral(R"(岚驿客户端由下列开源项目�
 
 ## 素材
 - 镭射贴纸的字形：Noto Sans CJK（SIL Open Font License 1.1），由 Google 与 Adobe 发布。
+- 贴纸与图表标注的手写字形：Klee One、LXGW WenKai 与 Dancing Script（均为 SIL Open Font License 1.1）。
 - 聊天表情动画：由 Noto Color Emoji（SIL Open Font License 1.1）的字形在构建时生成，以 rlottie 播放。
 - 氛围背景中的 ASCII 海洋：岚驿团队自行绘制的字符动画，不取自第三方素材。
 
@@ -176,6 +177,9 @@ const QList<ShippedComponent> &shippedComponents()
         {QStringLiteral("libqrencode"), QStringLiteral("LGPL-2.1"), QStringLiteral("二维码生成")},
         {QStringLiteral("ZXing-C++"), QStringLiteral("Apache-2.0"), QStringLiteral("二维码识别")},
         {QStringLiteral("Noto Sans CJK"), QStringLiteral("OFL-1.1"), QStringLiteral("中文字体")},
+        {QStringLiteral("Klee One"), QStringLiteral("OFL-1.1"), QStringLiteral("贴纸字体")},
+        {QStringLiteral("LXGW WenKai"), QStringLiteral("OFL-1.1"), QStringLiteral("贴纸字体")},
+        {QStringLiteral("Dancing Script"), QStringLiteral("OFL-1.1"), QStringLiteral("贴纸字体")},
         {QStringLiteral("Noto Color Emoji"), QStringLiteral("OFL-1.1"), QStringLiteral("表情字形")},
     };
     return components;

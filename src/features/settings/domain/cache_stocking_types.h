@@ -18,9 +18,9 @@ enum class StockingColorPreset { black, opaqueBlack, glossyNude, white, burgundy
 inline constexpr std::array<StockingChartStyle, 2> allStockingChartStyles{StockingChartStyle::porcelain,
                                                                           StockingChartStyle::sunlit};
 inline constexpr std::array<StockingColorPreset, 9> allStockingColorPresets{
-    StockingColorPreset::black,    StockingColorPreset::opaqueBlack, StockingColorPreset::glossyNude,
-    StockingColorPreset::white,    StockingColorPreset::burgundy,    StockingColorPreset::navy,
-    StockingColorPreset::violet,   StockingColorPreset::caramel,     StockingColorPreset::sakura};
+    StockingColorPreset::black,  StockingColorPreset::opaqueBlack, StockingColorPreset::glossyNude,
+    StockingColorPreset::white,  StockingColorPreset::burgundy,    StockingColorPreset::navy,
+    StockingColorPreset::violet, StockingColorPreset::caramel,     StockingColorPreset::sakura};
 
 // "porcelain" / "sunlit"; "清透水光" / "午后窗光"; the fun lab's swatch.
 QString stockingChartStyleId(StockingChartStyle style);

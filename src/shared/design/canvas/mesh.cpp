@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace orvane::canvas {
 namespace {
 
@@ -18,6 +22,12 @@ constexpr std::int64_t kSub = std::int64_t(1) << kSubBits;
 constexpr std::int64_t kHalf = kSub / 2;
 // Far beyond any canvas, and small enough that no edge product overflows.
 constexpr double kMaxCoordinate = 1 << 20;
+
+// Rounds half away from zero, without a library call.
+inline std::int64_t roundToInt64(double v)
+{
+    return v >= 0 ? std::int64_t(v + 0.5) : -std::int64_t(-v + 0.5);
+}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 {
@@ -103,7 +113,7 @@ bool setUp(Setup &s, const QPointF (&p)[3])
             return false;
     }
     for (int i = 0; i < 3; ++i)
-        s.v[i] = {std::llround(p[i].x() * double(kSub)), std::llround(p[i].y() * double(kSub))};
+        s.v[i] = {roundToInt64(p[i].x() * double(kSub)), roundToInt64(p[i].y() * double(kSub))};
     s.area = edgeAt(s, 0, s.v[2].x, s.v[2].y);
     if (s.area == 0)
         return false;
@@ -128,9 +138,30 @@ struct Bounds {
     int x0, y0, x1, y1; // inclusive-exclusive pixel range
 };
 
-// Calls span(y, xBegin, xEnd, lambdaRow[3], lambdaStep[3]) for each row's run of
-// covered pixel centres; the lambdas are the barycentric weights of the source
-// vertices at the run's first pixel and their change per pixel.
+// The first k in 0..width at which v + k · step ≥ 0 (step > 0), walked from a
+// guess by exact integer steps.
+inline std::int64_t firstInside(std::int64_t v, std::int64_t step, std::int64_t k, std::int64_t width)
+{
+    while (k > 0 && v + (k - 1) * step >= 0)
+        --k;
+    while (k < width && v + k * step < 0)
+        ++k;
+    return k;
+}
+
+// The last k in −1..width − 1 at which v − k · fall ≥ 0 (fall > 0).
+inline std::int64_t lastInside(std::int64_t v, std::int64_t fall, std::int64_t k, std::int64_t width)
+{
+    while (k < width - 1 && v - (k + 1) * fall >= 0)
+        ++k;
+    while (k >= 0 && v - k * fall < 0)
+        --k;
+    return k;
+}
+
+// Calls span(y, xBegin, xEnd) for each row's run of covered pixel centres.
+// Each edge's boundary is walked on from the row above, so a row costs a few
+// integer steps.
 template <typename Span> void scanTriangle(const Setup &s, const Bounds &clip, Span &&span)
 {
     std::int64_t minX = s.v[0].x, maxX = minX, minY = s.v[0].y, maxY = minY;
@@ -148,70 +179,139 @@ template <typename Span> void scanTriangle(const Setup &s, const Bounds &clip, S
     if (bx0 >= bx1 || by0 >= by1)
         return;
 
-    std::int64_t stepX[3]; // change of each edge function per pixel to the right
-    for (int i = 0; i < 3; ++i)
+    const std::int64_t width = bx1 - bx0;
+    std::int64_t stepX[3], stepY[3], e[3], k[3];
+    for (int i = 0; i < 3; ++i) {
+        // The change of the edge function per pixel right and down, and its
+        // value at the first row's first pixel centre.
         stepX[i] = -(s.v[(i + 1) % 3].y - s.v[i].y) * kSub;
-    // Edge i is opposite vertex (i + 2) % 3: its function over the area is
-    // that vertex's barycentric weight.
-    const double invArea = 1.0 / double(s.area);
-    double lambdaStep[3];
-    for (int i = 0; i < 3; ++i)
-        lambdaStep[s.order[(i + 2) % 3]] = double(stepX[i]) * invArea;
-
-    const std::int64_t pxStart = std::int64_t(bx0) * kSub + kHalf;
-    const int width = bx1 - bx0;
+        stepY[i] = (s.v[(i + 1) % 3].x - s.v[i].x) * kSub;
+        e[i] = edgeAt(s, i, std::int64_t(bx0) * kSub + kHalf, std::int64_t(by0) * kSub + kHalf);
+        // The first row's boundary, guessed in floating point.
+        const double v = double(e[i] + s.bias[i]);
+        if (stepX[i] > 0)
+            k[i] = std::int64_t(std::clamp(std::ceil(-v / double(stepX[i])), 0.0, double(width)));
+        else if (stepX[i] < 0)
+            k[i] = std::int64_t(std::clamp(std::floor(v / double(-stepX[i])), -1.0, double(width - 1)));
+        else
+            k[i] = 0;
+    }
     for (int y = by0; y < by1; ++y) {
-        const std::int64_t py = std::int64_t(y) * kSub + kHalf;
         std::int64_t kMin = 0, kMax = width - 1;
-        std::int64_t e[3];
         bool empty = false;
-        for (int i = 0; i < 3 && !empty; ++i) {
-            e[i] = edgeAt(s, i, pxStart, py);
+        for (int i = 0; i < 3; ++i) {
             const std::int64_t v = e[i] + s.bias[i];
-            if (stepX[i] > 0)
-                kMin = std::max(kMin, ceilDiv(-v, stepX[i]));
-            else if (stepX[i] < 0)
-                kMax = std::min(kMax, floorDiv(v, -stepX[i]));
-            else if (v < 0)
-                empty = true;
+            if (stepX[i] > 0) {
+                k[i] = firstInside(v, stepX[i], k[i], width);
+                kMin = std::max(kMin, k[i]);
+            } else if (stepX[i] < 0) {
+                k[i] = lastInside(v, -stepX[i], k[i], width);
+                kMax = std::min(kMax, k[i]);
+            } else {
+                empty = empty || v < 0;
+            }
+            e[i] += stepY[i];
         }
-        if (empty || kMin > kMax)
-            continue;
-        double lambdaRow[3];
-        for (int i = 0; i < 3; ++i)
-            lambdaRow[s.order[(i + 2) % 3]] = double(e[i] + stepX[i] * kMin) * invArea;
-        span(y, bx0 + int(kMin), bx0 + int(kMax) + 1, lambdaRow, lambdaStep);
+        if (!empty && kMin <= kMax)
+            span(y, bx0 + int(kMin), bx0 + int(kMax) + 1);
     }
 }
 
-// The texture sampled bilinearly at 16.16 texel coordinates, clamped at its
-// edges, texel centres at half-integers.
+// An attribute interpolated across a triangle, in 32.32 fixed point: its value
+// at the centre of pixel (x, y) is at + (x − ox) · dx + (y − oy) · dy.
+struct Plane {
+    std::int64_t at = 0, dx = 0, dy = 0;
+    int ox = 0, oy = 0;
+
+    std::int64_t valueAt(int x, int y) const { return at + std::int64_t(x - ox) * dx + std::int64_t(y - oy) * dy; }
+};
+
+constexpr double kPlaneOne = 4294967296.0; // 2^32
+
+// The plane through the values f of the source vertices 0, 1, 2.
+Plane planeOf(const Setup &s, const double (&f)[3])
+{
+    Plane plane;
+    // Measured from the pixel holding the first vertex, so that the values stay
+    // small and exact.
+    plane.ox = int(floorDiv(s.v[0].x, kSub));
+    plane.oy = int(floorDiv(s.v[0].y, kSub));
+    const std::int64_t cx = std::int64_t(plane.ox) * kSub + kHalf, cy = std::int64_t(plane.oy) * kSub + kHalf;
+    double at = 0, dx = 0, dy = 0;
+    for (int i = 0; i < 3; ++i) {
+        // Edge i over the area is the weight of the vertex facing it.
+        const double value = f[s.order[(i + 2) % 3]];
+        const DeviceVertex &a = s.v[i], &b = s.v[(i + 1) % 3];
+        at += value * double(edgeAt(s, i, cx, cy));
+        dx += value * double(-(b.y - a.y) * kSub);
+        dy += value * double((b.x - a.x) * kSub);
+    }
+    const double scale = kPlaneOne / double(s.area);
+    plane.at = roundToInt64(at * scale);
+    plane.dx = roundToInt64(dx * scale);
+    plane.dy = roundToInt64(dy * scale);
+    return plane;
+}
+
+// 32.32 to 16.16, rounded, kept within a range whose sums cannot overflow.
+inline std::int32_t to16(std::int64_t v)
+{
+    return std::int32_t(std::clamp<std::int64_t>((v + 0x8000) >> 16, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+// The texture sampled bilinearly at 16.16 texel coordinates, texel centres at
+// half-integers. Clamped reads the edge texels for coordinates beyond them;
+// unclamped needs both neighbours of every sample inside the texture.
 struct Sampler {
     const std::uint32_t *bits;
     qsizetype stride; // in pixels
     int w, h;
 
-    std::uint32_t operator()(std::int32_t u, std::int32_t v) const
+    template <bool Clamped> Q_ALWAYS_INLINE std::uint32_t at(std::int32_t u, std::int32_t v) const
     {
         const std::int32_t su = u - 0x8000, sv = v - 0x8000;
-        const int x = su >> 16, y = sv >> 16;
+        int xa = su >> 16, ya = sv >> 16;
+        int xb = xa + 1, yb = ya + 1;
+        if constexpr (Clamped) {
+            xa = std::clamp(xa, 0, w - 1);
+            xb = std::clamp(xb, 0, w - 1);
+            ya = std::clamp(ya, 0, h - 1);
+            yb = std::clamp(yb, 0, h - 1);
+        }
         const std::uint32_t fx = std::uint32_t(su >> 8) & 0xFF, fy = std::uint32_t(sv >> 8) & 0xFF;
-        const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
-        const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
         const std::uint32_t *ra = bits + ya * stride;
         const std::uint32_t *rb = bits + yb * stride;
-        const std::uint32_t top = fx ? lerp256(ra[xa], ra[xb], fx) : ra[xa];
-        const std::uint32_t bottom = fx ? lerp256(rb[xa], rb[xb], fx) : rb[xa];
-        return fy ? lerp256(top, bottom, fy) : top;
+#ifdef __SSE2__
+        if constexpr (!Clamped) {
+            // Both texels of a row are neighbours in memory: one 64-bit load
+            // per row, the blend in 16-bit lanes (255 · 256 fits).
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + xa)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rb + xa)), zero);
+            const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                                                _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                                                  8);
+            const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+            const __m128i both = _mm_mullo_epi16(column, weights);
+            const __m128i sum = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+            return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+        }
+#endif
+        // A weight of 0 gives the first texel exactly.
+        return lerp256(lerp256(ra[xa], ra[xb], fx), lerp256(rb[xa], rb[xb], fx), fy);
+    }
+
+    // Whether every sample between two 16.16 coordinates has both its
+    // neighbours inside the texture.
+    bool inside(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const
+    {
+        const std::int64_t lo = 0x8000;
+        const std::int64_t hiU = (std::int64_t(w - 1) << 16) + 0x8000, hiV = (std::int64_t(h - 1) << 16) + 0x8000;
+        return std::min(u0, u1) >= lo && std::max(u0, u1) < hiU && std::min(v0, v1) >= lo && std::max(v0, v1) < hiV;
     }
 };
 
-std::int32_t toFixed16(double v)
-{
-    return std::int32_t(std::clamp<long long>(std::llround(v * 65536.0), INT32_MIN / 2, INT32_MAX / 2));
-}
-
-template <MeshComposite C> inline void put(std::uint32_t *d, std::uint32_t s)
+template <MeshComposite C> Q_ALWAYS_INLINE void put(std::uint32_t *d, std::uint32_t s)
 {
     if constexpr (C == MeshComposite::sourceOver)
         *d = sourceOver(s, *d);
@@ -225,6 +325,16 @@ struct Target {
     Bounds clip;
     std::uint32_t alpha = 255; // the source's overall strength
 };
+
+template <MeshComposite C, bool Clamped, bool Faded>
+void texturedRun(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, std::int32_t u, std::int32_t v,
+                 std::int32_t du, std::int32_t dv, std::uint32_t alpha)
+{
+    for (; d != end; ++d, u += du, v += dv) {
+        const std::uint32_t s = sample.at<Clamped>(u, v);
+        put<C>(d, Faded ? byteMul(s, alpha) : s);
+    }
+}
 
 template <MeshComposite C>
 void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedMesh &mesh, const QImage &texture)
@@ -244,20 +354,26 @@ void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedM
         Setup s;
         if (!setUp(s, p))
             continue;
-        const QPointF tc[3] = {mesh.texCoords[a], mesh.texCoords[b], mesh.texCoords[c]};
-        scanTriangle(s, t.clip, [&](int y, int x0, int x1, const double *row, const double *step) {
-            std::int32_t u = toFixed16(row[0] * tc[0].x() + row[1] * tc[1].x() + row[2] * tc[2].x());
-            std::int32_t v = toFixed16(row[0] * tc[0].y() + row[1] * tc[1].y() + row[2] * tc[2].y());
-            const std::int32_t du = toFixed16(step[0] * tc[0].x() + step[1] * tc[1].x() + step[2] * tc[2].x());
-            const std::int32_t dv = toFixed16(step[0] * tc[0].y() + step[1] * tc[1].y() + step[2] * tc[2].y());
+        const double us[3] = {mesh.texCoords[a].x(), mesh.texCoords[b].x(), mesh.texCoords[c].x()};
+        const double vs[3] = {mesh.texCoords[a].y(), mesh.texCoords[b].y(), mesh.texCoords[c].y()};
+        const Plane pu = planeOf(s, us), pv = planeOf(s, vs);
+        const std::int32_t du = to16(pu.dx), dv = to16(pv.dx);
+        scanTriangle(s, t.clip, [&](int y, int x0, int x1) {
+            const std::int32_t u = to16(pu.valueAt(x0, y)), v = to16(pv.valueAt(x0, y));
             std::uint32_t *d = bits + y * stride + x0;
             std::uint32_t *const end = bits + y * stride + x1;
+            const std::int64_t last = x1 - x0 - 1;
+            const bool inside = sample.inside(u, v, u + std::int64_t(du) * last, v + std::int64_t(dv) * last);
             if (alpha == 255) {
-                for (; d != end; ++d, u += du, v += dv)
-                    put<C>(d, sample(u, v));
+                if (inside)
+                    texturedRun<C, false, false>(d, end, sample, u, v, du, dv, alpha);
+                else
+                    texturedRun<C, true, false>(d, end, sample, u, v, du, dv, alpha);
             } else {
-                for (; d != end; ++d, u += du, v += dv)
-                    put<C>(d, byteMul(sample(u, v), alpha));
+                if (inside)
+                    texturedRun<C, false, true>(d, end, sample, u, v, du, dv, alpha);
+                else
+                    texturedRun<C, true, true>(d, end, sample, u, v, du, dv, alpha);
             }
         });
     }
@@ -297,13 +413,17 @@ template <MeshComposite C> void rasterColored(const Target &t, const QTransform 
         const ChannelColor col[3] = {modulated(mesh.colors[a], mesh.paintColor, t.alpha),
                                      modulated(mesh.colors[b], mesh.paintColor, t.alpha),
                                      modulated(mesh.colors[c], mesh.paintColor, t.alpha)};
-        scanTriangle(s, t.clip, [&](int y, int x0, int x1, const double *row, const double *step) {
-            std::int32_t ch[4], dch[4];
-            for (int k = 0; k < 4; ++k) {
-                // Half a unit up front, so that truncation rounds.
-                ch[k] = toFixed16(row[0] * col[0].c[k] + row[1] * col[1].c[k] + row[2] * col[2].c[k]) + 0x8000;
-                dch[k] = toFixed16(step[0] * col[0].c[k] + step[1] * col[1].c[k] + step[2] * col[2].c[k]);
-            }
+        Plane planes[4];
+        std::int32_t dch[4];
+        for (int k = 0; k < 4; ++k) {
+            const double f[3] = {col[0].c[k], col[1].c[k], col[2].c[k]};
+            planes[k] = planeOf(s, f);
+            dch[k] = to16(planes[k].dx);
+        }
+        scanTriangle(s, t.clip, [&](int y, int x0, int x1) {
+            std::int32_t ch[4];
+            for (int k = 0; k < 4; ++k) // half a unit up front, so that truncation rounds
+                ch[k] = to16(planes[k].valueAt(x0, y)) + 0x8000;
             std::uint32_t *d = bits + y * stride + x0;
             std::uint32_t *const end = bits + y * stride + x1;
             for (; d != end; ++d) {

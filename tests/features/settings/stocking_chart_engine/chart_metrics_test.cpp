@@ -103,6 +103,7 @@ TEST(ChartScale, CompactBytesKeepADecimalOnlyForSmallValues)
         {0.4, "0B"},
         {0, "0"},
         {-3, "0"},
+        {std::nan(""), "0"},
         {0.5, "1B"},
         {9.97 * KiB, "10K"},
         {1023 * KiB, "1023K"},

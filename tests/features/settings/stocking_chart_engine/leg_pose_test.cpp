@@ -90,6 +90,10 @@ TEST(LegPose, PlumpnessNearThePlainShapeKeepsTheRestPose)
     EXPECT_FALSE(LegPose::rest(1).withPlumpness(true, 0.203).isPlump());
     EXPECT_FALSE(LegPose::rest(1).withPlumpness(true, 0.1951).isPlump());
     EXPECT_TRUE(LegPose::rest(1).withPlumpness(true, 0.206).isPlump());
+    EXPECT_FALSE(LegPose::rest(1).withPlumpness(true, std::nan("")).isPlump());
+    // Plain again after a plump form.
+    EXPECT_EQ(LegPose::rest(1).withPlumpness(true, 0.9).withPlumpness(true, 0.2).sampleRaw(0.9),
+              LegPose::rest(1).sampleRaw(0.9));
 
     const LegPose a = poseFor(7, false, 0.2);
     const LegPose b = poseFor(7, true, 0.2);

@@ -82,7 +82,8 @@ ChartScale computeScale(std::span<const CacheStockingDatum> data)
 
 QString formatCompactBytes(double bytes)
 {
-    if (!(bytes > 0))
+    // Nothing, or no usable amount at all.
+    if (!(bytes > 0) || !std::isfinite(bytes))
         return QStringLiteral("0");
     if (bytes < kKiB)
         return QString::number(static_cast<qint64>(std::round(bytes))) + QLatin1Char('B');

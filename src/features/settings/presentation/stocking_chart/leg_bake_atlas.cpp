@@ -6,10 +6,12 @@
 #include <QFutureWatcher>
 #include <QHashFunctions>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numeric>
 
 Q_LOGGING_CATEGORY(lcStockingBake, "orvane.settings.stocking")
 
@@ -68,19 +70,22 @@ LegBakeAtlas LegBakeAtlas::bake(StockingColorPreset preset, const BakeCacheKey &
     LegBakeAtlas atlas;
     atlas.key = key;
     const int count = std::max(key.legCount, 1);
-    atlas.legs.reserve(std::size_t(count));
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
+    // Each leg is baked from its own index alone, so the legs share the pool's
+    // threads; the caller waits for all of them (and works on some itself).
+    QList<int> indices(count);
+    std::iota(indices.begin(), indices.end(), 0);
+    const QList<BakedLeg> legs = QtConcurrent::blockingMapped(indices, [&](int i) {
         const LegPose pose = poseFor(i, metrics.paired, plumpness);
         const bool mirrored = metrics.paired && i % 2 == 1;
-        atlas.legs.push_back(baker.bakeLeg(mirrored, pose, pixelRatio, metrics.legLength, metrics.legWidth));
-        if (!atlas.legs.back().valid())
-            ++failed;
-    }
+        return baker.bakeLeg(mirrored, pose, pixelRatio, metrics.legLength, metrics.legWidth);
+    });
+    atlas.legs.assign(legs.begin(), legs.end());
+    const int failed =
+        int(std::count_if(atlas.legs.begin(), atlas.legs.end(), [](const BakedLeg &leg) { return !leg.valid(); }));
     if (failed > 0)
-        qCWarning(lcStockingBake).nospace() << "could not allocate the textures of " << failed << " of " << count
-                                            << " chart legs (" << metrics.legWidth << " x " << metrics.legLength
-                                            << " at ratio " << pixelRatio << "); they are drawn flat";
+        qCWarning(lcStockingBake).nospace()
+            << "could not allocate the textures of " << failed << " of " << count << " chart legs (" << metrics.legWidth
+            << " x " << metrics.legLength << " at ratio " << pixelRatio << "); they are drawn flat";
     return atlas;
 }
 
@@ -128,8 +133,8 @@ void LegAtlasCache::setReleaseObserver(std::function<void(const LegBakeAtlas *)>
 const LegBakeAtlas *LegAtlasCache::ensure(const ChartMetrics &metrics, const Look &look, double devicePixelRatio)
 {
     const double ratio = bakeRatio(devicePixelRatio);
-    const BakeCacheKey key = BakeCacheKey::make(metrics.size, ratio, look.dark, look.style, look.preset,
-                                                look.plumpness, metrics.count);
+    const BakeCacheKey key =
+        BakeCacheKey::make(metrics.size, ratio, look.dark, look.style, look.preset, look.plumpness, metrics.count);
     if (m_current && m_current->key == key) {
         if (m_wanted && *m_wanted != key) {
             // Back to what is already drawn: whatever was pending is moot.

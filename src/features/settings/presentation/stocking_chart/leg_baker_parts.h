@@ -47,8 +47,8 @@ void paintGlossSlash(QPainter &painter, QPointF p1, QPointF p2, double blurSigma
 void paintRadialGlow(QPainter &painter, QPointF center, double radius, QRgb c, double alpha);
 
 // The two skins, each clipped to the leg path by itself.
-void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPainterPath &legPath,
-                        const LegPose &pose, const LegMapping &map);
+void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPainterPath &legPath, const LegPose &pose,
+                        const LegMapping &map);
 void paintSunlitSkin(QPainter &painter, bool dark, bool mirrored, const QPainterPath &legPath, const LegPose &pose,
                      const LegMapping &map);
 

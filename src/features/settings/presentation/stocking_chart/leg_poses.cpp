@@ -1,5 +1,7 @@
 #include "features/settings/presentation/stocking_chart/leg_poses.h"
 
+#include "shared/design/canvas/top_fade.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,12 +11,7 @@ namespace orvane::settings {
 
 namespace {
 
-// Until the shared canvas helpers land here: the same cubic smoothstep.
-double smoothstep(double edge0, double edge1, double x)
-{
-    const double u = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return u * u * (3 - 2 * u);
-}
+using canvas::smoothstep;
 
 double bump(double x, double c, double w)
 {
@@ -189,7 +186,8 @@ LegPose LegPose::withPlumpness(bool mirrored, double plumpness) const
     // deformation is kept.
     LegPose pose = *this;
     const double p = std::clamp(plumpness, 0.0, 1.0);
-    if (std::abs(p - 0.2) < 0.005) {
+    // A plumpness that is no number draws the plain shape.
+    if (!std::isfinite(p) || std::abs(p - 0.2) < 0.005) {
         if (!m_plump)
             return pose;
         pose.m_plump = false;

@@ -55,8 +55,8 @@ QPainterPath band(const std::vector<QPointF> &forward, const std::vector<QPointF
     return path;
 }
 
-void strokeBlurred(QPainter &painter, const QPainterPath &path, const QColor &color, double width,
-                   Qt::PenCapStyle cap, double blur)
+void strokeBlurred(QPainter &painter, const QPainterPath &path, const QColor &color, double width, Qt::PenCapStyle cap,
+                   double blur)
 {
     canvas::strokePathBlurred(painter, path, strokePen(color, width, cap), blur);
 }
@@ -204,8 +204,8 @@ QRgb skinBaseColorAt(bool dark, StockingChartStyle style, double f)
     return qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)), 255);
 }
 
-void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPainterPath &legPath,
-                        const LegPose &pose, const LegMapping &map)
+void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPainterPath &legPath, const LegPose &pose,
+                        const LegMapping &map)
 {
     const double W = map.legWidth;
     auto lightDark = [dark](double light, double darkValue) { return dark ? darkValue : light; };
@@ -269,8 +269,7 @@ void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPain
     const double h = (ke.right - ke.left) / 2;
     const double s = pose.footShift();
     paintRadialGlow(painter, {map.xOf(m + 0.05 * h), map.yOf(k + 0.05)}, 0.38 * W, 0xFFD6BEC5, 0.14);
-    paintRadialGlow(painter, {map.xOf(m + 0.08 * h), map.yOf(k - 0.008)}, 0.52 * W, 0xFFF5ACA8,
-                    lightDark(0.22, 0.18));
+    paintRadialGlow(painter, {map.xOf(m + 0.08 * h), map.yOf(k - 0.008)}, 0.52 * W, 0xFFF5ACA8, lightDark(0.22, 0.18));
     {
         QPainterPath crease;
         crease.moveTo(map.xOf(m - 0.14 * h + s), map.yOf(k - 0.026));
@@ -283,8 +282,7 @@ void paintPainterlySkin(QPainter &painter, bool dark, bool mirrored, const QPain
         crease.moveTo(map.xOf(m + 0.23 * h + s), map.yOf(k + 0.012));
         crease.quadTo(QPointF(map.xOf(m + 0.27 * h + s), map.yOf(k - 0.008)),
                       QPointF(map.xOf(m + 0.16 * h + s), map.yOf(k - 0.024)));
-        painter.strokePath(crease, strokePen(withAlpha(lightDarkRgb(0xFF83656D, 0xFF7B626B), 0.26), 0.7,
-                                             Qt::RoundCap));
+        painter.strokePath(crease, strokePen(withAlpha(lightDarkRgb(0xFF83656D, 0xFF7B626B), 0.26), 0.7, Qt::RoundCap));
     }
 
     // 11. Thigh glow.
@@ -347,9 +345,8 @@ void paintSunlitSkin(QPainter &painter, bool dark, bool mirrored, const QPainter
     }
 
     // 4. Terminator line.
-    strokeBlurred(painter, polyline(terminator),
-                  withAlpha(lightDarkRgb(0xFFE8A08B, 0xFFDF8B73), lightDark(0.34, 0.44)), 0.46 * W, Qt::RoundCap,
-                  0.15 * W);
+    strokeBlurred(painter, polyline(terminator), withAlpha(lightDarkRgb(0xFFE8A08B, 0xFFDF8B73), lightDark(0.34, 0.44)),
+                  0.46 * W, Qt::RoundCap, 0.15 * W);
     // 5. Shadow side.
     canvas::fillPathBlurred(painter, band(outside, terminator),
                             QBrush(withAlpha(lightDarkRgb(0xFFCFA091, 0xFFA67264), lightDark(0.5, 0.64))), 2.8);
@@ -364,8 +361,7 @@ void paintSunlitSkin(QPainter &painter, bool dark, bool mirrored, const QPainter
     const LegEdges ke = pose.sample(k);
     const double m = (ke.left + ke.right) / 2;
     const double h = (ke.right - ke.left) / 2;
-    paintRadialGlow(painter, {map.xOf(m + 0.02 * h), map.yOf(k - 0.008)}, 0.56 * W, 0xFFD88D7D,
-                    lightDark(0.26, 0.34));
+    paintRadialGlow(painter, {map.xOf(m + 0.02 * h), map.yOf(k - 0.008)}, 0.56 * W, 0xFFD88D7D, lightDark(0.26, 0.34));
     {
         QPainterPath crease;
         crease.moveTo(map.xOf(m + 0.24 * h), map.yOf(k - 0.032));
@@ -377,16 +373,15 @@ void paintSunlitSkin(QPainter &painter, bool dark, bool mirrored, const QPainter
     // 9. Thigh glow.
     paintRadialGlow(painter, map.across(pose, 0.79, 0.72), 0.98 * W, 0xFFFFFBF7, lightDark(0.66, 0.56));
     // 10. Knee highlight.
-    paintRadialGlow(painter, {map.xOf(m + 0.36 * h), map.yOf(k + 0.008)}, 0.38 * W, 0xFFFFFBF7,
-                    lightDark(0.76, 0.64));
+    paintRadialGlow(painter, {map.xOf(m + 0.36 * h), map.yOf(k + 0.008)}, 0.38 * W, 0xFFFFFBF7, lightDark(0.76, 0.64));
     // 11. Shin highlight.
     {
         std::vector<QPointF> points;
         points.reserve(21);
         for (int i = 0; i <= 20; ++i)
             points.push_back(map.across(pose, 0.08 + 0.34 * i / 20.0, 0.74));
-        strokeBlurred(painter, polyline(points), withAlpha(0xFFFFFBF7, lightDark(0.56, 0.44)), 0.24 * W,
-                      Qt::RoundCap, 0.14 * W);
+        strokeBlurred(painter, polyline(points), withAlpha(0xFFFFFBF7, lightDark(0.56, 0.44)), 0.24 * W, Qt::RoundCap,
+                      0.14 * W);
     }
     // 12. Right rim.
     strokeBlurred(painter, polyline(edgeRun(pose, map, true, -1.1, false)),

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -94,8 +95,7 @@ void applyTopFade(QPainter &painter, bool dark, double width, double fadeTopY, d
 {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    const QLinearGradient gradient =
-        canvas::buildTopFadeGradient(QColor(Qt::white), dark, fadeBottomY, fadeTopY, 1.0);
+    const QLinearGradient gradient = canvas::buildTopFadeGradient(QColor(Qt::white), dark, fadeBottomY, fadeTopY, 1.0);
     painter.fillRect(QRectF(0, 0, width, fadeBottomY + 4), QBrush(gradient));
     painter.restore();
 }
@@ -113,12 +113,20 @@ QImage allocateImage(int width, int height)
     return image;
 }
 
+// Whether a premultiplied and a coverage image of the size can be allocated
+// now (they are released again at once).
+bool scratchAvailable(int width, int height)
+{
+    const QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QImage mask(width, height, QImage::Format_Alpha8);
+    return !layer.isNull() && !mask.isNull();
+}
+
 } // namespace
 
 LegTextureBaker::LegTextureBaker(bool dark, StockingChartStyle style, StockingColorPreset preset)
     : m_dark(dark), m_style(style), m_preset(preset)
-{
-}
+{}
 
 QRgb LegTextureBaker::skinLineColor() const
 {
@@ -157,6 +165,11 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     QImage stocking = skin.isNull() ? QImage() : allocateImage(width, height);
     if (skin.isNull() || stocking.isNull())
         return leg;
+    // The blurred shapes and meshes paint through scratch images no larger
+    // than the leg's image; make sure that much more can be had before any
+    // layer starts, so that no layer is left out of a finished image.
+    if (!scratchAvailable(width, height))
+        return leg;
 
     const LegMapping map{leg.originX, leg.baseY, legLength, legWidth};
     const Contours contours = contoursOf(pose, map);
@@ -165,18 +178,27 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     const double fadeTopY = map.yOf(m_dark ? 0.99 : 0.992);
     const double fadeBottomY = map.yOf(m_dark ? 0.8 : 0.85);
 
-    auto paintSkin = [&](QPainter &painter) {
+    const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
+
+    // The skin, clipped to the leg: both pictures start with the same layers,
+    // so they are painted once and the stockinged picture starts from a copy.
+    {
+        QPainter painter(&skin);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
         if (sunlit)
             bake::paintSunlitSkin(painter, m_dark, mirrored, legPath, pose, map);
         else
             bake::paintPainterlySkin(painter, m_dark, mirrored, legPath, pose, map);
-    };
+    }
+    if (!spec.isOpaque) {
+        std::memcpy(stocking.bits(), skin.constBits(), std::size_t(skin.sizeInBytes()));
+    }
 
     {
         QPainter painter(&skin);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixelRatio, pixelRatio);
-        paintSkin(painter);
         if (sunlit)
             paintSunlitLineart(painter, contours, m_dark);
         else
@@ -185,12 +207,9 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     }
 
     {
-        const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
         QPainter painter(&stocking);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(pixelRatio, pixelRatio);
-        if (!spec.isOpaque)
-            paintSkin(painter);
         painter.save();
         painter.setClipPath(legPath, Qt::IntersectClip);
         bake::paintSheerNylonMesh(painter, pose, spec, sunlit, map);

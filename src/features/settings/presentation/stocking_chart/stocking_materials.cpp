@@ -298,11 +298,10 @@ void paintFineSilkSpeculars(QPainter &painter, const LegPose &pose, const Stocki
 
     if (spec.isGlossy) {
         strokeGradient(painter, streak,
-                       streakGradient(map, spec.highlight, {{0, 0}, {0.1, 0.5 * a}, {0.9, 0.44 * a}, {1, 0}}),
-                       0.24 * W, 0.1 * W);
+                       streakGradient(map, spec.highlight, {{0, 0}, {0.1, 0.5 * a}, {0.9, 0.44 * a}, {1, 0}}), 0.24 * W,
+                       0.1 * W);
         strokeGradient(painter, streak,
-                       streakGradient(map, spec.highlight, {{0, 0}, {0.08, a}, {0.92, 0.88 * a}, {1, 0}}), 1.15,
-                       0.45);
+                       streakGradient(map, spec.highlight, {{0, 0}, {0.08, a}, {0.92, 0.88 * a}, {1, 0}}), 1.15, 0.45);
         paintGlossSlash(painter, streakPoint(0.58), streakPoint(0.8), 1.25, 0.46, 0.09 * W);
         paintGlossSlash(painter, streakPoint(0.2), streakPoint(0.39), 1.1, 0.38, 0.062 * W);
         const double k = pose.kneeT();
@@ -314,8 +313,8 @@ void paintFineSilkSpeculars(QPainter &painter, const LegPose &pose, const Stocki
         return;
     }
 
-    strokeGradient(painter, streak,
-                   streakGradient(map, spec.highlight, {{0, 0}, {0.1, a}, {0.9, 0.82 * a}, {1, 0}}), 0.85, 0.65);
+    strokeGradient(painter, streak, streakGradient(map, spec.highlight, {{0, 0}, {0.1, a}, {0.9, 0.82 * a}, {1, 0}}),
+                   0.85, 0.65);
     const double rimAcross = sunlit ? 0.885 : 0.115;
     QPainterPath rim;
     for (int i = 0; i <= 32; ++i) {
@@ -325,8 +324,8 @@ void paintFineSilkSpeculars(QPainter &painter, const LegPose &pose, const Stocki
         else
             rim.lineTo(point);
     }
-    strokeGradient(painter, rim, streakGradient(map, spec.rimLight, {{0, 0}, {0.12, 0.72 * a}, {0.88, 0.58 * a}, {1, 0}}),
-                   0.65, 0.5);
+    strokeGradient(painter, rim,
+                   streakGradient(map, spec.rimLight, {{0, 0}, {0.12, 0.72 * a}, {0.88, 0.58 * a}, {1, 0}}), 0.65, 0.5);
 }
 
 } // namespace orvane::settings::bake
