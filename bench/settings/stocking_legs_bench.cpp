@@ -116,6 +116,15 @@ int main(int argc, char **argv)
         stocking_legs::paintLegs(painter, kSize, layer, draw);
     };
 
+    // STOCKING_LEGS_PROFILE=bare paints only bare-leg frames, for a profiler.
+    if (qgetenv("STOCKING_LEGS_PROFILE") == "bare") {
+        const std::vector<double> noLevels(count, 0.0);
+        layer.levels = noLevels;
+        for (int round = 0; round < 2000; ++round)
+            frame(stocking_legs::drawMeshWithCanvas);
+        return 0;
+    }
+
     constexpr int kRounds = 60;
     std::vector<double> ours, theirs;
     for (int round = 0; round < kRounds; ++round) {
@@ -133,6 +142,25 @@ int main(int argc, char **argv)
         frame([](QPainter &, const stocking_legs::WarpedMesh &, const QImage &) {});
         withoutMeshes.push_back(us(Steady::now() - t0) / 1000.0);
     }
+
+    // The same frame with bare legs (skin meshes only, no stocking or details)
+    // and with the rig at rest (no press rows, blush or sheen).
+    std::vector<double> bare, rest;
+    const std::vector<double> noLevels(count, 0.0);
+    LegRig still(count);
+    for (int round = 0; round < kRounds; ++round) {
+        layer.levels = noLevels;
+        auto t0 = Steady::now();
+        frame(stocking_legs::drawMeshWithCanvas);
+        bare.push_back(us(Steady::now() - t0) / 1000.0);
+        layer.levels = levels;
+        layer.rig = &still;
+        t0 = Steady::now();
+        frame(stocking_legs::drawMeshWithCanvas);
+        rest.push_back(us(Steady::now() - t0) / 1000.0);
+        layer.rig = &rig;
+    }
+    std::printf("parts: bare legs %.3f ms, the legs at rest %.3f ms\n", p50(bare), p50(rest));
 
     const double oursMs = p50(ours);
     const double naiveMs = p50(theirs);

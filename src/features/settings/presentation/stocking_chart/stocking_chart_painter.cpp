@@ -316,6 +316,38 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     }
 }
 
+// The pieces of a later leg's edges that can reach into box: every segment
+// whose round-capped stroke of half width `half` misses the box is left out.
+// The rest is the same stroke, so the clip shows the same pixels for less work.
+QPainterPath edgesNear(const QPainterPath &edges, const QRectF &box, double half)
+{
+    QPainterPath near;
+    bool open = false;
+    const double left = box.left() - half;
+    const double right = box.right() + half;
+    const double top = box.top() - half;
+    const double bottom = box.bottom() + half;
+    for (int e = 0; e + 1 < edges.elementCount(); ++e) {
+        const QPainterPath::Element a = edges.elementAt(e);
+        const QPainterPath::Element b = edges.elementAt(e + 1);
+        if (b.isMoveTo()) {
+            open = false;
+            continue;
+        }
+        const bool reaches = std::max(a.x, b.x) >= left && std::min(a.x, b.x) <= right && std::max(a.y, b.y) >= top &&
+                             std::min(a.y, b.y) <= bottom;
+        if (!reaches) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            near.moveTo(a.x, a.y);
+        near.lineTo(b.x, b.y);
+        open = true;
+    }
+    return near;
+}
+
 void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const PreparedLeg &leg,
                            std::span<const PreparedLeg *const> later)
 {
@@ -337,8 +369,11 @@ void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const Prep
     painter.setClipPath(leg.outline, Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     for (const PreparedLeg *other : later) {
-        painter.strokePath(other->edges, wide);
-        painter.strokePath(other->edges, narrow);
+        const QPainterPath near = edgesNear(other->edges, leg.bounds, wide.widthF() / 2 + 1);
+        if (near.isEmpty())
+            continue;
+        painter.strokePath(near, wide);
+        painter.strokePath(near, narrow);
     }
     painter.restore();
 }
@@ -374,10 +409,15 @@ void paintLegs(QPainter &painter, QSizeF size, const LegsLayer &layer, MeshDrawe
             continue;
         }
         painter.save();
+        // Everything leg i draws lies within its box grown by the texture
+        // mesh's margin and the cuff's and strap's overhang, so the cut-out's
+        // outer rectangle need not reach further (a smaller clip is cheaper).
+        const double reach = 0.3 * layer.metrics->legWidth + 8;
+        const QRectF box = legs[i].bounds.adjusted(-reach, -reach, reach, reach) & around;
         for (const PreparedLeg *other : touching) {
             QPainterPath cutOut;
             cutOut.setFillRule(Qt::OddEvenFill);
-            cutOut.addRect(around);
+            cutOut.addRect(box);
             cutOut.addPath(other->innerOutline);
             painter.setClipPath(cutOut, Qt::IntersectClip);
         }
