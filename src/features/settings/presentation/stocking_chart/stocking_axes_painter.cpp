@@ -310,8 +310,18 @@ QString elideToWidth(const QString &text, double size, double maxWidth, const QP
 
 QFont chartFont(QFont::Weight weight)
 {
+    // Qt would try a family's substitutes only after the whole list, so each
+    // is placed right behind its family ("StickerClassic" is registered as a
+    // substitution for the face that backs it).
+    QStringList families;
+    for (const QString &family : stockingChartFontFamilies()) {
+        families.append(family);
+        for (const QString &substitute : QFont::substitutes(family))
+            if (!families.contains(substitute))
+                families.append(substitute);
+    }
     QFont font;
-    font.setFamilies(stockingChartFontFamilies());
+    font.setFamilies(families);
     font.setPixelSize(kReferencePixelSize);
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
