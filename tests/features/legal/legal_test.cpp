@@ -80,9 +80,8 @@ TEST_F(LegalPageTest, OnlyTheCreditsOfferTheLicencesWhichNameWhatShips)
     QStringList names;
     for (const auto &c : legal::shippedComponents())
         names.append(c.name);
-    for (const char *expected :
-         {"Qt 6", "QCoro", "simdjson", "Boost.JSON", "cmark-gfm", "rlottie", "Noto Sans CJK", "Klee One", "LXGW WenKai",
-          "Dancing Script", "Noto Color Emoji"})
+    for (const char *expected : {"Qt 6", "QCoro", "simdjson", "Boost.JSON", "cmark-gfm", "rlottie", "Noto Sans CJK",
+                                 "Klee One", "LXGW WenKai", "Dancing Script", "Noto Color Emoji"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
 
     ASSERT_TRUE(page.load(QStringLiteral("Orvane.Legal"), QStringLiteral("LegalDocumentPage"),

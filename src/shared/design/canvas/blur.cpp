@@ -47,16 +47,23 @@ void blurRows(uchar *bits, int w, int h, qsizetype bpl, int channels, const std:
     const int rowBytes = w * channels;
     const int pad = reach * channels;
     std::vector<uchar> line(size_t(rowBytes + 2 * pad), 0);
+    std::vector<std::int32_t> acc(static_cast<size_t>(rowBytes));
     for (int y = 0; y < h; ++y) {
         uchar *row = bits + y * bpl;
         std::copy(row, row + rowBytes, line.begin() + pad);
         const uchar *src = line.data() + pad;
-        for (int i = 0; i < rowBytes; ++i) {
-            std::int32_t acc = taps[0] * src[i] + (kWeightOne >> 1);
-            for (int t = 1; t <= reach; ++t)
-                acc += taps[size_t(t)] * (src[i - t * channels] + src[i + t * channels]);
-            row[i] = uchar(std::clamp(acc >> kWeightBits, 0, 255));
+        // Tap by tap over the whole row, so that the inner loop runs over
+        // neighbouring bytes (and vectorises).
+        for (int i = 0; i < rowBytes; ++i)
+            acc[size_t(i)] = taps[0] * src[i] + (kWeightOne >> 1);
+        for (int t = 1; t <= reach; ++t) {
+            const std::int32_t weight = taps[size_t(t)];
+            const uchar *left = src - t * channels, *right = src + t * channels;
+            for (int i = 0; i < rowBytes; ++i)
+                acc[size_t(i)] += weight * (left[i] + right[i]);
         }
+        for (int i = 0; i < rowBytes; ++i)
+            row[i] = uchar(std::clamp(acc[size_t(i)] >> kWeightBits, 0, 255));
     }
 }
 

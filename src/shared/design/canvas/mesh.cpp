@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -138,27 +139,6 @@ struct Bounds {
     int x0, y0, x1, y1; // inclusive-exclusive pixel range
 };
 
-// The first k in 0..width at which v + k · step ≥ 0 (step > 0), walked from a
-// guess by exact integer steps.
-inline std::int64_t firstInside(std::int64_t v, std::int64_t step, std::int64_t k, std::int64_t width)
-{
-    while (k > 0 && v + (k - 1) * step >= 0)
-        --k;
-    while (k < width && v + k * step < 0)
-        ++k;
-    return k;
-}
-
-// The last k in −1..width − 1 at which v − k · fall ≥ 0 (fall > 0).
-inline std::int64_t lastInside(std::int64_t v, std::int64_t fall, std::int64_t k, std::int64_t width)
-{
-    while (k < width - 1 && v - (k + 1) * fall >= 0)
-        ++k;
-    while (k >= 0 && v - k * fall < 0)
-        --k;
-    return k;
-}
-
 // Calls span(y, xBegin, xEnd) for each row's run of covered pixel centres.
 // Each edge's boundary is walked on from the row above, so a row costs a few
 // integer steps.
@@ -180,37 +160,55 @@ template <typename Span> void scanTriangle(const Setup &s, const Bounds &clip, S
         return;
 
     const std::int64_t width = bx1 - bx0;
-    std::int64_t stepX[3], stepY[3], e[3], k[3];
+    // Per edge: its change per pixel right and down, its boundary k on the
+    // current row (the first inside pixel of a left edge, the last of a right
+    // one, relative to bx0), and its function plus bias at that pixel.
+    std::int64_t stepX[3], stepY[3], k[3], at[3];
     for (int i = 0; i < 3; ++i) {
-        // The change of the edge function per pixel right and down, and its
-        // value at the first row's first pixel centre.
         stepX[i] = -(s.v[(i + 1) % 3].y - s.v[i].y) * kSub;
         stepY[i] = (s.v[(i + 1) % 3].x - s.v[i].x) * kSub;
-        e[i] = edgeAt(s, i, std::int64_t(bx0) * kSub + kHalf, std::int64_t(by0) * kSub + kHalf);
-        // The first row's boundary, guessed in floating point.
-        const double v = double(e[i] + s.bias[i]);
+        const std::int64_t e =
+            edgeAt(s, i, std::int64_t(bx0) * kSub + kHalf, std::int64_t(by0) * kSub + kHalf) + s.bias[i];
+        // The first row's boundary, guessed in floating point and then
+        // walked exactly.
+        const double v = double(e);
         if (stepX[i] > 0)
             k[i] = std::int64_t(std::clamp(std::ceil(-v / double(stepX[i])), 0.0, double(width)));
         else if (stepX[i] < 0)
             k[i] = std::int64_t(std::clamp(std::floor(v / double(-stepX[i])), -1.0, double(width - 1)));
         else
             k[i] = 0;
+        at[i] = e + k[i] * stepX[i];
     }
     for (int y = by0; y < by1; ++y) {
         std::int64_t kMin = 0, kMax = width - 1;
         bool empty = false;
         for (int i = 0; i < 3; ++i) {
-            const std::int64_t v = e[i] + s.bias[i];
-            if (stepX[i] > 0) {
-                k[i] = firstInside(v, stepX[i], k[i], width);
+            const std::int64_t step = stepX[i];
+            if (step > 0) { // inside from the boundary rightwards
+                while (k[i] > 0 && at[i] - step >= 0) {
+                    at[i] -= step;
+                    --k[i];
+                }
+                while (k[i] < width && at[i] < 0) {
+                    at[i] += step;
+                    ++k[i];
+                }
                 kMin = std::max(kMin, k[i]);
-            } else if (stepX[i] < 0) {
-                k[i] = lastInside(v, -stepX[i], k[i], width);
+            } else if (step < 0) { // inside from the boundary leftwards
+                while (k[i] < width - 1 && at[i] + step >= 0) {
+                    at[i] += step;
+                    ++k[i];
+                }
+                while (k[i] >= 0 && at[i] < 0) {
+                    at[i] -= step;
+                    --k[i];
+                }
                 kMax = std::min(kMax, k[i]);
             } else {
-                empty = empty || v < 0;
+                empty = empty || at[i] < 0;
             }
-            e[i] += stepY[i];
+            at[i] += stepY[i];
         }
         if (!empty && kMin <= kMax)
             span(y, bx0 + int(kMin), bx0 + int(kMax) + 1);
@@ -336,6 +334,50 @@ void texturedRun(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, st
     }
 }
 
+#ifdef __SSE2__
+// The common run, sampling and compositing "over" in 16-bit lanes at full
+// strength. The same arithmetic as the scalar path.
+template <bool Clamped>
+void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample, std::int32_t u, std::int32_t v,
+                     std::int32_t du, std::int32_t dv)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; d != end; ++d, u += du, v += dv) {
+        const std::int32_t su = u - 0x8000, sv = v - 0x8000;
+        const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
+        __m128i topTexels, bottomTexels; // the two neighbours of each row, side by side
+        if constexpr (Clamped) {
+            const int x = su >> 16, y = sv >> 16;
+            const int xa = std::clamp(x, 0, sample.w - 1), xb = std::clamp(x + 1, 0, sample.w - 1);
+            const std::uint32_t *ra = sample.bits + std::clamp(y, 0, sample.h - 1) * sample.stride;
+            const std::uint32_t *rb = sample.bits + std::clamp(y + 1, 0, sample.h - 1) * sample.stride;
+            topTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
+            bottomTexels = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
+        } else {
+            const std::uint32_t *ra = sample.bits + (sv >> 16) * sample.stride + (su >> 16);
+            topTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra));
+            bottomTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride));
+        }
+        const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
+        const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
+        const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                                              8);
+        const __m128i both =
+            _mm_mullo_epi16(column, _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx))));
+        const __m128i src = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        // d · (255 − sa) / 255, rounded as byteMul does.
+        const __m128i rest = _mm_sub_epi16(full, _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)));
+        const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*d)), zero);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(dst, rest), half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        *d = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(src, t), zero)));
+    }
+}
+#endif
+
 template <MeshComposite C>
 void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedMesh &mesh, const QImage &texture)
 {
@@ -365,6 +407,15 @@ void rasterTextured(const Target &t, const QTransform &toDevice, const TexturedM
             const std::int64_t last = x1 - x0 - 1;
             const bool inside = sample.inside(u, v, u + std::int64_t(du) * last, v + std::int64_t(dv) * last);
             if (alpha == 255) {
+#ifdef __SSE2__
+                if (C == MeshComposite::sourceOver) {
+                    if (inside)
+                        texturedRunOver<false>(d, end, sample, u, v, du, dv);
+                    else
+                        texturedRunOver<true>(d, end, sample, u, v, du, dv);
+                    return;
+                }
+#endif
                 if (inside)
                     texturedRun<C, false, false>(d, end, sample, u, v, du, dv, alpha);
                 else
@@ -530,8 +581,15 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
     const QRect area = deviceBox.toAlignedRect() & reachableDeviceRect(painter);
     if (area.isEmpty())
         return;
-    QImage scratch(area.size(), QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(0);
+    // The scratch pixels are kept per thread, so that a frame's meshes do not
+    // each map and fault in fresh memory.
+    thread_local std::vector<std::uint32_t> scratchPixels;
+    const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
+    if (scratchPixels.size() < count)
+        scratchPixels.resize(count);
+    std::memset(scratchPixels.data(), 0, count * sizeof(std::uint32_t));
+    QImage scratch(reinterpret_cast<uchar *>(scratchPixels.data()), area.width(), area.height(),
+                   qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     // Inside the scratch image the mesh composites over transparency; its
     // blend with the device happens when the image is drawn.
     raster(Target{&scratch, wholeImage(scratch), 255}, toDevice * QTransform::fromTranslate(-area.x(), -area.y()),

@@ -20,7 +20,6 @@ double topFadeFactorAtT(bool isDark, double t);
 // A vertical gradient from yClear (transparent) to yOpaque (maxAlpha) with 17
 // stops on the fade curve, in color's hue whatever its own alpha; padded
 // beyond both ends.
-QLinearGradient buildTopFadeGradient(const QColor &color, bool isDark, double yOpaque, double yClear,
-                                     double maxAlpha);
+QLinearGradient buildTopFadeGradient(const QColor &color, bool isDark, double yOpaque, double yClear, double maxAlpha);
 
 } // namespace orvane::canvas

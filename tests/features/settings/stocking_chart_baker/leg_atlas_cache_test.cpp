@@ -190,6 +190,21 @@ TEST_F(LegAtlasCacheTest, AResizeBakesOnceTheSizeHasBeenStill)
     EXPECT_EQ(cache->bakesStarted(), 3);
     clock.advance(1000);
     EXPECT_EQ(cache->bakesStarted(), 3);
+
+    // Resizing while that new look still bakes settles too, and only the last
+    // size of the new look lands.
+    for (int step = 1; step <= 5; ++step) {
+        ensure(230 + step, porcelain());
+        clock.advance(16);
+    }
+    EXPECT_EQ(cache->bakesStarted(), 3);
+    clock.advance(LegAtlasCache::resizeSettleMs);
+    EXPECT_EQ(cache->bakesStarted(), 4);
+    ASSERT_TRUE(landed(3));
+    ASSERT_TRUE(waitUntil([&] { return releaseCount() == 1; }, kWaitMs)); // the 230 px bake, dropped
+    EXPECT_EQ(releasedKeys.back().widthHalves, 460);
+    EXPECT_EQ(cache->current()->key.widthHalves, 470);
+    EXPECT_EQ(cache->current()->key.style, StockingChartStyle::porcelain);
 }
 
 TEST_F(LegAtlasCacheTest, DestroyingTheCacheReleasesEveryAtlasOnce)

@@ -1,4 +1,5 @@
 #include "features/settings/presentation/stocking_chart/leg_bake_atlas.h"
+#include "features/settings/presentation/stocking_chart/leg_baker_parts.h"
 #include "features/settings/presentation/stocking_chart/leg_texture_baker.h"
 #include "shared/design/canvas/top_fade.h"
 #include "support/log_capture.h"
@@ -163,6 +164,41 @@ TEST(LegTextureBaker, OnlyTheOpaqueStockingHidesTheSkin)
             EXPECT_LE(luminance(opaquePixel), luminance(opaqueSpec.highlight) + 6);
             EXPECT_GT(luminance(skin) - luminance(opaquePixel), 120);
         }
+    }
+}
+
+// The mirrored flag reaches only the skin (its blush and outer thigh shadow
+// change sides): a stocking picture that does not change with it has no skin.
+TEST(LegTextureBaker, TheOpaqueStockingPictureHasNoSkinLayer)
+{
+    const LegPose pose = LegPose::rest(2);
+    for (bool dark : {false, true}) {
+        for (StockingChartStyle style : allStockingChartStyles) {
+            SCOPED_TRACE(testing::Message() << dark << int(style));
+            const LegTextureBaker opaque(dark, style, StockingColorPreset::opaqueBlack);
+            EXPECT_EQ(opaque.bakeLeg(false, pose, 2, 200, 20).stockingImage,
+                      opaque.bakeLeg(true, pose, 2, 200, 20).stockingImage);
+            for (StockingColorPreset preset : {StockingColorPreset::black, StockingColorPreset::white}) {
+                const LegTextureBaker sheer(dark, style, preset);
+                EXPECT_NE(sheer.bakeLeg(false, pose, 2, 200, 20).stockingImage,
+                          sheer.bakeLeg(true, pose, 2, 200, 20).stockingImage);
+            }
+        }
+    }
+}
+
+// The knit courses fade in from 2.4 to 4.8 device pixels between them and are
+// left out at a fade of 0.05 or less.
+TEST(LegTextureBaker, KnitCoursesFadeWithTheirDevicePitch)
+{
+    struct Case {
+        double legLength;
+        double ratio;
+        double fade;
+    };
+    for (const Case &c : {Case{200, 2, 0.6077}, Case{150, 1.5, 0.0112}, Case{290, 3, 1.0}, Case{112, 1.5, 0.0112}}) {
+        SCOPED_TRACE(testing::Message() << c.legLength << " at " << c.ratio);
+        EXPECT_NEAR(orvane::settings::bake::knitFade(c.legLength, c.ratio), c.fade, 0.001);
     }
 }
 

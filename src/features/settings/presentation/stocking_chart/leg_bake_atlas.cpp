@@ -147,11 +147,14 @@ const LegBakeAtlas *LegAtlasCache::ensure(const ChartMetrics &metrics, const Loo
     if (m_wanted && *m_wanted == key)
         return m_current.get(); // already baking or waiting for the size to settle
 
+    // Only the size changed, against what is drawn or what was last asked for
+    // (a new look still baking): wait for the size to settle.
+    const bool resizeOnly = m_current && (m_current->key.sameLook(key) || (m_wanted && m_wanted->sameLook(key)));
     m_wanted = key;
     m_wantedMetrics = metrics;
     m_wantedLook = look;
     m_wantedRatio = ratio;
-    if (!m_current || !m_current->key.sameLook(key)) {
+    if (!resizeOnly) {
         m_settle->stop();
         startBake();
     } else {

@@ -46,8 +46,10 @@ struct LegBakeAtlas {
     BakeCacheKey key;
     std::vector<BakedLeg> legs;
 
-    // Synchronous, on the caller's thread (a worker in the chart). pixelRatio
-    // is the clamped ratio, plumpness the chart's own.
+    // Returns when every leg is baked (a worker of the chart calls it); the
+    // legs are baked side by side on the global pool, the caller taking its
+    // share. pixelRatio is the clamped ratio, plumpness the chart's own. Logs
+    // once when any leg's images could not be allocated.
     static LegBakeAtlas bake(StockingColorPreset preset, const BakeCacheKey &key, const ChartMetrics &metrics,
                              bool dark, StockingChartStyle style, double pixelRatio, double plumpness);
     // Releases every image (each exactly once).

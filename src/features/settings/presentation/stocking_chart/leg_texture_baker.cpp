@@ -171,53 +171,59 @@ BakedLeg LegTextureBaker::bakeLeg(bool mirrored, const LegPose &pose, double pix
     if (!scratchAvailable(width, height))
         return leg;
 
-    const LegMapping map{leg.originX, leg.baseY, legLength, legWidth};
-    const Contours contours = contoursOf(pose, map);
-    const QPainterPath legPath = legPathOf(contours);
-    const bool sunlit = m_style == StockingChartStyle::sunlit;
-    const double fadeTopY = map.yOf(m_dark ? 0.99 : 0.992);
-    const double fadeBottomY = map.yOf(m_dark ? 0.8 : 0.85);
+    // A layer's scratch memory can run out too: then the leg has no images
+    // rather than a half-made one.
+    try {
+        const LegMapping map{leg.originX, leg.baseY, legLength, legWidth};
+        const Contours contours = contoursOf(pose, map);
+        const QPainterPath legPath = legPathOf(contours);
+        const bool sunlit = m_style == StockingChartStyle::sunlit;
+        const double fadeTopY = map.yOf(m_dark ? 0.99 : 0.992);
+        const double fadeBottomY = map.yOf(m_dark ? 0.8 : 0.85);
 
-    const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
+        const StockingColorSpec spec = StockingColorSpec::of(m_preset, m_dark, sunlit);
 
-    // The skin, clipped to the leg: both pictures start with the same layers,
-    // so they are painted once and the stockinged picture starts from a copy.
-    {
-        QPainter painter(&skin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(pixelRatio, pixelRatio);
-        if (sunlit)
-            bake::paintSunlitSkin(painter, m_dark, mirrored, legPath, pose, map);
-        else
-            bake::paintPainterlySkin(painter, m_dark, mirrored, legPath, pose, map);
-    }
-    if (!spec.isOpaque) {
-        std::memcpy(stocking.bits(), skin.constBits(), std::size_t(skin.sizeInBytes()));
-    }
+        // The skin, clipped to the leg: both pictures start with the same layers,
+        // so they are painted once and the stockinged picture starts from a copy.
+        {
+            QPainter painter(&skin);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(pixelRatio, pixelRatio);
+            if (sunlit)
+                bake::paintSunlitSkin(painter, m_dark, mirrored, legPath, pose, map);
+            else
+                bake::paintPainterlySkin(painter, m_dark, mirrored, legPath, pose, map);
+        }
+        if (!spec.isOpaque) {
+            std::memcpy(stocking.bits(), skin.constBits(), std::size_t(skin.sizeInBytes()));
+        }
 
-    {
-        QPainter painter(&skin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(pixelRatio, pixelRatio);
-        if (sunlit)
-            paintSunlitLineart(painter, contours, m_dark);
-        else
-            paintDelicateLineart(painter, contours, skinLineColor());
-        applyTopFade(painter, m_dark, w, fadeTopY, fadeBottomY);
-    }
+        {
+            QPainter painter(&skin);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(pixelRatio, pixelRatio);
+            if (sunlit)
+                paintSunlitLineart(painter, contours, m_dark);
+            else
+                paintDelicateLineart(painter, contours, skinLineColor());
+            applyTopFade(painter, m_dark, w, fadeTopY, fadeBottomY);
+        }
 
-    {
-        QPainter painter(&stocking);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(pixelRatio, pixelRatio);
-        painter.save();
-        painter.setClipPath(legPath, Qt::IntersectClip);
-        bake::paintSheerNylonMesh(painter, pose, spec, sunlit, map);
-        bake::paintAntiMoireKnitTexture(painter, pose, spec, sunlit, map, pixelRatio);
-        bake::paintFineSilkSpeculars(painter, pose, spec, sunlit, map);
-        painter.restore();
-        paintStockingContourLineart(painter, contours, spec, m_dark, sunlit);
-        applyTopFade(painter, m_dark, w, fadeTopY, fadeBottomY);
+        {
+            QPainter painter(&stocking);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(pixelRatio, pixelRatio);
+            painter.save();
+            painter.setClipPath(legPath, Qt::IntersectClip);
+            bake::paintSheerNylonMesh(painter, pose, spec, sunlit, map);
+            bake::paintAntiMoireKnitTexture(painter, pose, spec, sunlit, map, pixelRatio);
+            bake::paintFineSilkSpeculars(painter, pose, spec, sunlit, map);
+            painter.restore();
+            paintStockingContourLineart(painter, contours, spec, m_dark, sunlit);
+            applyTopFade(painter, m_dark, w, fadeTopY, fadeBottomY);
+        }
+    } catch (...) {
+        return leg;
     }
 
     leg.skinImage = std::move(skin);
