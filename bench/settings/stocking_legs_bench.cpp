@@ -116,10 +116,13 @@ int main(int argc, char **argv)
         stocking_legs::paintLegs(painter, kSize, layer, draw);
     };
 
-    // STOCKING_LEGS_PROFILE=bare paints only bare-leg frames, for a profiler.
-    if (qgetenv("STOCKING_LEGS_PROFILE") == "bare") {
+    // STOCKING_LEGS_PROFILE=frame paints only the measured frame, =bare only
+    // bare-leg frames, for a profiler.
+    const QByteArray profile = qgetenv("STOCKING_LEGS_PROFILE");
+    if (!profile.isEmpty()) {
         const std::vector<double> noLevels(count, 0.0);
-        layer.levels = noLevels;
+        if (profile == "bare")
+            layer.levels = noLevels;
         for (int round = 0; round < 2000; ++round)
             frame(stocking_legs::drawMeshWithCanvas);
         return 0;
