@@ -8,24 +8,19 @@ namespace orvane::settings {
 
 namespace {
 
-struct StyleRow {
+// One look of a table: its stored id, its label and its swatch.
+struct LookRow {
     const char *id;
     const char *label;
-    QRgb skinTone;
+    QRgb swatch;
 };
 
-struct PresetRow {
-    const char *id;
-    const char *label;
-    QRgb color;
-};
-
-constexpr StyleRow kStyles[] = {
+constexpr LookRow kStyles[] = {
     {"porcelain", "清透水光", 0xFFF6E0DB},
     {"sunlit", "午后窗光", 0xFFEDC6B0},
 };
 
-constexpr PresetRow kPresets[] = {
+constexpr LookRow kPresets[] = {
     {"black", "魅影黑丝", 0xFF342828},       {"opaque_black", "纯黑裤袜", 0xFF23222A},
     {"glossy_nude", "油亮肉丝", 0xFFE7BEA6}, {"white", "雪雾白丝", 0xFFF4F0F7},
     {"burgundy", "勃艮第酒红", 0xFF9C223B},  {"navy", "深海绀蓝", 0xFF264591},
@@ -33,12 +28,12 @@ constexpr PresetRow kPresets[] = {
     {"sakura", "樱花粉丝", 0xFFF0739D},
 };
 
-const StyleRow &row(StockingChartStyle style)
+const LookRow &row(StockingChartStyle style)
 {
     return kStyles[static_cast<int>(style)];
 }
 
-const PresetRow &row(StockingColorPreset preset)
+const LookRow &row(StockingColorPreset preset)
 {
     return kPresets[static_cast<int>(preset)];
 }
@@ -88,6 +83,19 @@ StockingColorSpec coloured(const ColouredRow &r, bool dark)
             false};
 }
 
+// The member of all whose id is id; fallback for none or any other id.
+template <typename Look, std::size_t N>
+Look lookFromId(const std::array<Look, N> &all, const std::optional<QString> &id, Look fallback)
+{
+    if (id) {
+        for (Look look : all) {
+            if (*id == QLatin1String(row(look).id))
+                return look;
+        }
+    }
+    return fallback;
+}
+
 } // namespace
 
 QString stockingChartStyleId(StockingChartStyle style)
@@ -102,18 +110,12 @@ QString stockingChartStyleLabel(StockingChartStyle style)
 
 QRgb stockingChartStyleSkinTone(StockingChartStyle style)
 {
-    return row(style).skinTone;
+    return row(style).swatch;
 }
 
 StockingChartStyle stockingChartStyleFromId(const std::optional<QString> &id)
 {
-    if (id) {
-        for (StockingChartStyle style : allStockingChartStyles) {
-            if (*id == QLatin1String(row(style).id))
-                return style;
-        }
-    }
-    return StockingChartStyle::sunlit;
+    return lookFromId(allStockingChartStyles, id, StockingChartStyle::sunlit);
 }
 
 QString stockingColorPresetId(StockingColorPreset preset)
@@ -128,18 +130,12 @@ QString stockingColorPresetLabel(StockingColorPreset preset)
 
 QRgb stockingColorPresetColor(StockingColorPreset preset)
 {
-    return row(preset).color;
+    return row(preset).swatch;
 }
 
 StockingColorPreset stockingColorPresetFromId(const std::optional<QString> &id)
 {
-    if (id) {
-        for (StockingColorPreset preset : allStockingColorPresets) {
-            if (*id == QLatin1String(row(preset).id))
-                return preset;
-        }
-    }
-    return StockingColorPreset::black;
+    return lookFromId(allStockingColorPresets, id, StockingColorPreset::black);
 }
 
 CacheStockingSettings CacheStockingSettings::copyWith(const Change &change) const
