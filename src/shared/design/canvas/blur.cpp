@@ -135,10 +135,13 @@ QRect visibleDeviceRect(QPainter &painter, const QTransform &toDevice)
     return rect;
 }
 
-// Fills every pixel of the premultiplied image with color at the mask's coverage.
+// Fills every pixel of the premultiplied image with color at the mask's
+// coverage; null when the image cannot be allocated.
 QImage tintMask(const QImage &mask, const QColor &color)
 {
     QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
     const QRgb premul = color.rgba64().premultiplied().toArgb32();
     const std::uint32_t rb = premul & 0x00FF00FFu, ag = (premul >> 8) & 0x00FF00FFu;
     for (int y = 0; y < mask.height(); ++y) {
@@ -213,8 +216,12 @@ void fillPathBlurred(QPainter &painter, const QPainterPath &path, const QBrush &
     QImage layer;
     if (brush.style() == Qt::SolidPattern && brush.transform().isIdentity()) {
         layer = tintMask(mask, brush.color());
+        if (layer.isNull())
+            return;
     } else {
         layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            return;
         layer.fill(0);
         QPainter lp(&layer);
         // The brush keeps its place in the painter's logical coordinates.
