@@ -106,7 +106,7 @@ int runClient(int argc, char **argv)
     StartupMarks::mark("gui-app");
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
-    // The decorations' own typefaces: file registration only, no glyphs load here.
+    // The decorations' own typefaces: names mapped onto the installed faces, no glyphs load here.
     registerStickerFonts();
 
     // One client per application folder: a second launch brings the first

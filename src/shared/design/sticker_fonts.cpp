@@ -64,15 +64,18 @@ void registerStickerFonts()
     static std::once_flag once;
     std::call_once(once, [] {
         for (const StickerFamily &f : stickerFamilies()) {
-            // The family the first file declares; the known name when none loads.
+            // A typeface the system already lists needs only its name; its files
+            // are added (some 3 ms for all of them) only where it is missing.
             QString family = f.family;
-            bool first = true;
-            for (const QString &file : stickerFontFiles(f.name)) {
-                const int id = QFontDatabase::addApplicationFont(file);
-                const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-                if (first && !loaded.isEmpty())
-                    family = loaded.constFirst();
-                first = first && loaded.isEmpty();
+            if (!QFontDatabase::hasFamily(family)) {
+                bool first = true;
+                for (const QString &file : stickerFontFiles(f.name)) {
+                    const int id = QFontDatabase::addApplicationFont(file);
+                    const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+                    if (first && !loaded.isEmpty())
+                        family = loaded.constFirst();
+                    first = first && loaded.isEmpty();
+                }
             }
             QFont::insertSubstitutions(f.name, {family, kCjkFallback});
         }
