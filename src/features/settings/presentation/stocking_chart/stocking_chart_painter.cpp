@@ -114,7 +114,31 @@ LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const 
         for (std::size_t i = 1; i < side->size(); ++i)
             paths.edges.lineTo((*side)[i]);
     }
+    paths.leftPoints = std::move(left);
+    paths.rightPoints = std::move(right);
     return paths;
+}
+
+QPainterPath outlineBand(std::span<const QPointF> left, std::span<const QPointF> right, double top, double bottom)
+{
+    QPainterPath band;
+    const std::size_t count = std::min(left.size(), right.size());
+    if (count == 0)
+        return band;
+    // Rows run foot upwards, so their heights fall.
+    std::size_t from = 0;
+    while (from + 1 < count && left[from + 1].y() >= bottom + outlineSlack)
+        ++from;
+    std::size_t to = from;
+    while (to + 1 < count && left[to].y() > top - outlineSlack)
+        ++to;
+    band.moveTo(left[from]);
+    for (std::size_t i = from + 1; i <= to; ++i)
+        band.lineTo(left[i]);
+    for (std::size_t i = to + 1; i-- > from;)
+        band.lineTo(right[i]);
+    band.closeSubpath();
+    return band;
 }
 
 double drawnStockingLevel(std::span<const double> levels, int index, double stockingPull)
@@ -157,6 +181,8 @@ PreparedLeg prepareLeg(const LegsLayer &layer, int index)
     leg.outline = std::move(paths.outline);
     leg.innerOutline = std::move(paths.innerOutline);
     leg.edges = std::move(paths.edges);
+    leg.leftPoints = std::move(paths.leftPoints);
+    leg.rightPoints = std::move(paths.rightPoints);
     leg.bounds = leg.outline.boundingRect();
     return leg;
 }
@@ -254,6 +280,8 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
 
     EffectContext effects;
     effects.outline = &leg.outline;
+    effects.leftPoints = leg.leftPoints;
+    effects.rightPoints = leg.rightPoints;
     effects.livePose = &leg.livePose;
     effects.frame = leg.frame;
     effects.map = map;
@@ -301,7 +329,8 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     drawWarpedTexture(painter, frame, leg.baked->stockingImage, leg, stockingRows, map);
     if (!frame.spec.isOpaque && std::abs(leg.frame.tilt) > 0.015) {
         painter.save();
-        painter.setClipPath(leg.outline, Qt::IntersectClip);
+        // The sheen runs from the foot up to the level.
+        effects.clipToOutline(painter, map.yOf(level) - 1, map.yOf(0) + 1);
         paintLiveSheen(painter, effects);
         painter.restore();
     }
@@ -365,13 +394,31 @@ void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const Prep
     const QPen wide = pen(5.4, dark ? 0.14 : 0.08);
     const QPen narrow = pen(2.2, dark ? 0.24 : 0.16);
 
-    painter.save();
-    painter.setClipPath(leg.outline, Qt::IntersectClip);
-    painter.setBrush(Qt::NoBrush);
+    const double reach = wide.widthF() / 2 + 1;
+    std::vector<QPainterPath> nearEdges;
+    nearEdges.reserve(later.size());
+    double top = INFINITY;
+    double bottom = -INFINITY;
     for (const PreparedLeg *other : later) {
-        const QPainterPath near = edgesNear(other->edges, leg.bounds, wide.widthF() / 2 + 1);
+        QPainterPath near = edgesNear(other->edges, leg.bounds, reach);
         if (near.isEmpty())
             continue;
+        const QRectF box = near.controlPointRect();
+        top = std::min(top, box.top() - reach);
+        bottom = std::max(bottom, box.bottom() + reach);
+        nearEdges.push_back(std::move(near));
+    }
+    if (nearEdges.empty())
+        return;
+
+    painter.save();
+    EffectContext outline;
+    outline.outline = &leg.outline;
+    outline.leftPoints = leg.leftPoints;
+    outline.rightPoints = leg.rightPoints;
+    outline.clipToOutline(painter, top, bottom);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPainterPath &near : nearEdges) {
         painter.strokePath(near, wide);
         painter.strokePath(near, narrow);
     }
