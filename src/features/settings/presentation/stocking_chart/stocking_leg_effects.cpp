@@ -45,6 +45,8 @@ QPainterPath quad(QPointF from, QPointF control, QPointF to)
 }
 
 // A filled circle whose colour fades from alpha at the centre to 0 at the rim.
+// The gradient is transparent from the rim outwards, so its square shows the
+// same circle and needs no curves flattened and rasterised.
 void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, double alpha)
 {
     if (radius <= 0 || alpha <= 0)
@@ -54,7 +56,7 @@ void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, doub
     gradient.setColorAt(1, withAlpha(rgb, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
-    painter.drawEllipse(centre, radius, radius);
+    painter.drawRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 double pick(bool first, double a, double b)
