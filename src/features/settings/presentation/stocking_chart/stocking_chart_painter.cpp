@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace orvane::settings {
 
@@ -345,13 +346,37 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     }
 }
 
-// The pieces of a later leg's edges that can reach into box: every segment
-// whose round-capped stroke of half width `half` misses the box is left out.
-// The rest is the same stroke, so the clip shows the same pixels for less work.
-QPainterPath edgesNear(const QPainterPath &edges, const QRectF &box, double half)
+// How far leg reaches across between heights top and bottom: the outline
+// there lies between the corners of the rows that span those heights.
+std::pair<double, double> reachAcross(const PreparedLeg &leg, double top, double bottom)
+{
+    const std::size_t count = std::min(leg.leftPoints.size(), leg.rightPoints.size());
+    if (count == 0)
+        return {INFINITY, -INFINITY};
+    // Rows run foot upwards, so their heights fall.
+    std::size_t from = 0;
+    while (from + 1 < count && leg.leftPoints[from + 1].y() >= bottom)
+        ++from;
+    double left = INFINITY;
+    double right = -INFINITY;
+    for (std::size_t i = from; i < count; ++i) {
+        left = std::min(left, leg.leftPoints[i].x());
+        right = std::max(right, leg.rightPoints[i].x());
+        if (leg.leftPoints[i].y() <= top)
+            break;
+    }
+    return {left, right};
+}
+
+// The pieces of a later leg's edges that can reach into leg: every segment
+// whose round-capped stroke of half width `half` misses the leg's box, or the
+// leg's own width at the segment's heights, is left out. The rest is the same
+// stroke, so the clip to the leg shows the same pixels for less work.
+QPainterPath edgesNear(const QPainterPath &edges, const PreparedLeg &leg, double half)
 {
     QPainterPath near;
     bool open = false;
+    const QRectF &box = leg.bounds;
     const double left = box.left() - half;
     const double right = box.right() + half;
     const double top = box.top() - half;
@@ -363,8 +388,15 @@ QPainterPath edgesNear(const QPainterPath &edges, const QRectF &box, double half
             open = false;
             continue;
         }
-        const bool reaches = std::max(a.x, b.x) >= left && std::min(a.x, b.x) <= right && std::max(a.y, b.y) >= top &&
-                             std::min(a.y, b.y) <= bottom;
+        const double lowX = std::min(a.x, b.x);
+        const double highX = std::max(a.x, b.x);
+        const double lowY = std::min(a.y, b.y);
+        const double highY = std::max(a.y, b.y);
+        bool reaches = highX >= left && lowX <= right && highY >= top && lowY <= bottom;
+        if (reaches) {
+            const auto [legLeft, legRight] = reachAcross(leg, lowY - half, highY + half);
+            reaches = highX >= legLeft - half && lowX <= legRight + half;
+        }
         if (!reaches) {
             open = false;
             continue;
@@ -400,7 +432,7 @@ void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const Prep
     double top = INFINITY;
     double bottom = -INFINITY;
     for (const PreparedLeg *other : later) {
-        QPainterPath near = edgesNear(other->edges, leg.bounds, reach);
+        QPainterPath near = edgesNear(other->edges, leg, reach);
         if (near.isEmpty())
             continue;
         const QRectF box = near.controlPointRect();
