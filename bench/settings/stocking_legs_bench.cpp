@@ -116,15 +116,32 @@ int main(int argc, char **argv)
         stocking_legs::paintLegs(painter, kSize, layer, draw);
     };
 
+    // STOCKING_LEGS_DUMP=prefix saves the measured frame and the frame at rest
+    // as prefix_frame.png and prefix_rest.png, to compare pixels across a change.
+    if (const QByteArray dump = qgetenv("STOCKING_LEGS_DUMP"); !dump.isEmpty()) {
+        frame(stocking_legs::drawMeshWithCanvas);
+        target.save(QString::fromLocal8Bit(dump + "_frame.png"));
+        LegRig still(count);
+        layer.rig = &still;
+        frame(stocking_legs::drawMeshWithCanvas);
+        target.save(QString::fromLocal8Bit(dump + "_rest.png"));
+        layer.rig = &rig;
+        return 0;
+    }
     // STOCKING_LEGS_PROFILE=frame paints only the measured frame, =bare only
-    // bare-leg frames, for a profiler.
+    // bare-leg frames, =nomesh the measured frame without its meshes, for a
+    // profiler.
     const QByteArray profile = qgetenv("STOCKING_LEGS_PROFILE");
     if (!profile.isEmpty()) {
         const std::vector<double> noLevels(count, 0.0);
         if (profile == "bare")
             layer.levels = noLevels;
-        for (int round = 0; round < 2000; ++round)
-            frame(stocking_legs::drawMeshWithCanvas);
+        for (int round = 0; round < 2000; ++round) {
+            if (profile == "nomesh")
+                frame([](QPainter &, const stocking_legs::WarpedMesh &, const QImage &) {});
+            else
+                frame(stocking_legs::drawMeshWithCanvas);
+        }
         return 0;
     }
 

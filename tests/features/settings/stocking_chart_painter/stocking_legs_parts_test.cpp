@@ -99,6 +99,47 @@ TEST(StockingLegPaths, EmptyRowsGiveEmptyPathsAndTheInnerOutlineOvershootsBothEn
     EXPECT_NEAR(paths.edges.elementAt(3).x, kMap.xOf(pose.sample(0, 0).right), 1e-9);
 }
 
+TEST(StockingOutlineBand, ClipsADrawingWithinItsHeightsLikeTheWholeOutline)
+{
+    const LegPose pose = poseFor(1, true, 0.2);
+    const std::vector<double> rows = buildMeshRows(20, 0.45, 0.3, 1.0);
+    const LegPaths paths = buildLegPaths(pose, rows, kMap, 0.45);
+    const QRectF whole = paths.outline.boundingRect();
+    const auto paintClipped = [](const QPainterPath &clip, double top, double bottom) {
+        return ::orvane::test::render::paintImage({240, 260}, 2, [&](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(clip, Qt::IntersectClip);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 40, 90, 180));
+            p.drawEllipse(QRectF(QPointF(20, top), QPointF(220, bottom)));
+        });
+    };
+    struct Case {
+        const char *name;
+        double top;
+        double bottom;
+    };
+    const Case cases[] = {
+        {"a few rows mid-leg", kMap.yOf(0.47), kMap.yOf(0.41)},
+        {"down past the foot", kMap.yOf(0.2), kMap.yOf(0) + 6},
+        {"up past the top", kMap.yOf(1) - 6, kMap.yOf(0.8)},
+        {"between two rows", kMap.yOf(0.6) - 0.3, kMap.yOf(0.6) + 0.3},
+        {"the whole leg", whole.top() - 4, whole.bottom() + 4},
+    };
+    for (const Case &c : cases) {
+        const QPainterPath band = outlineBand(paths.leftPoints, paths.rightPoints, c.top, c.bottom);
+        EXPECT_EQ(paintClipped(band, c.top, c.bottom), paintClipped(paths.outline, c.top, c.bottom)) << c.name;
+        const QRectF box = band.boundingRect();
+        EXPECT_LE(box.top(), std::max(c.top - outlineSlack, whole.top())) << c.name;
+        EXPECT_GE(box.bottom(), std::min(c.bottom + outlineSlack, whole.bottom())) << c.name;
+    }
+    // A band of a few rows rasterises only those rows, not the whole leg.
+    const QRectF few = outlineBand(paths.leftPoints, paths.rightPoints, cases[0].top, cases[0].bottom).boundingRect();
+    EXPECT_LT(few.height(), 0.2 * whole.height());
+    EXPECT_EQ(outlineBand(paths.leftPoints, paths.rightPoints, whole.top() - 4, whole.bottom() + 4), paths.outline);
+    EXPECT_TRUE(outlineBand({}, {}, 0, 100).isEmpty());
+}
+
 TEST(StockingLevelRule, BareAtOrBelowTheThresholdElsePulledWithinItsBounds)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace orvane::settings {
 
@@ -114,7 +115,31 @@ LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const 
         for (std::size_t i = 1; i < side->size(); ++i)
             paths.edges.lineTo((*side)[i]);
     }
+    paths.leftPoints = std::move(left);
+    paths.rightPoints = std::move(right);
     return paths;
+}
+
+QPainterPath outlineBand(std::span<const QPointF> left, std::span<const QPointF> right, double top, double bottom)
+{
+    QPainterPath band;
+    const std::size_t count = std::min(left.size(), right.size());
+    if (count == 0)
+        return band;
+    // Rows run foot upwards, so their heights fall.
+    std::size_t from = 0;
+    while (from + 1 < count && left[from + 1].y() >= bottom + outlineSlack)
+        ++from;
+    std::size_t to = from;
+    while (to + 1 < count && left[to].y() > top - outlineSlack)
+        ++to;
+    band.moveTo(left[from]);
+    for (std::size_t i = from + 1; i <= to; ++i)
+        band.lineTo(left[i]);
+    for (std::size_t i = to + 1; i-- > from;)
+        band.lineTo(right[i]);
+    band.closeSubpath();
+    return band;
 }
 
 double drawnStockingLevel(std::span<const double> levels, int index, double stockingPull)
@@ -157,6 +182,8 @@ PreparedLeg prepareLeg(const LegsLayer &layer, int index)
     leg.outline = std::move(paths.outline);
     leg.innerOutline = std::move(paths.innerOutline);
     leg.edges = std::move(paths.edges);
+    leg.leftPoints = std::move(paths.leftPoints);
+    leg.rightPoints = std::move(paths.rightPoints);
     leg.bounds = leg.outline.boundingRect();
     return leg;
 }
@@ -254,6 +281,8 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
 
     EffectContext effects;
     effects.outline = &leg.outline;
+    effects.leftPoints = leg.leftPoints;
+    effects.rightPoints = leg.rightPoints;
     effects.livePose = &leg.livePose;
     effects.frame = leg.frame;
     effects.map = map;
@@ -301,7 +330,8 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     drawWarpedTexture(painter, frame, leg.baked->stockingImage, leg, stockingRows, map);
     if (!frame.spec.isOpaque && std::abs(leg.frame.tilt) > 0.015) {
         painter.save();
-        painter.setClipPath(leg.outline, Qt::IntersectClip);
+        // The sheen runs from the foot up to the level.
+        effects.clipToOutline(painter, map.yOf(level) - 1, map.yOf(0) + 1);
         paintLiveSheen(painter, effects);
         painter.restore();
     }
@@ -316,13 +346,37 @@ void paintLiveLeg(QPainter &painter, const LegsFrame &frame, const PreparedLeg &
     }
 }
 
-// The pieces of a later leg's edges that can reach into box: every segment
-// whose round-capped stroke of half width `half` misses the box is left out.
-// The rest is the same stroke, so the clip shows the same pixels for less work.
-QPainterPath edgesNear(const QPainterPath &edges, const QRectF &box, double half)
+// How far leg reaches across between heights top and bottom: the outline
+// there lies between the corners of the rows that span those heights.
+std::pair<double, double> reachAcross(const PreparedLeg &leg, double top, double bottom)
+{
+    const std::size_t count = std::min(leg.leftPoints.size(), leg.rightPoints.size());
+    if (count == 0)
+        return {INFINITY, -INFINITY};
+    // Rows run foot upwards, so their heights fall.
+    std::size_t from = 0;
+    while (from + 1 < count && leg.leftPoints[from + 1].y() >= bottom)
+        ++from;
+    double left = INFINITY;
+    double right = -INFINITY;
+    for (std::size_t i = from; i < count; ++i) {
+        left = std::min(left, leg.leftPoints[i].x());
+        right = std::max(right, leg.rightPoints[i].x());
+        if (leg.leftPoints[i].y() <= top)
+            break;
+    }
+    return {left, right};
+}
+
+// The pieces of a later leg's edges that can reach into leg: every segment
+// whose round-capped stroke of half width `half` misses the leg's box, or the
+// leg's own width at the segment's heights, is left out. The rest is the same
+// stroke, so the clip to the leg shows the same pixels for less work.
+QPainterPath edgesNear(const QPainterPath &edges, const PreparedLeg &leg, double half)
 {
     QPainterPath near;
     bool open = false;
+    const QRectF &box = leg.bounds;
     const double left = box.left() - half;
     const double right = box.right() + half;
     const double top = box.top() - half;
@@ -334,8 +388,15 @@ QPainterPath edgesNear(const QPainterPath &edges, const QRectF &box, double half
             open = false;
             continue;
         }
-        const bool reaches = std::max(a.x, b.x) >= left && std::min(a.x, b.x) <= right && std::max(a.y, b.y) >= top &&
-                             std::min(a.y, b.y) <= bottom;
+        const double lowX = std::min(a.x, b.x);
+        const double highX = std::max(a.x, b.x);
+        const double lowY = std::min(a.y, b.y);
+        const double highY = std::max(a.y, b.y);
+        bool reaches = highX >= left && lowX <= right && highY >= top && lowY <= bottom;
+        if (reaches) {
+            const auto [legLeft, legRight] = reachAcross(leg, lowY - half, highY + half);
+            reaches = highX >= legLeft - half && lowX <= legRight + half;
+        }
         if (!reaches) {
             open = false;
             continue;
@@ -365,13 +426,31 @@ void paintContactOcclusion(QPainter &painter, const LegsFrame &frame, const Prep
     const QPen wide = pen(5.4, dark ? 0.14 : 0.08);
     const QPen narrow = pen(2.2, dark ? 0.24 : 0.16);
 
-    painter.save();
-    painter.setClipPath(leg.outline, Qt::IntersectClip);
-    painter.setBrush(Qt::NoBrush);
+    const double reach = wide.widthF() / 2 + 1;
+    std::vector<QPainterPath> nearEdges;
+    nearEdges.reserve(later.size());
+    double top = INFINITY;
+    double bottom = -INFINITY;
     for (const PreparedLeg *other : later) {
-        const QPainterPath near = edgesNear(other->edges, leg.bounds, wide.widthF() / 2 + 1);
+        QPainterPath near = edgesNear(other->edges, leg, reach);
         if (near.isEmpty())
             continue;
+        const QRectF box = near.controlPointRect();
+        top = std::min(top, box.top() - reach);
+        bottom = std::max(bottom, box.bottom() + reach);
+        nearEdges.push_back(std::move(near));
+    }
+    if (nearEdges.empty())
+        return;
+
+    painter.save();
+    EffectContext outline;
+    outline.outline = &leg.outline;
+    outline.leftPoints = leg.leftPoints;
+    outline.rightPoints = leg.rightPoints;
+    outline.clipToOutline(painter, top, bottom);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPainterPath &near : nearEdges) {
         painter.strokePath(near, wide);
         painter.strokePath(near, narrow);
     }

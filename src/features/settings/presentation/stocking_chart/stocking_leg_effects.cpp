@@ -45,6 +45,8 @@ QPainterPath quad(QPointF from, QPointF control, QPointF to)
 }
 
 // A filled circle whose colour fades from alpha at the centre to 0 at the rim.
+// The gradient is transparent from the rim outwards, so its square shows the
+// same circle and needs no curves flattened and rasterised.
 void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, double alpha)
 {
     if (radius <= 0 || alpha <= 0)
@@ -54,7 +56,7 @@ void radialGlow(QPainter &painter, QPointF centre, double radius, QRgb rgb, doub
     gradient.setColorAt(1, withAlpha(rgb, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
-    painter.drawEllipse(centre, radius, radius);
+    painter.drawRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 double pick(bool first, double a, double b)
@@ -68,6 +70,14 @@ QPointF EffectContext::across(double f, double t) const
 {
     const LegEdges edges = livePose->sample(t, level);
     return {map.xOf(edges.left + (edges.right - edges.left) * f), map.yOf(t)};
+}
+
+void EffectContext::clipToOutline(QPainter &painter, double top, double bottom) const
+{
+    if (leftPoints.empty() || rightPoints.empty())
+        painter.setClipPath(*outline, Qt::IntersectClip);
+    else
+        painter.setClipPath(outlineBand(leftPoints, rightPoints, top, bottom), Qt::IntersectClip);
 }
 
 QPointF cuffPointAt(const CuffLine &cuff, double f)
@@ -114,7 +124,9 @@ void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &
     const double mid = leg.sunlit ? 0.62 : 0.38;
 
     painter.save();
-    painter.setClipPath(*leg.outline, Qt::IntersectClip);
+    // The band, its lines and its shine stay within the hull of L, C and R
+    // moved down by h, widened by their strokes.
+    leg.clipToOutline(painter, std::min({L.y(), C.y(), R.y()}) - 2, std::max({L.y(), C.y(), R.y()}) + h + 2);
 
     QPainterPath band;
     band.moveTo(L.x() - 2, L.y());
@@ -296,21 +308,28 @@ void paintSkindentation(QPainter &painter, const EffectContext &leg, const CuffL
     const QPointF L = cuff.left;
     const QPointF C = cuff.control;
     const QPointF R = cuff.right;
+    const double tb = std::clamp(leg.level + 0.036, 0.0, 0.96);
+    const double k = canvas::topFadeFactorAtT(dark, tb);
+    const double glowRadius = 0.56 * leg.map.legWidth;
+    const QPointF glowCentre = leg.across(leg.sunlit ? 0.64 : 0.36, tb);
+    // The crease's strokes reach 1.9 px around the hull of its points.
+    double top = std::min({L.y(), C.y(), R.y()}) - 1.2 - 2;
+    double bottom = std::max({L.y(), C.y(), R.y()}) - 1.1 + 2;
+    if (k > 0.02) {
+        top = std::min(top, glowCentre.y() - glowRadius - 1);
+        bottom = std::max(bottom, glowCentre.y() + glowRadius + 1);
+    }
     painter.save();
-    painter.setClipPath(*leg.outline, Qt::IntersectClip);
+    leg.clipToOutline(painter, top, bottom);
     painter.setBrush(Qt::NoBrush);
     const QRgb crease = leg.sunlit ? 0xFF936153 : 0xFF99707B;
     const QPainterPath path = quad({L.x() - 1, L.y() - 1.1}, {C.x(), C.y() - 1.2}, {R.x() + 1, R.y() - 1.1});
     painter.strokePath(path, roundPen(withAlpha(crease, pick(dark, 0.14, 0.11) * s), 3.8));
     painter.strokePath(path, roundPen(withAlpha(crease, pick(dark, 0.28, 0.22) * s), 1.4));
 
-    const double tb = std::clamp(leg.level + 0.036, 0.0, 0.96);
-    const double k = canvas::topFadeFactorAtT(dark, tb);
-    if (k > 0.02) {
-        const QPointF centre = leg.across(leg.sunlit ? 0.64 : 0.36, tb);
-        radialGlow(painter, centre, 0.56 * leg.map.legWidth, leg.sunlit ? 0xFFFFEDE1 : 0xFFFFF4F6,
+    if (k > 0.02)
+        radialGlow(painter, glowCentre, glowRadius, leg.sunlit ? 0xFFFFEDE1 : 0xFFFFF4F6,
                    pick(dark, 0.18, 0.3) * s * k);
-    }
     painter.restore();
 }
 
@@ -319,20 +338,37 @@ void paintSkinReaction(QPainter &painter, const EffectContext &leg)
     const LegLiveFrame &frame = leg.frame;
     const bool dark = leg.dark;
     const double w = leg.map.legWidth;
-    painter.save();
-    painter.setClipPath(*leg.outline, Qt::IntersectClip);
+    struct Glow {
+        QPointF centre;
+        double radius;
+        QRgb rgb;
+        double alpha;
+    };
+    std::array<Glow, 3> glows;
+    std::size_t count = 0;
     if (frame.blush > 0.02) {
         const QRgb blush = leg.sunlit ? 0xFFEB8A7E : 0xFFEB8E9B;
-        radialGlow(painter, leg.midLine(leg.livePose->kneeT()), 0.92 * w, blush, frame.blush * pick(dark, 0.24, 0.3));
-        radialGlow(painter, leg.midLine(std::clamp(frame.contactT, 0.28, 0.86)), 1.15 * w, blush,
-                   frame.blush * pick(dark, 0.22, 0.28));
+        glows[count++] = {leg.midLine(leg.livePose->kneeT()), 0.92 * w, blush, frame.blush * pick(dark, 0.24, 0.3)};
+        glows[count++] = {leg.midLine(std::clamp(frame.contactT, 0.28, 0.86)), 1.15 * w, blush,
+                          frame.blush * pick(dark, 0.22, 0.28)};
     }
     if (frame.pressSide != 0 && frame.press > 0.04) {
         const double t = std::clamp(frame.contactT, 0.2, 0.88);
-        const QPointF at = leg.across(frame.pressSide < 0 ? 0.0 : 1.0, t);
-        radialGlow(painter, at, 0.52 * w, leg.sunlit ? 0xFF8B584E : 0xFF8C636F,
-                   std::clamp(frame.press, 0.0, 1.0) * 0.22);
+        glows[count++] = {leg.across(frame.pressSide < 0 ? 0.0 : 1.0, t), 0.52 * w,
+                          leg.sunlit ? 0xFF8B584E : 0xFF8C636F, std::clamp(frame.press, 0.0, 1.0) * 0.22};
     }
+    if (count == 0)
+        return;
+    double top = INFINITY;
+    double bottom = -INFINITY;
+    for (std::size_t i = 0; i < count; ++i) {
+        top = std::min(top, glows[i].centre.y() - glows[i].radius - 1);
+        bottom = std::max(bottom, glows[i].centre.y() + glows[i].radius + 1);
+    }
+    painter.save();
+    leg.clipToOutline(painter, top, bottom);
+    for (std::size_t i = 0; i < count; ++i)
+        radialGlow(painter, glows[i].centre, glows[i].radius, glows[i].rgb, glows[i].alpha);
     painter.restore();
 }
 

@@ -18,6 +18,10 @@ namespace orvane::settings::stocking_legs {
 // What every effect reads of the leg and the layer.
 struct EffectContext {
     const QPainterPath *outline = nullptr;
+    // The outline's corners (as in LegPaths); without them clips use the
+    // whole outline.
+    std::span<const QPointF> leftPoints;
+    std::span<const QPointF> rightPoints;
     const LegPose *livePose = nullptr;
     LegLiveFrame frame;
     LegMapping map;
@@ -30,6 +34,9 @@ struct EffectContext {
     // The point at fraction f across the leg at height t (sampled with level).
     QPointF across(double f, double t) const;
     QPointF midLine(double t) const { return across(0.5, t); }
+    // Intersects the painter's clip with the outline, as far as a drawing
+    // between heights top and bottom can tell.
+    void clipToOutline(QPainter &painter, double top, double bottom) const;
 };
 
 void paintCuffBand(QPainter &painter, const EffectContext &leg, const CuffLine &cuff);

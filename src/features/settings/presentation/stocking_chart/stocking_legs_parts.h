@@ -47,9 +47,21 @@ struct LegPaths {
     QPainterPath outline;      // the live silhouette, closed
     QPainterPath innerOutline; // slightly inset, overshooting both ends
     QPainterPath edges;        // the left and right edges, open, foot upwards
+    // The outline's corners on either side, foot upwards, one per row.
+    std::vector<QPointF> leftPoints;
+    std::vector<QPointF> rightPoints;
 };
 // Over the non-negative rows; no rows give three empty paths.
 LegPaths buildLegPaths(const LegPose &pose, std::span<const double> rows, const LegMapping &map, double stockingLevel);
+
+// The band of an outline with the given corners (as in LegPaths) that holds
+// every point from height top down to bottom: the outline's own edges over the
+// rows that reach at least outlineSlack beyond both heights, closed straight
+// across there. Inside those rows it covers the same pixels as the outline, so
+// it clips a drawing there alike while it rasterises only the rows needed.
+// Empty corners give an empty path.
+inline constexpr double outlineSlack = 2.0;
+QPainterPath outlineBand(std::span<const QPointF> left, std::span<const QPointF> right, double top, double bottom);
 
 // The level leg index is drawn at: its animated level (0 beyond the list),
 // bare at or below 0.008, else moved by the frame's pull and kept within
@@ -72,6 +84,8 @@ struct PreparedLeg {
     QPainterPath outline;
     QPainterPath innerOutline;
     QPainterPath edges;
+    std::vector<QPointF> leftPoints;
+    std::vector<QPointF> rightPoints;
     QRectF bounds;
 };
 
