@@ -8,10 +8,12 @@
 #include "features/settings/domain/cache_stocking_types.h"
 #include "features/settings/presentation/stocking_chart/leg_poses.h"
 
+#include "shared/design/canvas/color_alpha.h"
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRgb>
+
 #include <span>
 
 class QPainter;
@@ -32,8 +34,7 @@ struct LegMapping {
     QPointF across(const LegPose &pose, double t, double f) const;
 };
 
-// c with its alpha replaced by a (0..1).
-QColor withAlpha(QRgb c, double a);
+using canvas::withAlpha;
 
 // The base gradient across the leg as a vertex mesh: 37 rows, one column per
 // stop, reaching 4 px past both edges and 2 px past both ends.

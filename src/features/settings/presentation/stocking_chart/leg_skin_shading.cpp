@@ -109,13 +109,6 @@ QPointF LegMapping::across(const LegPose &pose, double t, double f) const
     return {xOf(e.left + f * (e.right - e.left)), yOf(t)};
 }
 
-QColor withAlpha(QRgb c, double a)
-{
-    QColor color = QColor::fromRgb(qRed(c), qGreen(c), qBlue(c));
-    color.setAlphaF(float(std::clamp(a, 0.0, 1.0)));
-    return color;
-}
-
 void paintCurvedSkinBase(QPainter &painter, const LegPose &pose, std::span<const QRgb> colors,
                          std::span<const double> stops, const LegMapping &map)
 {

@@ -1,6 +1,7 @@
 #include "features/attachments/api/attachment_models.h"
 #include "features/settings/presentation/stocking_chart/stocking_axes_parts.h"
 #include "features/settings/presentation/stocking_chart/stocking_chart_painter.h"
+#include "shared/design/canvas/color_alpha.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -31,11 +32,7 @@ constexpr QRgb kMutedLight = 0xFF75707E;
 constexpr QRgb kMutedDark = 0xFF938E9B;
 constexpr double kCompareSlack = 1e-12;
 
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-    return colour;
-}
+using canvas::withAlpha;
 
 QColor axisColor(bool dark)
 {

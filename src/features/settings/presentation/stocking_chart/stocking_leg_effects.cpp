@@ -1,5 +1,6 @@
 #include "features/settings/presentation/stocking_chart/stocking_leg_effects.h"
 
+#include "shared/design/canvas/color_alpha.h"
 #include "shared/design/canvas/top_fade.h"
 
 #include <QLinearGradient>
@@ -14,12 +15,7 @@ namespace orvane::settings::stocking_legs {
 
 namespace {
 
-QColor withAlpha(QRgb rgb, double alpha)
-{
-    QColor colour = QColor::fromRgba(rgb);
-    colour.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-    return colour;
-}
+using canvas::withAlpha;
 
 QPen roundPen(const QBrush &brush, double width, bool roundJoin = false)
 {
