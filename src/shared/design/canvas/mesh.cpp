@@ -360,6 +360,10 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
             topTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra));
             bottomTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride));
         }
+        // Four transparent texels sample to transparency, which leaves the
+        // destination as it is (the texture's margins and faded top).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(topTexels, bottomTexels), zero)) == 0xFFFF)
+            continue;
         const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
         const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
         const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
@@ -368,6 +372,11 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
         const __m128i both =
             _mm_mullo_epi16(column, _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx))));
         const __m128i src = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        const std::uint32_t packed = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(src, zero)));
+        if ((packed >> 24) == 255) { // opaque: the blend would give the source
+            *d = packed;
+            continue;
+        }
         // d · (255 − sa) / 255, rounded as byteMul does.
         const __m128i rest = _mm_sub_epi16(full, _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)));
         const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*d)), zero);
