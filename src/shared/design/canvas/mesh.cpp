@@ -346,7 +346,6 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
     const __m128i half = _mm_set1_epi16(128);
     for (; d != end; ++d, u += du, v += dv) {
         const std::int32_t su = u - 0x8000, sv = v - 0x8000;
-        const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
         __m128i topTexels, bottomTexels; // the two neighbours of each row, side by side
         if constexpr (Clamped) {
             const int x = su >> 16, y = sv >> 16;
@@ -364,14 +363,17 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
         // destination as it is (the texture's margins and faded top).
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(topTexels, bottomTexels), zero)) == 0xFFFF)
             continue;
+        // a · (256 − f) + b · f over 256 is a + (b − a) · f / 256, floored:
+        // the high half of ((b − a) · 128) · (f · 2), one multiply per step.
+        // Twice the weights, in the first two 16-bit lanes.
+        const __m128i weights = _mm_cvtsi32_si128(((su >> 7) & 0x1FE) | (((sv >> 7) & 0x1FE) << 16));
+        const __m128i fy = _mm_shuffle_epi32(_mm_shufflelo_epi16(weights, _MM_SHUFFLE(1, 1, 1, 1)), 0);
+        const __m128i fx = _mm_shufflelo_epi16(weights, 0);
         const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
         const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
-        const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                                              8);
-        const __m128i both =
-            _mm_mullo_epi16(column, _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx))));
-        const __m128i src = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        const __m128i column = _mm_add_epi16(top, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(bottom, top), 7), fy));
+        const __m128i right = _mm_srli_si128(column, 8);
+        const __m128i src = _mm_add_epi16(column, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(right, column), 7), fx));
         const std::uint32_t packed = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(src, zero)));
         if ((packed >> 24) == 255) { // opaque: the blend would give the source
             *d = packed;
