@@ -611,7 +611,17 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
     painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     if (composite == MeshComposite::multiply)
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.drawImage(area.topLeft(), scratch);
+    // In bands of rows, each an image of its own over the same pixels: the
+    // engine blends a band of few spans on this thread, where a taller one is
+    // handed to its worker pool for more than the blend costs.
+    constexpr int kBandRows = 64;
+    for (int top = 0; top < area.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, area.height() - top);
+        const QImage band(
+            reinterpret_cast<const uchar *>(scratchPixels.data() + std::size_t(top) * std::size_t(area.width())),
+            area.width(), rows, qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        painter.drawImage(area.topLeft() + QPoint(0, top), band);
+    }
     painter.restore();
 }
 
