@@ -346,7 +346,6 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
     const __m128i half = _mm_set1_epi16(128);
     for (; d != end; ++d, u += du, v += dv) {
         const std::int32_t su = u - 0x8000, sv = v - 0x8000;
-        const int fx = (su >> 8) & 0xFF, fy = (sv >> 8) & 0xFF;
         __m128i topTexels, bottomTexels; // the two neighbours of each row, side by side
         if constexpr (Clamped) {
             const int x = su >> 16, y = sv >> 16;
@@ -360,14 +359,26 @@ void texturedRunOver(std::uint32_t *d, std::uint32_t *end, const Sampler &sample
             topTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra));
             bottomTexels = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ra + sample.stride));
         }
+        // Four transparent texels sample to transparency, which leaves the
+        // destination as it is (the texture's margins and faded top).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(topTexels, bottomTexels), zero)) == 0xFFFF)
+            continue;
+        // a · (256 − f) + b · f over 256 is a + (b − a) · f / 256, floored:
+        // the high half of ((b − a) · 128) · (f · 2), one multiply per step.
+        // Twice the weights, in the first two 16-bit lanes.
+        const __m128i weights = _mm_cvtsi32_si128(((su >> 7) & 0x1FE) | (((sv >> 7) & 0x1FE) << 16));
+        const __m128i fy = _mm_shuffle_epi32(_mm_shufflelo_epi16(weights, _MM_SHUFFLE(1, 1, 1, 1)), 0);
+        const __m128i fx = _mm_shufflelo_epi16(weights, 0);
         const __m128i top = _mm_unpacklo_epi8(topTexels, zero);
         const __m128i bottom = _mm_unpacklo_epi8(bottomTexels, zero);
-        const __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                                            _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                                              8);
-        const __m128i both =
-            _mm_mullo_epi16(column, _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx))));
-        const __m128i src = _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+        const __m128i column = _mm_add_epi16(top, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(bottom, top), 7), fy));
+        const __m128i right = _mm_srli_si128(column, 8);
+        const __m128i src = _mm_add_epi16(column, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(right, column), 7), fx));
+        const std::uint32_t packed = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(src, zero)));
+        if ((packed >> 24) == 255) { // opaque: the blend would give the source
+            *d = packed;
+            continue;
+        }
         // d · (255 − sa) / 255, rounded as byteMul does.
         const __m128i rest = _mm_sub_epi16(full, _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)));
         const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*d)), zero);
@@ -600,7 +611,17 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
     painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     if (composite == MeshComposite::multiply)
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.drawImage(area.topLeft(), scratch);
+    // In bands of rows, each an image of its own over the same pixels: the
+    // engine blends a band of few spans on this thread, where a taller one is
+    // handed to its worker pool for more than the blend costs.
+    constexpr int kBandRows = 64;
+    for (int top = 0; top < area.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, area.height() - top);
+        const QImage band(
+            reinterpret_cast<const uchar *>(scratchPixels.data() + std::size_t(top) * std::size_t(area.width())),
+            area.width(), rows, qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        painter.drawImage(area.topLeft() + QPoint(0, top), band);
+    }
     painter.restore();
 }
 

@@ -289,6 +289,84 @@ TEST(Mesh, SharedEdgesLeaveNoGapAndNoOverlap)
     }
 }
 
+// A texture of transparent, opaque and half-transparent bands (as a leg's has
+// transparent margins and an opaque middle), sampled at texel centres so that
+// every pixel takes one texel: over a patterned destination, transparency
+// leaves it, opacity replaces it and the rest blends, on both routes.
+TEST(Mesh, TransparentTexelsLeaveTheDestinationAndOpaqueOnesReplaceIt)
+{
+    QImage tex(24, 16, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x) {
+            const int a = x < 6 ? 0 : x < 14 ? 255 : 90 + 10 * (y % 4);
+            tex.setPixel(x, y, qPremultiply(qRgba((x * 41) % 256, (y * 67) % 256, (x * y * 13) % 256, a)));
+        }
+    const Grid g = grid(QRectF(0, 0, 24, 16), 3, 2, 1.0);
+    const auto destination = [](int x, int y) { return qPremultiply(qRgba(x * 9, y * 13, 200, 120 + x * 5)); };
+    for (const Route route : {Route::direct, Route::scratch}) {
+        QImage out(tex.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                out.setPixel(x, y, destination(x, y));
+        withPainter(out, route, [&](QPainter &p) {
+            drawMesh(p, TexturedMesh{g.positions, g.texCoords, g.indices}, tex);
+        });
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const QRgb s = tex.pixel(x, y), d = destination(x, y);
+                if (qAlpha(s) == 0)
+                    EXPECT_EQ(out.pixel(x, y), d) << x << "," << y << " route " << int(route);
+                else if (qAlpha(s) == 255)
+                    EXPECT_EQ(out.pixel(x, y), s) << x << "," << y << " route " << int(route);
+                else
+                    EXPECT_LE(maxChannelDelta(out.pixel(x, y), expectedBlend(s, d, MeshComposite::sourceOver)), 1)
+                        << x << "," << y << " route " << int(route);
+            }
+    }
+}
+
+// The scratch route reuses its pixels from draw to draw: a small triangle drawn
+// after a large opaque mesh (a different width, so rows fall elsewhere) shows
+// nothing of it, outside the triangle or inside; so does a colour mesh.
+TEST(Mesh, ScratchDrawsLeaveNothingForTheNext)
+{
+    const QImage tex = patternTexture(60, 60);
+    QImage opaque(60, 60, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(0xFFFF00FF);
+    const Grid large = grid(QRectF(0, 0, 60, 60), 4, 4, 1.0);
+    const std::vector<QPointF> tri{{10, 10}, {40, 12}, {14, 38}};
+    const std::vector<QPointF> triTex{{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}};
+    const std::vector<std::uint16_t> triIdx{0, 1, 2};
+    const std::vector<QRgb> triColors(3, 0x00000000); // drawn, but transparent
+    QImage first(60, 60, QImage::Format_ARGB32_Premultiplied);
+    first.fill(0);
+    withPainter(first, Route::scratch, [&](QPainter &p) {
+        drawMesh(p, TexturedMesh{large.positions, large.texCoords, large.indices}, opaque);
+    });
+    ASSERT_EQ(first.pixel(30, 30), 0xFFFF00FFu);
+    for (const bool textured : {true, false}) {
+        QImage out(60, 60, QImage::Format_ARGB32_Premultiplied);
+        out.fill(0);
+        withPainter(out, Route::scratch, [&](QPainter &p) {
+            if (textured)
+                drawMesh(p, TexturedMesh{tri, triTex, triIdx}, tex);
+            else
+                drawMesh(p, ColoredMesh{tri, triColors, triIdx});
+        });
+        const QRgb inside = textured ? tex.pixel(0, 0) : 0u;
+        EXPECT_EQ(out.pixel(20, 20), inside) << textured;
+        int stray = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                stray += out.pixel(x, y) != 0 && out.pixel(x, y) != inside;
+        EXPECT_EQ(stray, 0) << textured;
+        // Fill the scratch again for the next round.
+        withPainter(first, Route::scratch, [&](QPainter &p) {
+            drawMesh(p, TexturedMesh{large.positions, large.texCoords, large.indices}, opaque);
+        });
+    }
+}
+
 TEST(Mesh, SkipsBadIndicesAndDegenerateTriangles)
 {
     const std::vector<QPointF> pos{{0, 0}, {8, 0}, {8, 8}, {4, 4}};
