@@ -1,5 +1,7 @@
 #include "shared/design/canvas/blur.h"
 
+#include "shared/design/canvas/device_area.h"
+
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <algorithm>
@@ -120,21 +122,6 @@ double deviceScale(const QTransform &toDevice)
     return std::sqrt(std::abs(toDevice.determinant()));
 }
 
-// The device pixels a drawing could reach, clip included (null when none).
-QRect visibleDeviceRect(QPainter &painter, const QTransform &toDevice)
-{
-    QPaintDevice *device = painter.device();
-    QRect rect;
-    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap)
-        rect = QRect(0, 0, device->width(), device->height());
-    else
-        rect = QRect(0, 0, int(std::ceil(device->width() * device->devicePixelRatio())),
-                     int(std::ceil(device->height() * device->devicePixelRatio())));
-    if (painter.hasClipping())
-        rect &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
-    return rect;
-}
-
 // Fills every pixel of the premultiplied image with color at the mask's
 // coverage; null when the image cannot be allocated.
 QImage tintMask(const QImage &mask, const QColor &color)
@@ -196,7 +183,7 @@ void fillPathBlurred(QPainter &painter, const QPainterPath &path, const QBrush &
     const int reach = blurReach(deviceSigma);
     const QPainterPath devicePath = toDevice.map(path);
     // Coverage further than the reach outside what is visible cannot bleed in.
-    const QRect visible = visibleDeviceRect(painter, toDevice).adjusted(-reach, -reach, reach, reach);
+    const QRect visible = visibleDeviceRect(painter).adjusted(-reach, -reach, reach, reach);
     const QRect area = devicePath.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach) & visible;
     if (area.isEmpty())
         return;
@@ -233,11 +220,7 @@ void fillPathBlurred(QPainter &painter, const QPainterPath &path, const QBrush &
         lp.drawImage(0, 0, mask);
     }
 
-    painter.save();
-    const qreal dpr = painter.device()->devicePixelRatio();
-    painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-    painter.drawImage(area.topLeft(), layer);
-    painter.restore();
+    drawDeviceImage(painter, area.topLeft(), layer);
 }
 
 void strokePathBlurred(QPainter &painter, const QPainterPath &path, const QPen &pen, double sigma)

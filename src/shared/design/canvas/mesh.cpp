@@ -1,11 +1,14 @@
 #include "shared/design/canvas/mesh.h"
 
+#include "shared/design/canvas/device_area.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #ifdef __SSE2__
@@ -549,23 +552,6 @@ QImage *directTarget(QPainter &painter)
     return image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
 }
 
-// The device pixels the painter can reach, clip included.
-QRect reachableDeviceRect(QPainter &painter)
-{
-    QPaintDevice *device = painter.device();
-    QRect rect;
-    if (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap)
-        rect = QRect(0, 0, device->width(), device->height());
-    else
-        rect = QRect(0, 0, int(std::ceil(device->width() * device->devicePixelRatio())),
-                     int(std::ceil(device->height() * device->devicePixelRatio())));
-    if (painter.hasClipping()) {
-        const QRectF clip = painter.combinedTransform().mapRect(painter.clipBoundingRect());
-        rect &= clip.toAlignedRect().adjusted(-1, -1, 1, 1);
-    }
-    return rect;
-}
-
 template <typename Positions, typename Raster>
 void drawThroughPainter(QPainter &painter, const Positions &positions, MeshComposite composite, Raster &&raster)
 {
@@ -589,15 +575,20 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
         return;
     const QRectF deviceBox(QPointF(std::max(minX, -kMaxCoordinate), std::max(minY, -kMaxCoordinate)),
                            QPointF(std::min(maxX, kMaxCoordinate), std::min(maxY, kMaxCoordinate)));
-    const QRect area = deviceBox.toAlignedRect() & reachableDeviceRect(painter);
+    const QRect area = deviceBox.toAlignedRect() & visibleDeviceRect(painter);
     if (area.isEmpty())
         return;
     // The scratch pixels are kept per thread, so that a frame's meshes do not
     // each map and fault in fresh memory.
     thread_local std::vector<std::uint32_t> scratchPixels;
     const std::size_t count = std::size_t(area.width()) * std::size_t(area.height());
-    if (scratchPixels.size() < count)
-        scratchPixels.resize(count);
+    if (scratchPixels.size() < count) {
+        try {
+            scratchPixels.resize(count);
+        } catch (const std::bad_alloc &) {
+            return; // no memory for the scratch pixels: the mesh is left out
+        }
+    }
     std::memset(scratchPixels.data(), 0, count * sizeof(std::uint32_t));
     QImage scratch(reinterpret_cast<uchar *>(scratchPixels.data()), area.width(), area.height(),
                    qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
@@ -607,21 +598,9 @@ void drawThroughPainter(QPainter &painter, const Positions &positions, MeshCompo
            MeshComposite::sourceOver);
 
     painter.save();
-    const qreal dpr = painter.device()->devicePixelRatio();
-    painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     if (composite == MeshComposite::multiply)
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    // In bands of rows, each an image of its own over the same pixels: the
-    // engine blends a band of few spans on this thread, where a taller one is
-    // handed to its worker pool for more than the blend costs.
-    constexpr int kBandRows = 64;
-    for (int top = 0; top < area.height(); top += kBandRows) {
-        const int rows = std::min(kBandRows, area.height() - top);
-        const QImage band(
-            reinterpret_cast<const uchar *>(scratchPixels.data() + std::size_t(top) * std::size_t(area.width())),
-            area.width(), rows, qsizetype(area.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-        painter.drawImage(area.topLeft() + QPoint(0, top), band);
-    }
+    drawDeviceImage(painter, area.topLeft(), scratch);
     painter.restore();
 }
 
