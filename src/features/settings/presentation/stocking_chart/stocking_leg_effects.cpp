@@ -25,10 +25,12 @@ QPen roundPen(const QBrush &brush, double width, bool roundJoin = false)
     return pen;
 }
 
+// A stroke that names no cap or join: butt ends and mitred corners.
 QPen flatPen(const QColor &colour, double width)
 {
     QPen pen(colour, width);
     pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
