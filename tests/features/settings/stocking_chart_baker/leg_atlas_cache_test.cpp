@@ -90,6 +90,12 @@ TEST_F(LegAtlasCacheTest, TheFirstEnsureBakesOnAWorkerAndAnEqualKeyReusesTheAtla
     EXPECT_EQ(releaseCount(), 0);
 }
 
+TEST_F(LegAtlasCacheTest, AChartWithoutDataBakesNothing)
+{
+    EXPECT_EQ(cache->ensure(metricsOf(200, 0), {}, 2), nullptr);
+    EXPECT_EQ(cache->bakesStarted(), 0);
+}
+
 TEST_F(LegAtlasCacheTest, AnUnreportedRatioIsTakenAsTwo)
 {
     cache->ensure(metricsOf(200), {}, 0);

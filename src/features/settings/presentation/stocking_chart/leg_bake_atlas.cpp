@@ -132,6 +132,9 @@ void LegAtlasCache::setReleaseObserver(std::function<void(const LegBakeAtlas *)>
 
 const LegBakeAtlas *LegAtlasCache::ensure(const ChartMetrics &metrics, const Look &look, double devicePixelRatio)
 {
+    // A chart without data shows an empty box and bakes nothing.
+    if (metrics.count <= 0)
+        return m_current.get();
     const double ratio = bakeRatio(devicePixelRatio);
     const BakeCacheKey key =
         BakeCacheKey::make(metrics.size, ratio, look.dark, look.style, look.preset, look.plumpness, metrics.count);

@@ -80,7 +80,8 @@ public:
         StockingColorPreset preset = StockingColorPreset::black;
         double plumpness = 0.2;
     };
-    // devicePixelRatio 0 stands for "not reported" and is taken as 2.
+    // devicePixelRatio 0 stands for "not reported" and is taken as 2. A chart
+    // without data bakes nothing.
     const LegBakeAtlas *ensure(const ChartMetrics &metrics, const Look &look, double devicePixelRatio);
     const LegBakeAtlas *current() const { return m_current.get(); }
     // Call after each frame that drew with the current atlas.
