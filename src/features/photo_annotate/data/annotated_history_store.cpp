@@ -1,6 +1,7 @@
 #include "features/photo_annotate/api/annotated_history_store.h"
 
 #include "core/logging/app_logger.h"
+#include "core/networking/next_emission.h"
 #include "core/platform/private_files.h"
 #include "core/platform/worker.h"
 #include "features/photo_annotate/domain/annotated_store_codec.h"
@@ -8,8 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
-#include <qcoro/qcorosignal.h>
 
 #include <cstdio>
 
@@ -103,9 +104,11 @@ QCoro::Task<> AnnotatedHistoryStore::save(AnnotatedStoreData data)
     m_next = std::move(data);
     const quint64 generation = ++m_requested;
     if (m_writing) {
-        // The running writer takes the newest state once its write is done.
+        // The running writer takes the newest state once its write is done. It
+        // settles once per write, so the wait must survive emissions that come
+        // before it resumes.
         while (self->m_settled < generation)
-            co_await qCoro(self.get(), &AnnotatedHistoryStore::settled);
+            co_await nextEmission(QPointer<AnnotatedHistoryStore>(self.get()), &AnnotatedHistoryStore::settled);
         co_return;
     }
     m_writing = true;
