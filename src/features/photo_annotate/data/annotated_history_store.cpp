@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-
 #include <cstdio>
 
 namespace orvane::photoannotate {
