@@ -5,6 +5,7 @@
 #include "core/config/app_config.h"
 #include "core/logging/app_logger.h"
 #include "core/networking/networking_providers.h"
+#include "core/networking/next_emission.h"
 #include "core/time/clock.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 
@@ -92,7 +93,7 @@ bool staleDemoCredential(const LocalDirectBotCredential &stored, const LocalDire
 template <typename N> QCoro::Task<bool> loaded(QPointer<N> notifier)
 {
     while (notifier && !notifier->state().hasValue() && notifier->state().isLoading())
-        co_await qCoro(notifier.data(), &NotifierObject::changed);
+        co_await nextEmission(notifier, &NotifierObject::changed);
     co_return notifier && notifier->state().hasValue();
 }
 

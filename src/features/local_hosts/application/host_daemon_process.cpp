@@ -1,12 +1,11 @@
 #include "features/local_hosts/application/host_daemon_process.h"
 
+#include "core/networking/next_emission.h"
 #include "core/time/clock.h"
 #include "features/local_hosts/domain/daemon_line_splitter.h"
 
 #include <QPointer>
 #include <QProcess>
-
-#include <qcoro/qcorosignal.h>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -149,7 +148,8 @@ QCoro::Task<bool> HostDaemonProcess::waitForExit(qint64 ms)
         if (self)
             emit self->waitEnded();
     });
-    co_await qCoro(self.data(), &HostDaemonProcess::waitEnded);
+    // The exit and the timeout may both end the wait: a latch ends it once.
+    co_await nextEmission(self, &HostDaemonProcess::waitEnded);
     co_return !self || !self->running();
 }
 
