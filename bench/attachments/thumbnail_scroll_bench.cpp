@@ -114,58 +114,20 @@ GridView {
 
 bench::GridScrollSamples g_pictures, g_rectangles;
 
-// The picture grid and the rectangle grid take turns, so that whatever else
-// the machine does weighs on both alike.
 void BM_ThumbnailScroll(benchmark::State &state)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs a window system (Xvfb was not found)");
-        return;
-    }
-    if (picturePaths().size() != kThumbnails) {
-        state.SkipWithError("could not write the pictures");
-        return;
-    }
-    static std::string error;
-    for (auto _ : state) {
-        for (int round = 0; round < kRounds && error.empty(); ++round) {
-            error = scrollGridOnce(kPictureGrid, kSetup, picturePaths(), g_pictures);
-            if (error.empty())
-                error = scrollGridOnce(kRectangleGrid, kSetup, picturePaths(), g_rectangles);
-        }
-    }
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::setScrollCounters(state, "pictures", g_pictures);
-    state.counters["pictures_way_down_p99_ms"] = percentile(g_pictures.wayDown, 0.99);
-    if (g_pictures.cells > 0)
-        state.counters["pictures_decoded"] = double(g_pictures.ready) / g_pictures.cells;
-    bench::setScrollCounters(state, "rectangles", g_rectangles);
-    const double rectangles = percentile(g_rectangles.frames, 0.99);
-    state.counters["p99_ratio"] = rectangles > 0 ? percentile(g_pictures.frames, 0.99) / rectangles : 0;
-    state.SetLabel(g_pictures.api);
+    bench::scrollGridAgainstReference(state, kPictureGrid, kRectangleGrid, "rectangles", kSetup, picturePaths(),
+                                      kThumbnails, kRounds, g_pictures, g_rectangles);
 }
 BENCHMARK(BM_ThumbnailScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures &figures)
 {
-    if (g_pictures.frames.empty() || g_rectangles.frames.empty())
-        return;
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
-    const double p50 = percentile(g_pictures.frames, 0.5), p99 = percentile(g_pictures.frames, 0.99);
-    const double r50 = percentile(g_rectangles.frames, 0.5), r99 = percentile(g_rectangles.frames, 0.99);
-    std::printf("%d thumbnails scrolled at %.0f px/s (%d passes, %s): frame p50 %.2f ms, p99 %.2f ms (way down "
-                "%.2f ms), worst %.2f ms (target: p99 < %.1f ms)\n",
-                kThumbnails, kScrollSpeed, kRounds, g_pictures.api, p50, p99, percentile(g_pictures.wayDown, 0.99),
-                worst(g_pictures.frames), kFrameBudgetMs);
-    std::printf("plain rectangles, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", r50, r99,
-                worst(g_rectangles.frames));
-    std::printf("pictures / rectangles: p50 %.2fx, p99 %.2fx\n", ratio(p50, r50), ratio(p99, r99));
-    figures.lower("thumbnails frame p99", p99, "ms", kFrameBudgetMs);
-    figures.lower("thumbnails / rectangles frame p99", ratio(p99, r99), "x");
+    bench::printGridPairSummary(figures,
+                                {"thumbnails", "plain rectangles, same grid", "pictures / rectangles",
+                                 "thumbnails frame p99", "thumbnails / rectangles frame p99", kThumbnails, kScrollSpeed,
+                                 kRounds, kFrameBudgetMs},
+                                g_pictures, g_rectangles);
 }
 
 } // namespace

@@ -115,58 +115,21 @@ GridView {
 
 bench::GridScrollSamples g_pictures, g_guiDecode;
 
-// The two grids take turns, so that whatever else
-// the machine does weighs on both alike.
 void BM_CacheGridScroll(benchmark::State &state)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs a window system (Xvfb was not found)");
-        return;
-    }
-    if (picturePaths().size() != kThumbnails) {
-        state.SkipWithError("could not write the pictures");
-        return;
-    }
-    static std::string error;
-    for (auto _ : state) {
-        for (int round = 0; round < kRounds && error.empty(); ++round) {
-            error = scrollGridOnce(kPictureGrid, kSetup, picturePaths(), g_pictures);
-            if (error.empty())
-                error = scrollGridOnce(kGuiDecodeGrid, kSetup, picturePaths(), g_guiDecode);
-        }
-    }
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::setScrollCounters(state, "pictures", g_pictures);
-    state.counters["pictures_way_down_p99_ms"] = percentile(g_pictures.wayDown, 0.99);
-    if (g_pictures.cells > 0)
-        state.counters["pictures_decoded"] = double(g_pictures.ready) / g_pictures.cells;
-    bench::setScrollCounters(state, "gui_decode", g_guiDecode);
-    const double onThread = percentile(g_guiDecode.frames, 0.99);
-    state.counters["p99_ratio"] = onThread > 0 ? percentile(g_pictures.frames, 0.99) / onThread : 0;
-    state.SetLabel(g_pictures.api);
+    bench::scrollGridAgainstReference(state, kPictureGrid, kGuiDecodeGrid, "gui_decode", kSetup, picturePaths(),
+                                      kThumbnails, kRounds, g_pictures, g_guiDecode);
 }
 BENCHMARK(BM_CacheGridScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures &figures)
 {
-    if (g_pictures.frames.empty() || g_guiDecode.frames.empty())
-        return;
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
-    const double p50 = percentile(g_pictures.frames, 0.5), p99 = percentile(g_pictures.frames, 0.99);
-    const double r50 = percentile(g_guiDecode.frames, 0.5), r99 = percentile(g_guiDecode.frames, 0.99);
-    std::printf("%d cached pictures scrolled at %.0f px/s (%d passes, %s): frame p50 %.2f ms, p99 %.2f ms (way "
-                "down %.2f ms), worst %.2f ms (target: p99 < %.1f ms)\n",
-                kThumbnails, kScrollSpeed, kRounds, g_pictures.api, p50, p99, percentile(g_pictures.wayDown, 0.99),
-                worst(g_pictures.frames), kFrameBudgetMs);
-    std::printf("decoded on the interface thread, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", r50, r99,
-                worst(g_guiDecode.frames));
-    std::printf("off the thread / on the thread: p50 %.2fx, p99 %.2fx\n", ratio(p50, r50), ratio(p99, r99));
-    figures.lower("2,000-picture cache grid frame p99", p99, "ms", kFrameBudgetMs);
-    figures.lower("cache grid p99, off / on the interface thread", ratio(p99, r99), "x");
+    bench::printGridPairSummary(figures,
+                                {"cached pictures", "decoded on the interface thread, same grid",
+                                 "off the thread / on the thread", "2,000-picture cache grid frame p99",
+                                 "cache grid p99, off / on the interface thread", kThumbnails, kScrollSpeed, kRounds,
+                                 kFrameBudgetMs},
+                                g_pictures, g_guiDecode);
 }
 
 } // namespace

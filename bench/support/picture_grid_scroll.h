@@ -300,6 +300,80 @@ inline void setScrollCounters(benchmark::State &state, const std::string &prefix
     state.counters[prefix + "_interval_p99_ms"] = percentile(s.intervals, 0.99);
 }
 
+// The picture grid and a reference grid scrolled in turn, `rounds` passes of
+// each, so that whatever else the machine does weighs on both alike; then the
+// counters of both (the reference's under referenceName) and the ratio of
+// their p99 frames. The benchmark is skipped without a window system, without
+// all expectedPictures pictures, or when a pass fails.
+inline void scrollGridAgainstReference(benchmark::State &state, const char *pictureGrid, const char *referenceGrid,
+                                       const std::string &referenceName, const GridScrollSetup &setup,
+                                       const QStringList &paths, int expectedPictures, int rounds,
+                                       GridScrollSamples &pictures, GridScrollSamples &reference)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a window system (Xvfb was not found)");
+        return;
+    }
+    if (paths.size() != expectedPictures) {
+        state.SkipWithError("could not write the pictures");
+        return;
+    }
+    static std::string error;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds && error.empty(); ++round) {
+            error = scrollGridOnce(pictureGrid, setup, paths, pictures);
+            if (error.empty())
+                error = scrollGridOnce(referenceGrid, setup, paths, reference);
+        }
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    setScrollCounters(state, "pictures", pictures);
+    state.counters["pictures_way_down_p99_ms"] = percentile(pictures.wayDown, 0.99);
+    if (pictures.cells > 0)
+        state.counters["pictures_decoded"] = double(pictures.ready) / pictures.cells;
+    setScrollCounters(state, referenceName, reference);
+    const double referenceP99 = percentile(reference.frames, 0.99);
+    state.counters["p99_ratio"] = referenceP99 > 0 ? percentile(pictures.frames, 0.99) / referenceP99 : 0;
+    state.SetLabel(pictures.api);
+}
+
+// What a pair's summary says: the picture grid's line, the reference's and
+// their ratios, and the two figures.
+struct GridPairSummary {
+    const char *pictures;      // "2000 <pictures> scrolled at …"
+    const char *referenceLine; // "<referenceLine>: frame p50 …"
+    const char *ratioLine;     // "<ratioLine>: p50 …x, p99 …x"
+    const char *p99Figure;     // the picture grid's p99
+    const char *ratioFigure;   // its p99 over the reference's
+    int count = 0;
+    double speed = 0;
+    int rounds = 0;
+    double budgetMs = 0;
+};
+
+inline void printGridPairSummary(Figures &figures, const GridPairSummary &say, const GridScrollSamples &pictures,
+                                 const GridScrollSamples &reference)
+{
+    if (pictures.frames.empty() || reference.frames.empty())
+        return;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
+    const double p50 = percentile(pictures.frames, 0.5), p99 = percentile(pictures.frames, 0.99);
+    const double r50 = percentile(reference.frames, 0.5), r99 = percentile(reference.frames, 0.99);
+    std::printf("%d %s scrolled at %.0f px/s (%d passes, %s): frame p50 %.2f ms, p99 %.2f ms (way down %.2f ms), "
+                "worst %.2f ms (target: p99 < %.1f ms)\n",
+                say.count, say.pictures, say.speed, say.rounds, pictures.api, p50, p99,
+                percentile(pictures.wayDown, 0.99), worst(pictures.frames), say.budgetMs);
+    std::printf("%s: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", say.referenceLine, r50, r99,
+                worst(reference.frames));
+    std::printf("%s: p50 %.2fx, p99 %.2fx\n", say.ratioLine, ratio(p50, r50), ratio(p99, r99));
+    figures.lower(say.p99Figure, p99, "ms", say.budgetMs);
+    figures.lower(say.ratioFigure, ratio(p99, r99), "x");
+}
+
 // Runs the benchmarks on an Xvfb display of their own (unless QT_QPA_PLATFORM
 // is xcb with a DISPLAY), each frame rendered on this thread as soon as it is
 // asked for.
