@@ -3,8 +3,10 @@
 #include "shared/design/canvas/blur.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace orvane {
 
@@ -38,9 +40,52 @@ void gaussianBlurAlpha(QImage &img, qreal sigma)
 
 void paintSoftShadow(QPainter &p, const QPainterPath &path, const QBrush &brush, qreal sigma)
 {
-    // The canvas layer's blurred fill: the mask at the painter's resolution,
-    // only over what can be seen.
-    canvas::fillPathBlurred(p, path, brush, sigma);
+    if (path.isEmpty())
+        return;
+    if (sigma <= 0) {
+        p.fillPath(path, brush);
+        return;
+    }
+    // Pixels per local unit on the device (the combined transform includes
+    // the device's pixel ratio).
+    const qreal k = std::sqrt(std::abs(p.combinedTransform().determinant()));
+    if (k <= 0)
+        return;
+    const qreal margin = 3.0 * sigma;
+    const QRectF local = path.boundingRect().adjusted(-margin, -margin, margin, margin);
+    const QSize px(std::max(1, int(std::ceil(local.width() * k))), std::max(1, int(std::ceil(local.height() * k))));
+    // Very large shadows are rendered coarser rather than in huge images.
+    const qreal cap = 2048.0 / std::max(px.width(), px.height());
+    const qreal kk = cap < 1.0 ? k * cap : k;
+    const QSize size(std::max(1, int(std::ceil(local.width() * kk))), std::max(1, int(std::ceil(local.height() * kk))));
+
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter mp(&mask);
+        mp.setRenderHint(QPainter::Antialiasing);
+        mp.scale(kk, kk);
+        mp.translate(-local.topLeft());
+        mp.fillPath(path, Qt::black);
+    }
+    gaussianBlurAlpha(mask, sigma * kk);
+
+    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter sp(&shadow);
+        // The brush is given in local coordinates; map it onto the image.
+        sp.scale(kk, kk);
+        sp.translate(-local.topLeft());
+        sp.fillRect(local, brush);
+        sp.resetTransform();
+        sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        sp.drawImage(0, 0, mask);
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(local.topLeft(), QSizeF(size.width() / kk, size.height() / kk)), shadow);
+    p.restore();
 }
 
 } // namespace orvane
