@@ -157,6 +157,7 @@ private:
     void seed();
 
     OceanDraw m_draw;
+    std::vector<int> m_ready; // respawn's ready fish, reused every step
 };
 
 } // namespace orvane::ocean
