@@ -1,6 +1,6 @@
 #include "shared/widgets/backdrop/orvane_backdrop.h"
 
-#include "shared/widgets/ocean/ascii_ocean.h"
+#include "shared/design/ascii_ocean/ascii_ocean.h"
 
 #include <QQuickWindow>
 #include <QSGRectangleNode>
@@ -22,8 +22,8 @@ AsciiOcean *placeOcean(QQuickItem *owner, AsciiOcean *ocean, bool want, bool dar
             ocean->stackBefore(children.first());
     }
     ocean->setPosition(QPointF(0, 0));
-    ocean->setSize(owner->size());
     ocean->setDark(dark);
+    ocean->setSize(owner->size());
     return ocean;
 }
 

@@ -11,9 +11,13 @@
 #include <functional>
 #include <memory>
 
+namespace orvane::ocean {
+class AsciiOcean;
+}
+
 namespace orvane {
 
-class AsciiOcean;
+using ocean::AsciiOcean;
 class OrvaneBackdrop;
 
 // Calls back whenever an item or any of its ancestors gets a new parent, so

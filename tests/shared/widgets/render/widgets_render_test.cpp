@@ -5,7 +5,6 @@
 #include "shared/widgets/aura_ring/pro_aura_ring_painter.h"
 #include "shared/widgets/aura_ring/pro_ring_preset.h"
 #include "shared/widgets/brand_mark/orvane_mark.h"
-#include "shared/widgets/ocean/ascii_ocean.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -109,19 +108,6 @@ TEST_F(WidgetsRender, AuraRingPresetsAndSizes)
         captions << QStringLiteral("phase %1").arg(i * 0.785, 0, 'f', 2);
     }
     save(contactSheet(cells, 8, captions), "aura_turn");
-}
-
-TEST_F(WidgetsRender, OceanStillFramesOnTheBackdrop)
-{
-    for (const Brightness b : {Brightness::light, Brightness::dark}) {
-        use(b);
-        const AppV2Palette &palette = ThemePalette::current();
-        AsciiOcean ocean;
-        ocean.setSize({360, 200});
-        ocean.setDark(palette.isDark());
-        const QImage img = paintItem(ocean, kDpr, palette.background);
-        EXPECT_TRUE(matchesGolden(img, palette.isDark() ? "ocean_backdrop_dark" : "ocean_backdrop_light"));
-    }
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+#include "shared/design/ascii_ocean/ocean_blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orvane::ocean {
+
+namespace {
+
+// Each byte of the two 8-bit lanes of v (0x00RR00BB) times m / 255, rounded.
+inline std::uint32_t lanesMul(std::uint32_t v, std::uint32_t m)
+{
+    v = v * m + 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// All four bytes of a premultiplied pixel times m / 255.
+inline std::uint32_t byteMul(std::uint32_t px, std::uint32_t m)
+{
+    return lanesMul(px & 0x00FF00FFu, m) | (lanesMul((px >> 8) & 0x00FF00FFu, m) << 8);
+}
+
+inline std::uint32_t premultiply(std::uint32_t argb)
+{
+    const std::uint32_t a = argb >> 24;
+    return (byteMul(argb | 0xFF000000u, a) & 0x00FFFFFFu) | (a << 24);
+}
+
+} // namespace
+
+void blitSprites(QImage &target, const QImage &atlasImage, const Sprites &sprites, double dpr)
+{
+    if (target.isNull() || atlasImage.isNull() || sprites.count <= 0)
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QImage atlas = atlasImage.format() == QImage::Format_ARGB32_Premultiplied
+                             ? atlasImage
+                             : atlasImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int tw = target.width();
+    const int th = target.height();
+    const int aw = atlas.width();
+    const int ah = atlas.height();
+    const auto *src = reinterpret_cast<const std::uint32_t *>(atlas.constBits());
+    const qsizetype srcStride = atlas.bytesPerLine() / 4;
+    auto *dst = reinterpret_cast<std::uint32_t *>(target.bits());
+    const qsizetype dstStride = target.bytesPerLine() / 4;
+
+    for (int i = 0; i < sprites.count; ++i) {
+        const float *r = &sprites.rects[std::size_t(4 * i)];
+        const float *t = &sprites.transforms[std::size_t(4 * i)];
+        int sx = int(std::lround(r[0]));
+        int sy = int(std::lround(r[1]));
+        int w = int(std::lround(r[2])) - sx;
+        int h = int(std::lround(r[3])) - sy;
+        int dx = int(std::lround(double(t[2]) * dpr));
+        int dy = int(std::lround(double(t[3]) * dpr));
+        // Clip against the atlas, then against the target.
+        if (sx < 0) {
+            w += sx;
+            dx -= sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            h += sy;
+            dy -= sy;
+            sy = 0;
+        }
+        w = std::min(w, aw - sx);
+        h = std::min(h, ah - sy);
+        if (dx < 0) {
+            w += dx;
+            sx -= dx;
+            dx = 0;
+        }
+        if (dy < 0) {
+            h += dy;
+            sy -= dy;
+            dy = 0;
+        }
+        w = std::min(w, tw - dx);
+        h = std::min(h, th - dy);
+        if (w <= 0 || h <= 0)
+            continue;
+        const std::uint32_t colour = premultiply(sprites.colors[std::size_t(i)]);
+        if ((colour >> 24) == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t *s = src + (sy + y) * srcStride + sx;
+            std::uint32_t *d = dst + (dy + y) * dstStride + dx;
+            for (int x = 0; x < w; ++x) {
+                // The atlas is white: its alpha is the coverage.
+                const std::uint32_t m = s[x] >> 24;
+                if (m == 0)
+                    continue;
+                const std::uint32_t px = m == 255 ? colour : byteMul(colour, m);
+                const std::uint32_t inv = 255 - (px >> 24);
+                d[x] = inv == 0 ? px : px + byteMul(d[x], inv);
+            }
+        }
+    }
+}
+
+void blitFrame(QImage &target, const QImage &grid, const QImage &atlas, const Sprites &sprites, double dpr)
+{
+    if (target.isNull())
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    if (!grid.isNull()) {
+        const QImage g = grid.format() == QImage::Format_ARGB32_Premultiplied
+                             ? grid
+                             : grid.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int w = std::min(g.width(), target.width());
+        const int h = std::min(g.height(), target.height());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(target.scanLine(y), g.constScanLine(y), std::size_t(w) * 4);
+    }
+    blitSprites(target, atlas, sprites, dpr);
+}
+
+} // namespace orvane::ocean
