@@ -84,6 +84,10 @@
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
 #include "reminders/reminders_shots.h"
+// The home shell over the ambient ocean.
+#include "shared/design/ambient_backdrop_mode.h"
+#include "shared/design/ascii_ocean/ocean_hub.h"
+#include "shared/design/motion/ambient_motion.h"
 
 #include <QDir>
 #include <QImage>
@@ -95,6 +99,45 @@ using namespace orvane::shell;
 namespace orvane::screenshots {
 
 namespace {
+
+// The home shell as it opens for a signed-in user.
+void prepareHomeShell(test::PageHarness &page)
+{
+    registerOrvaneProviders(page.container().registry());
+    orvanes::registerOrvanePageProviders(page.container().registry());
+    registerTaskProviders(page.container().registry());
+    registerBlueprintProviders(page.container().registry());
+    blueprints::registerBlueprintPageProviders(page.container().registry());
+    registerShellProviders(page.container().registry());
+    identity::registerIdentityPageProviders(page.container().registry());
+    page.signIn();
+}
+
+// For one shot: the ambient mode `home`, a seeded ocean and the still frame
+// that reduced motion shows (so the picture is the same on every run). The
+// window owns it; the mode, the motion gate and the process's ocean come back
+// when the shot's window goes.
+class OceanShot : public QObject {
+public:
+    explicit OceanShot(QObject *window)
+        : QObject(window), m_mode(ambientBackdropMode().value()), m_motion(AmbientMotion::platformDisablesAnimations()),
+          m_hub(std::make_unique<ocean::OceanHub>(ocean::seededDraw(66), [] { return qint64(0); })), m_use(m_hub.get())
+    {
+        AmbientMotion::setPlatformDisablesAnimations(true);
+        ambientBackdropMode().set(AmbientBackdropMode::home);
+    }
+    ~OceanShot() override
+    {
+        ambientBackdropMode().set(m_mode);
+        AmbientMotion::setPlatformDisablesAnimations(m_motion);
+    }
+
+private:
+    AmbientBackdropMode m_mode;
+    bool m_motion;
+    std::unique_ptr<ocean::OceanHub> m_hub;
+    ocean::OceanHub::Override m_use;
+};
 // The item cards page's cards, each in the state it shows, kept by the engine.
 QVariantMap itemCards(test::PageHarness &page)
 {
@@ -975,15 +1018,16 @@ const std::vector<Page> &pages()
          {{1023, 760}, {1024, 760}},
          {},
          false,
+         prepareHomeShell},
+        // The home shell over the ambient ocean (the mode 主页面, the still frame).
+        {QStringLiteral("home-shell-ocean"),
+         QStringLiteral("qrc:/Orvane/Shell/HomeShell.qml"),
+         {{390, 844}, {1280, 860}},
+         {},
+         false,
          [](test::PageHarness &page) {
-             registerOrvaneProviders(page.container().registry());
-             orvanes::registerOrvanePageProviders(page.container().registry());
-             registerTaskProviders(page.container().registry());
-             registerBlueprintProviders(page.container().registry());
-             blueprints::registerBlueprintPageProviders(page.container().registry());
-             registerShellProviders(page.container().registry());
-             identity::registerIdentityPageProviders(page.container().registry());
-             page.signIn();
+             new OceanShot(&page.window());
+             prepareHomeShell(page);
          }},
         // Space management, members and join requests over the demo space,
         // on both sides of the two-column width.

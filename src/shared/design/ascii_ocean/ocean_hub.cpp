@@ -173,6 +173,11 @@ void OceanHub::paint(QPainter &painter) const
 {
     if (picture)
         painter.drawPicture(0, 0, *picture);
+    paintSprites(painter);
+}
+
+void OceanHub::paintSprites(QPainter &painter) const
+{
     if (!atlas || sprites.count == 0)
         return;
     // One sprite at a time: the slot, its white pixels replaced by the colour

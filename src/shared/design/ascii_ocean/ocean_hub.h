@@ -81,6 +81,8 @@ public:
 
     // The reference drawing: the grid picture, then every sprite of the batch.
     void paint(QPainter &painter) const;
+    // The sprites alone, one QPainter draw each.
+    void paintSprites(QPainter &painter) const;
 
     // The grid picture rasterised at size · dpr device pixels (premultiplied,
     // transparent between the lines); made once per grid and kept.

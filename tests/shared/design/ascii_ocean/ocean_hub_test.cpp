@@ -10,8 +10,6 @@
 namespace orvane::ocean {
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
 // A hub on a seeded world and a clock the test moves by hand.
 struct SeededHub {
     explicit SeededHub(std::uint64_t seed = 66) : hub(seededDraw(seed), [this] { return now; }) {}
@@ -21,7 +19,7 @@ struct SeededHub {
 
 int stepsOf(const OceanHub &hub, double before)
 {
-    return int(std::lround((hub.world.time - before) / kStep));
+    return int(std::lround((hub.world.time - before) / OceanHub::stepSeconds));
 }
 
 TEST(OceanHubPacing, FirstTickOneStepThenFortyMillisecondRuleAndAccumulator)
@@ -33,7 +31,7 @@ TEST(OceanHubPacing, FirstTickOneStepThenFortyMillisecondRuleAndAccumulator)
 
     hub.advance(s.now);
     EXPECT_EQ(hub.lastSteps(), 1);
-    EXPECT_NEAR(hub.world.time, kStep, 1e-12);
+    EXPECT_NEAR(hub.world.time, OceanHub::stepSeconds, 1e-12);
     EXPECT_TRUE(hub.rendered);
     EXPECT_GT(hub.sprites.count, 0);
     EXPECT_EQ(changed.count(), 1);
@@ -51,7 +49,7 @@ TEST(OceanHubPacing, FirstTickOneStepThenFortyMillisecondRuleAndAccumulator)
     hub.advance(s.now);
     EXPECT_EQ(hub.lastSteps(), 2);
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_NEAR(hub.acc, 0.040 - 2 * kStep, 1e-9); // the remainder carries
+    EXPECT_NEAR(hub.acc, 0.040 - 2 * OceanHub::stepSeconds, 1e-9); // the remainder carries
 
     // 41 ms ticks step two or three times, 2.46 on average.
     const double before = hub.world.time;
@@ -62,7 +60,7 @@ TEST(OceanHubPacing, FirstTickOneStepThenFortyMillisecondRuleAndAccumulator)
         hub.advance(s.now);
         EXPECT_TRUE(hub.lastSteps() == 2 || hub.lastSteps() == 3) << i;
         total += hub.lastSteps();
-        EXPECT_LT(hub.acc, kStep);
+        EXPECT_LT(hub.acc, OceanHub::stepSeconds);
     }
     EXPECT_EQ(stepsOf(hub, before), total);
     EXPECT_NEAR(double(total) / ticks, 2.46, 0.01);
@@ -86,7 +84,7 @@ TEST(OceanHubPacing, StallRunsFourStepsAndDropsTheBacklog)
     s.now += 66'000;
     hub.advance(s.now);
     EXPECT_EQ(hub.lastSteps(), 3);
-    EXPECT_NEAR(hub.acc, 0.066 - 3 * kStep, 1e-9);
+    EXPECT_NEAR(hub.acc, 0.066 - 3 * OceanHub::stepSeconds, 1e-9);
 }
 
 TEST(OceanHubStill, PrewarmsOnceThenOnlyRendersAgain)
@@ -96,7 +94,7 @@ TEST(OceanHubStill, PrewarmsOnceThenOnlyRendersAgain)
     hub.configure({1200, 800}, true, 1);
     QSignalSpy changed(&hub, &OceanHub::changed);
     hub.still();
-    EXPECT_NEAR(hub.world.time, 240 * kStep, 1e-9);
+    EXPECT_NEAR(hub.world.time, 240 * OceanHub::stepSeconds, 1e-9);
     EXPECT_TRUE(hub.rendered);
     EXPECT_GT(hub.sprites.count, 0);
     EXPECT_EQ(changed.count(), 1);
@@ -106,8 +104,8 @@ TEST(OceanHubStill, PrewarmsOnceThenOnlyRendersAgain)
     const std::vector<Fish> fish = hub.world.fish;
     hub.still();
     hub.still();
-    EXPECT_NEAR(hub.world.time, 240 * kStep, 1e-9); // the world does not move
-    EXPECT_EQ(changed.count(), 3);                  // but each still frame repaints
+    EXPECT_NEAR(hub.world.time, 240 * OceanHub::stepSeconds, 1e-9); // the world does not move
+    EXPECT_EQ(changed.count(), 3);                                  // but each still frame repaints
     ASSERT_EQ(hub.world.fish.size(), fish.size());
     for (std::size_t i = 0; i < fish.size(); ++i) {
         EXPECT_EQ(hub.world.fish[i].x, fish[i].x) << i;
