@@ -100,6 +100,19 @@ public:
 
 private:
     friend struct SharkRasterAccess; // tests reach the sampler through it
+
+    // The steps of render, in order.
+    void stamp(std::vector<float> &field, int r, double x, double y, double amount);
+    void depositWake(const World &world);
+    void diffuse(double dt);
+    void markFish(const World &world);
+    void drawDots(Sprites &sprites, const Palette &palette) const;
+    void drawHeat(Sprites &sprites, const Palette &palette) const;
+    void drawFish(Sprites &sprites, const Palette &palette) const;
+    void drawSharks(Sprites &sprites, const Palette &palette, double t) const;
+    // The cell holding a point, or −1 outside the grid.
+    int cellAt(double x, double y) const;
+
     bool sampleShark(double px, double py, double L, int from = 0, int to = 18);
     double extent(double u, double L) const;
 

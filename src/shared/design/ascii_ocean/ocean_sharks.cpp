@@ -14,7 +14,10 @@ constexpr double dt = 1.0 / 60;
 constexpr double pi = std::numbers::pi;
 constexpr double speedEasing = 0.018333333333333333; // 1.1/60
 
-double length(double x, double y) { return std::sqrt(x * x + y * y); }
+double length(double x, double y)
+{
+    return std::sqrt(x * x + y * y);
+}
 
 } // namespace
 

@@ -66,7 +66,10 @@ OceanDraw entropyDraw()
     return engineDraw(seed);
 }
 
-OceanDraw seededDraw(std::uint64_t seed) { return engineDraw(seed); }
+OceanDraw seededDraw(std::uint64_t seed)
+{
+    return engineDraw(seed);
+}
 
 double angleDiff(double a, double b)
 {
@@ -84,11 +87,17 @@ double smoothstep(double a, double b, double v)
     return t * t * (3 - 2 * t);
 }
 
-double clampValue(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+double clampValue(double v, double lo, double hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 World::World(OceanDraw draw) : m_draw(std::move(draw)) {}
 
-int World::randInt(int a, int b) { return int(std::floor(rand(a, double(b) + 1))); }
+int World::randInt(int a, int b)
+{
+    return int(std::floor(rand(a, double(b) + 1)));
+}
 
 int World::pickSpecies()
 {
@@ -355,7 +364,8 @@ void World::stepFish()
         const double e = sp.cruise * (1 + 1.3 * f.fear) - s;
         const double vy0 = f.vy;
         f.vx += (ax + 0.5 * flow.x + (r1 - 0.5) * sp.wander + 1.6 * e * hx) * dt;
-        f.vy += (ay + 0.5 * flow.y + (r2 - 0.5) * sp.wander - vy0 * sp.damping * (1 - 0.7 * f.fear) + 1.6 * e * hy) * dt;
+        f.vy +=
+            (ay + 0.5 * flow.y + (r2 - 0.5) * sp.wander - vy0 * sp.damping * (1 - 0.7 * f.fear) + 1.6 * e * hy) * dt;
 
         // 13. Speed limits.
         const double S = std::sqrt(f.vx * f.vx + f.vy * f.vy);
