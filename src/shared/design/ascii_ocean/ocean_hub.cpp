@@ -144,7 +144,9 @@ void OceanHub::still()
 {
     if (!atlas)
         return;
-    if (world.time < warmSeconds)
+    // 240 sums of 1/60 fall a hair short of 4 s; half a step of slack keeps
+    // a pre-warmed world from being warmed again by every later still frame.
+    if (world.time < warmSeconds - stepSeconds / 2)
         for (int i = 0; i < warmSteps; ++i)
             stepWorld();
     renderFrame(stepSeconds);
