@@ -48,7 +48,12 @@ Item {
     OrvaneBackdrop {
         anchors.fill: parent
         visible: shell.controller.signedIn
-        ocean: true
+
+        // The ambient ocean under the rail and the tabs, for the modes 主页面
+        // and 全部页面.
+        AmbientOceanLayer {
+            anchors.fill: parent
+        }
 
         V2NavRail {
             id: rail
