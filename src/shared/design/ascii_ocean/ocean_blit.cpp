@@ -108,15 +108,24 @@ void blitFrame(QImage &target, const QImage &grid, const QImage &atlas, const Sp
         return;
     if (target.format() != QImage::Format_ARGB32_Premultiplied)
         target.convertTo(QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::transparent);
-    if (!grid.isNull()) {
-        const QImage g = grid.format() == QImage::Format_ARGB32_Premultiplied
-                             ? grid
-                             : grid.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const int w = std::min(g.width(), target.width());
-        const int h = std::min(g.height(), target.height());
-        for (int y = 0; y < h; ++y)
-            std::memcpy(target.scanLine(y), g.constScanLine(y), std::size_t(w) * 4);
+    // The grid's rows replace the target's; only what the grid does not
+    // reach is cleared.
+    QImage g;
+    if (!grid.isNull())
+        g = grid.format() == QImage::Format_ARGB32_Premultiplied
+                ? grid
+                : grid.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = std::min(g.width(), target.width());
+    const int h = std::min(g.height(), target.height());
+    const std::size_t rowBytes = std::size_t(target.width()) * 4;
+    for (int y = 0; y < target.height(); ++y) {
+        uchar *row = target.scanLine(y);
+        if (y < h) {
+            std::memcpy(row, g.constScanLine(y), std::size_t(w) * 4);
+            std::memset(row + std::size_t(w) * 4, 0, rowBytes - std::size_t(w) * 4);
+        } else {
+            std::memset(row, 0, rowBytes);
+        }
     }
     blitSprites(target, atlas, sprites, dpr);
 }
