@@ -1,6 +1,6 @@
 #include "shared/design/ambient_backdrop_mode.h"
-#include "shared/widgets/backdrop/orvane_backdrop.h"
 #include "shared/design/ascii_ocean/ascii_ocean.h"
+#include "shared/widgets/backdrop/orvane_backdrop.h"
 #include "shared/widgets/widget_fixture.h"
 
 #include <QQmlComponent>
