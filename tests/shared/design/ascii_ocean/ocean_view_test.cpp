@@ -230,39 +230,60 @@ TEST(OceanGpuFrame, OpenGlNodeDrawsTheBlittersFrame)
     ASSERT_TRUE(xvfb.waitForReadyRead(10000)) << "Xvfb did not report its display";
     const QString display = QStringLiteral(":") + QString::fromUtf8(xvfb.readLine()).trimmed();
 
-    QTemporaryDir out;
-    const QString png = out.filePath(QStringLiteral("gpu.png"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
-    env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    env.insert(QStringLiteral("ORVANE_OCEAN_GPU_OUT"), png);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=OceanGpuFrame.DISABLED_DrawInChild")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    struct Case {
+        double dpr;
+        bool dark;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        QTemporaryDir out;
+        const QString png = out.filePath(QStringLiteral("gpu.png"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(c.dpr));
+        env.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+        env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("ORVANE_OCEAN_GPU_OUT"), png);
+        env.insert(QStringLiteral("ORVANE_OCEAN_GPU_DARK"), c.dark ? QStringLiteral("1") : QStringLiteral("0"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=OceanGpuFrame.DISABLED_DrawInChild")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        if (QFile::exists(png + QStringLiteral(".nogl")))
+            GTEST_SKIP() << "no OpenGL context could be made on the Xvfb display";
+        ASSERT_EQ(child.exitCode(), 0) << "dpr " << c.dpr;
+        const QImage gpu = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The blit of the same frame in the child: the same atlas, whose
+        // glyphs the X platform's font settings may hint differently.
+        const QImage childCpu =
+            QImage(png + QStringLiteral(".cpu.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(gpu.isNull());
+        ASSERT_FALSE(childCpu.isNull());
+
+        SeededFrame frame(c.dark, c.dpr);
+        ASSERT_GT(frame.hub.sprites.count, 100);
+        const QImage cpu = over(frame.cpu(), Qt::black);
+        ASSERT_EQ(gpu.size(), cpu.size()) << "dpr " << c.dpr;
+        save(gpu, QStringLiteral("ocean_gpu_frame_dpr%1").arg(c.dpr));
+        const ImageDiff diff = compare(gpu, childCpu, 6);
+        save(diff.visual, QStringLiteral("ocean_gpu_frame_dpr%1_diff").arg(c.dpr));
+        EXPECT_LE(diff.fraction, 0.001) << "dpr " << c.dpr << ": " << diff.differing << " pixels differ, by up to "
+                                        << diff.maxDelta;
+        // The child drew this process's seeded frame: blocks, dots and glyph
+        // places agree with the blit here, only glyph edges may differ.
+        EXPECT_LE(compare(childCpu, cpu, 6).fraction, 0.01) << "dpr " << c.dpr;
+        // The same frame without its sprites is far off: the comparison sees the batch.
+        QImage gridOnly(cpu.size(), QImage::Format_ARGB32_Premultiplied);
+        Sprites none;
+        blitFrame(gridOnly, frame.hub.gridImage(), frame.hub.atlas->image, none, c.dpr);
+        EXPECT_GT(compare(gpu, over(gridOnly, Qt::black), 6).fraction, 0.02) << "dpr " << c.dpr;
+    }
     xvfb.terminate();
     xvfb.waitForFinished(5000);
-    if (QFile::exists(png + QStringLiteral(".nogl")))
-        GTEST_SKIP() << "no OpenGL context could be made on the Xvfb display";
-    ASSERT_EQ(child.exitCode(), 0);
-    const QImage gpu = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(gpu.isNull());
-
-    SeededFrame frame(true, 1);
-    const QImage cpu = over(frame.cpu(), Qt::black);
-    ASSERT_EQ(gpu.size(), cpu.size());
-    const ImageDiff diff = compare(gpu, cpu, 6);
-    save(gpu, QStringLiteral("ocean_gpu_frame"));
-    EXPECT_LE(diff.fraction, 0.002) << diff.differing << " pixels differ, by up to " << diff.maxDelta;
-    // Not blank: the frame holds the sprites of the batch.
-    EXPECT_GT(frame.hub.sprites.count, 100);
-    EXPECT_NE(gpu, over(QImage(cpu.size(), QImage::Format_ARGB32_Premultiplied), Qt::black));
 }
 
 // Run by the test above in a child process with an X display.
@@ -283,6 +304,7 @@ TEST(OceanGpuFrame, DISABLED_DrawInChild)
     }
     AmbientMotion::setPlatformDisablesAnimations(true);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    const bool dark = qEnvironmentVariable("ORVANE_OCEAN_GPU_DARK") == QStringLiteral("1");
     OceanHub hub(seededDraw(66), [] { return qint64(0); });
     OceanHub::Override useHub(&hub);
     QQuickWindow window;
@@ -291,9 +313,9 @@ TEST(OceanGpuFrame, DISABLED_DrawInChild)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
-    ASSERT_EQ(window.effectiveDevicePixelRatio(), 1.0);
+    ASSERT_EQ(window.effectiveDevicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     AsciiOcean view;
-    view.setDark(true);
+    view.setDark(dark);
     view.setSize(QSizeF(kFrame));
     view.setParentItem(window.contentItem());
     QCoreApplication::processEvents();
@@ -301,6 +323,7 @@ TEST(OceanGpuFrame, DISABLED_DrawInChild)
     const QImage grabbed = window.grabWindow();
     ASSERT_FALSE(grabbed.isNull());
     ASSERT_TRUE(grabbed.save(out));
+    ASSERT_TRUE(over(view.cpuFrame(), Qt::black).save(out + QStringLiteral(".cpu.png")));
 }
 
 } // namespace
