@@ -216,9 +216,4 @@ void AsciiOcean::itemChange(ItemChange change, const ItemChangeData &value)
         syncTimer(win);
 }
 
-void AsciiOcean::releaseResources()
-{
-    QQuickItem::releaseResources();
-}
-
 } // namespace orvane::ocean
