@@ -290,7 +290,13 @@ TEST(OceanHash, FilesEveryLivingFishOnceInItsClampedBucket)
 {
     World world(seededDraw(4));
     world.resize(1200, 800, cellW, cellH); // buckets of 66
-    world.fish[0].x = -60;                 // left margin
+    // A second filing, after the fish have moved, starts from empty buckets.
+    world.rebuildHash();
+    for (Fish &f : world.fish) {
+        f.x = std::fmod(f.x * 7.3, 1200);
+        f.y = std::fmod(f.y * 5.1, 800);
+    }
+    world.fish[0].x = -60; // left margin
     world.fish[0].y = -60;
     world.fish[1].x = 1260; // right margin
     world.fish[1].y = 860;
@@ -308,6 +314,7 @@ TEST(OceanHash, FilesEveryLivingFishOnceInItsClampedBucket)
     for (std::size_t b = 0; b < world.heads.size(); ++b) {
         int inBucket = 0;
         for (int i = world.heads[b]; i >= 0; i = world.next[std::size_t(i)]) {
+            ASSERT_LE(inBucket, int(world.fish.size())) << "a chain runs in a circle";
             ++found[std::size_t(i)];
             ++inBucket;
             EXPECT_EQ(world.bucketOf(world.fish[std::size_t(i)].x, world.fish[std::size_t(i)].y), int(b));
@@ -823,24 +830,29 @@ TEST(OceanWorld, ALongRunStaysFiniteAndInsideTheMargin)
         w.events.clear(); // as the renderer does
         for (std::size_t i = 0; i < w.fish.size(); ++i) {
             const Fish &f = w.fish[i];
-            ASSERT_TRUE(finite(f.x) && finite(f.y) && finite(f.vx) && finite(f.vy) && finite(f.turn)) << step;
             const double margin = wasDead[i] && f.alive ? entry : 60;
-            ASSERT_GE(f.x, -margin) << step;
-            ASSERT_LE(f.x, W + margin) << step;
-            ASSERT_GE(f.y, -margin) << step;
-            ASSERT_LE(f.y, H + margin) << step;
-            ASSERT_GE(f.fear, 0);
-            ASSERT_LE(f.fear, 1);
+            const bool sound = finite(f.x) && finite(f.y) && finite(f.vx) && finite(f.vy) && finite(f.turn) &&
+                               f.x >= -margin && f.x <= W + margin && f.y >= -margin && f.y <= H + margin &&
+                               f.fear >= 0 && f.fear <= 1;
+            if (!sound) {
+                ADD_FAILURE() << "step " << step << " fish " << i << " at (" << f.x << ", " << f.y << ") velocity ("
+                              << f.vx << ", " << f.vy << ") fear " << f.fear << " turn " << f.turn;
+                return;
+            }
             if (wasDead[i] && f.alive)
                 respawned.insert(int(i));
             wasDead[i] = !f.alive;
         }
         for (const Shark &s : w.sharks) {
-            ASSERT_TRUE(finite(s.heading) && finite(s.speed) && finite(s.turnRate) && finite(s.phase)) << step;
-            ASSERT_GE(s.hunger, 0);
-            ASSERT_LE(s.hunger, 1);
+            bool sound = finite(s.heading) && finite(s.speed) && finite(s.turnRate) && finite(s.phase) &&
+                         s.hunger >= 0 && s.hunger <= 1;
             for (float v : s.spine)
-                ASSERT_TRUE(std::isfinite(v));
+                sound = sound && std::isfinite(v);
+            if (!sound) {
+                ADD_FAILURE() << "step " << step << " shark " << s.id << " heading " << s.heading << " speed "
+                              << s.speed << " hunger " << s.hunger;
+                return;
+            }
         }
     }
     EXPECT_EQ(w.fish.size(), 295u);
