@@ -30,6 +30,7 @@ struct SharkRasterAccess {
         r.shape = &shapeOf(kind);
         r.kind = kind;
         r.finA = r.finB = L * shapeOf(kind).pectoral[3];
+        r.prepareSegments();
     }
     static bool sample(OceanRenderer &r, double px, double py, double L, int from = 0, int to = 18)
     {
@@ -100,19 +101,19 @@ Fish fishAt(double x, double y, double brightness = 0.55)
 }
 
 // A shark whose spine is a straight line from its snout at (x, y) back
-// along +x.
-Shark sharkAt(double x, double y, double length, double scale = 1, int id = 1)
+// along +x, or turned by angle.
+Shark sharkAt(double x, double y, double length, double scale = 1, int id = 1, double angle = 0)
 {
     Shark s;
     s.id = id;
     s.scale = scale;
     s.length = length;
-    s.heading = pi;
+    s.heading = pi + angle;
     s.speed = 40;
     s.phase = 1.3;
     for (int j = 0; j < Shark::spinePoints; ++j) {
-        s.spine[2 * j] = float(x + length * j / 19);
-        s.spine[2 * j + 1] = float(y);
+        s.spine[2 * j] = float(x + std::cos(angle) * length * j / 19);
+        s.spine[2 * j + 1] = float(y + std::sin(angle) * length * j / 19);
     }
     return s;
 }
@@ -758,6 +759,15 @@ TEST(SharkShape, ProfilesMeetWithoutJumps)
             EXPECT_NEAR(c.profile(u - 1e-9), c.profile(u), 1e-6) << u;
     EXPECT_NEAR(hammerHalfWidth(0.5), 0.92 * classicHalfWidth(0.5), 1e-15);
     EXPECT_NEAR(greatHammerHalfWidth(0.01), 0.04, 1e-15);
+    // Each shape's widest half-width bounds its profile.
+    for (int k = 0; k < int(sharkKindCount); ++k) {
+        const Shape &shape = shapeOf(SharkKind(k));
+        double widest = 0;
+        for (int i = 0; i <= 100000; ++i)
+            widest = std::max(widest, shape.halfWidth(i / 100000.0));
+        EXPECT_LE(widest, shape.widest + 1e-12) << k;
+        EXPECT_GT(widest, shape.widest - 1e-3) << k;
+    }
     // The kinds' table follows the enumeration's order.
     EXPECT_EQ(shapeOf(SharkKind::tiger).halfWidth, &tigerHalfWidth);
     EXPECT_EQ(shapeOf(SharkKind::zebra).tint, (std::array<double, 3>{1.08, 0.97, 0.74}));
@@ -857,55 +867,60 @@ TEST_F(OceanSharkRaster, EdgeCellsCarryTheCoveredFraction)
     const double points[5][2] = {{0.5, 0.5}, {0.25, 0.3}, {0.75, 0.3}, {0.25, 0.72}, {0.75, 0.72}};
     const double L = 430;
     int offCentreEdges = 0, onCentreEdges = 0, body = 0;
-    for (int dx = 0; dx < 12; dx += 4)
-        for (int dy = 0; dy < 17; dy += 3) {
-            renderer.rasterizeSharks({sharkAt(300 + dx, 450 + dy, L)}, 0);
-            // The sampler still holds the shark: count the five samples of
-            // each cell around it (beyond 0.36·L of the spine nothing is marked).
-            const auto bent = SharkRasterAccess::bent(renderer);
-            double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-            for (int j = 0; j < Shark::spinePoints; ++j) {
-                minX = std::min<double>(minX, bent[2 * j]);
-                maxX = std::max<double>(maxX, bent[2 * j]);
-                minY = std::min<double>(minY, bent[2 * j + 1]);
-                maxY = std::max<double>(maxY, bent[2 * j + 1]);
-            }
-            const int c0 = int((minX - 0.36 * L) / renderer.cellW), c1 = int((maxX + 0.36 * L) / renderer.cellW);
-            const int r0 = int((minY - 0.36 * L) / renderer.cellH), r1 = int((maxY + 0.36 * L) / renderer.cellH);
-            int marked = 0;
-            for (int row = r0; row <= r1; ++row)
-                for (int column = c0; column <= c1; ++column) {
-                    int hits = 0;
-                    bool centreOn = false;
-                    for (int k = 0; k < 5; ++k) {
-                        const bool on = SharkRasterAccess::sample(renderer, renderer.cellW * (column + points[k][0]),
-                                                                  renderer.cellH * (row + points[k][1]), L);
-                        hits += on;
-                        if (k == 0)
-                            centreOn = on;
-                    }
-                    const std::size_t cell = cellOf(column, row);
-                    marked += renderer.part[cell] != 0;
-                    if (hits == 0) {
-                        EXPECT_EQ(renderer.part[cell], 0) << column << ", " << row;
-                    } else if (centreOn && hits >= 3) {
-                        EXPECT_NE(renderer.part[cell], 0);
-                        EXPECT_NE(renderer.part[cell], 2);
-                        ++body;
-                    } else {
-                        EXPECT_EQ(renderer.part[cell], 2) << column << ", " << row;
-                        EXPECT_FLOAT_EQ(renderer.shade[cell], float(hits / 5.0));
-                        ++(centreOn ? onCentreEdges : offCentreEdges);
-                    }
-                    if (hits > 0) {
-                        EXPECT_EQ(renderer.cellScale[cell], 1.0f);
-                        EXPECT_EQ(renderer.cellKind[cell], 0);
-                    }
+    for (const double angle : {0.0, 0.7, 2.3})
+        for (int dx = 0; dx < 12; dx += 4)
+            for (int dy = 0; dy < 17; dy += 3) {
+                renderer.rasterizeSharks({sharkAt(500 + dx, 450 + dy, L, 1, 1, angle)}, 0);
+                // The sampler still holds the shark: count the five samples of
+                // each cell around it (beyond 0.36·L of the spine nothing is marked).
+                const auto bent = SharkRasterAccess::bent(renderer);
+                double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+                for (int j = 0; j < Shark::spinePoints; ++j) {
+                    minX = std::min<double>(minX, bent[2 * j]);
+                    maxX = std::max<double>(maxX, bent[2 * j]);
+                    minY = std::min<double>(minY, bent[2 * j + 1]);
+                    maxY = std::max<double>(maxY, bent[2 * j + 1]);
                 }
-            EXPECT_EQ(marked, std::count_if(renderer.part.begin(), renderer.part.end(), [](auto p) { return p != 0; }));
-        }
-    EXPECT_GT(body, 100 * 18);
-    EXPECT_GT(offCentreEdges, 10 * 18);
+                const int c0 = std::max(0, int((minX - 0.36 * L) / renderer.cellW));
+                const int c1 = std::min(renderer.cols - 1, int((maxX + 0.36 * L) / renderer.cellW));
+                const int r0 = std::max(0, int((minY - 0.36 * L) / renderer.cellH));
+                const int r1 = std::min(renderer.rows - 1, int((maxY + 0.36 * L) / renderer.cellH));
+                int marked = 0;
+                for (int row = r0; row <= r1; ++row)
+                    for (int column = c0; column <= c1; ++column) {
+                        int hits = 0;
+                        bool centreOn = false;
+                        for (int k = 0; k < 5; ++k) {
+                            const bool on =
+                                SharkRasterAccess::sample(renderer, renderer.cellW * (column + points[k][0]),
+                                                          renderer.cellH * (row + points[k][1]), L);
+                            hits += on;
+                            if (k == 0)
+                                centreOn = on;
+                        }
+                        const std::size_t cell = cellOf(column, row);
+                        marked += renderer.part[cell] != 0;
+                        if (hits == 0) {
+                            EXPECT_EQ(renderer.part[cell], 0) << column << ", " << row;
+                        } else if (centreOn && hits >= 3) {
+                            EXPECT_NE(renderer.part[cell], 0);
+                            EXPECT_NE(renderer.part[cell], 2);
+                            ++body;
+                        } else {
+                            EXPECT_EQ(renderer.part[cell], 2) << column << ", " << row;
+                            EXPECT_FLOAT_EQ(renderer.shade[cell], float(hits / 5.0));
+                            ++(centreOn ? onCentreEdges : offCentreEdges);
+                        }
+                        if (hits > 0) {
+                            EXPECT_EQ(renderer.cellScale[cell], 1.0f);
+                            EXPECT_EQ(renderer.cellKind[cell], 0);
+                        }
+                    }
+                EXPECT_EQ(marked,
+                          std::count_if(renderer.part.begin(), renderer.part.end(), [](auto p) { return p != 0; }));
+            }
+    EXPECT_GT(body, 100 * 54);
+    EXPECT_GT(offCentreEdges, 10 * 54);
     EXPECT_GT(onCentreEdges, 0);
 }
 
