@@ -303,6 +303,17 @@ QRect inkOf(const QImage &image, int left, int width, int threshold = 96)
     return box;
 }
 
+TEST(OceanAtlas, AnUnusableRatioBuildsAtOne)
+{
+    OceanRenderer r;
+    r.resize(800, 600);
+    for (const double dpr : {0.0, -2.0, std::nan("")}) {
+        const Atlas atlas = Atlas::build(r, dpr);
+        EXPECT_EQ(atlas.image.size(), QSize(160, 12)) << dpr;
+        EXPECT_EQ(atlas.scale, 1.0);
+    }
+}
+
 TEST(OceanAtlas, WhiteGlyphsOfTheMonospaceFontCentredInTheirSlots)
 {
     OceanRenderer r;
@@ -324,9 +335,24 @@ TEST(OceanAtlas, WhiteGlyphsOfTheMonospaceFontCentredInTheirSlots)
 
     // The glyphs come from DejaVu Sans Mono at 26 pixels: its digits stand
     // about 0.73 em tall.
-    const QRect eight = inkOf(image, 9 * 24, 24);
-    EXPECT_GE(eight.height(), 18);
-    EXPECT_LE(eight.height(), 20);
+    const auto inkHeightAt = [](int pixelSize) {
+        QFont font;
+        font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::DemiBold);
+        QImage glyph(60, 60, QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QPointF(10, 45), QStringLiteral("8"));
+        p.end();
+        return inkOf(glyph, 0, 60).height();
+    };
+    const int eight = inkOf(image, 9 * 24, 24).height();
+    EXPECT_EQ(eight, inkHeightAt(26));
+    EXPECT_NE(eight, inkHeightAt(24));
+    EXPECT_NE(eight, inkHeightAt(28));
     // Centred across the slot (the advance of a monospace glyph is centred;
     // the ink of symmetric glyphs lies within a pixel of the middle).
     for (const int k : {5 /* t */, 8 /* X */, 9 /* 8 */, 16 /* o */, 17 /* - */}) {
@@ -701,22 +727,23 @@ TEST_F(OceanSharkDraw, BlocksUnderGlyphsEdgesAloneAndPinnedColours)
     EXPECT_TRUE(parts.count(1) && parts.count(2) && parts.count(3));
 }
 
-TEST_F(OceanSharkDraw, ASmallerSharkIsLitLessBrightly)
+TEST_F(OceanSharkDraw, ASmallerSharkIsLitLessBrightlyAndTheLightPaletteFainter)
 {
     world.sharks = {sharkAt(300, 450, 430, 0.7)};
-    renderer.render(world, sprites, dark, 0);
-    const auto all = drawn(sprites);
-    bool seen = false;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].slot == 0) {
-            const int c = int(all[i].x / renderer.cellW), r = int(all[i].y / renderer.cellH);
-            if (renderer.part[cellOf(c, r)] == 4) {
-                // u = 0.3·0.7 + 0.7 = 0.91: 226·0.91 tinted.
-                EXPECT_EQ(all[i].color, 0xB3BDC7DCu);
-                seen = true;
+    // u = 0.3·0.7 + 0.7 = 0.91: the ridge's 226·0.91 tinted, at alpha 179
+    // (dark) and 140 (light).
+    for (const auto &[palette, expected] :
+         {std::pair(dark, 0xB3BDC7DCu), std::pair(Palette::forDark(false), 0x8CBDC7DCu)}) {
+        renderer.render(world, sprites, palette, 0);
+        const auto all = drawn(sprites);
+        int ridges = 0;
+        for (const Drawn &d : all)
+            if (d.slot == 0 && renderer.part[cellOf(int(d.x / renderer.cellW), int(d.y / renderer.cellH))] == 4) {
+                EXPECT_EQ(d.color, expected);
+                ++ridges;
             }
-        }
-    EXPECT_TRUE(seen);
+        EXPECT_GT(ridges, 0);
+    }
 }
 
 // ---------------------------------------------------------------- the rasteriser
