@@ -37,7 +37,7 @@ std::vector<Shark> World::seedSharks(double w, double h)
     std::vector<Shark> seeded;
     seeded.reserve(sharkSpecs.size());
     for (int i = 0; i < int(sharkSpecs.size()); ++i) {
-        const SharkSpec &spec = sharkSpecs[std::size_t(i)];
+        const SharkSpec &plan = sharkSpecs[std::size_t(i)];
         Shark s;
         const double f = draw();
         const double g = draw();
@@ -47,9 +47,9 @@ std::vector<Shark> World::seedSharks(double w, double h)
         s.heading = theta + s.orbitDir * pi / 2;
         const double snoutX = w / 2 + std::cos(theta) * s.orbitRadius * aspect * 0.9;
         const double snoutY = h / 2 + std::sin(theta) * s.orbitRadius;
-        s.kind = spec.kind;
-        s.scale = spec.scale;
-        s.length = base * spec.scale;
+        s.kind = plan.kind;
+        s.scale = plan.scale;
+        s.length = base * plan.scale;
         const double seg = s.length / 19;
         for (int j = 0; j < Shark::spinePoints; ++j) {
             s.spine[std::size_t(2 * j)] = float(snoutX - std::cos(s.heading) * seg * j);
@@ -117,6 +117,8 @@ void World::stepSharks()
     const double H = height;
     const double centreX = W / 2;
     const double centreY = H / 2;
+    if (!(W > 0) || !(H > 0))
+        return; // nothing to steer by in an empty extent
     const double aspect = W / std::min(W, H);
 
     for (std::size_t si = 0; si < sharks.size(); ++si) {

@@ -230,6 +230,55 @@ TEST(OceanSeeding, SchoolsAreWholeUntilTheLastIsCutToTheTarget)
     }
 }
 
+TEST(OceanSeeding, DrawsInOrderSharksFirstThenEachSchoolAndItsFish)
+{
+    // Each shark draws its orbit (f), angle (g), phase (p) and hunger (q);
+    // then the first school its species, size, spin, centre (u, v),
+    // direction and heading jitter, and each of its fish a, c and k.
+    const double W = 400, H = 300, m = 300, aspect = W / m;
+    const double sharkDraws[4][4] = {
+        {0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {0.15, 0.25, 0.35, 0.45}, {0.55, 0.65, 0.75, 0.85}};
+    auto script = std::make_shared<Script>();
+    for (const auto &d : sharkDraws)
+        script->next.insert(script->next.end(), {d[0], d[1], d[2], d[3]});
+    // Species 4, 12 fish, spin +1, centre (0.3, 0.6), swimming left, +0.3 rad.
+    script->next.insert(script->next.end(), {0.95, 0.999, 0.2, 0.3, 0.6, 0.7, 0.8});
+    const auto a = [](int j) { return 0.1 + 0.05 * j; };
+    const auto c = [](int j) { return 0.9 - 0.05 * j; };
+    const auto k = [](int j) { return 0.02 * j; };
+    for (int j = 0; j < 12; ++j)
+        script->next.insert(script->next.end(), {a(j), c(j), k(j)});
+
+    World world(scripted(script));
+    world.resize(W, H, cellW, cellH);
+
+    for (const Shark &s : world.sharks) {
+        const int i = s.id - 1;
+        const double *d = sharkDraws[i];
+        const double theta = i / 4.0 * 2 * pi + (0.8 * d[1] - 0.4);
+        EXPECT_NEAR(s.orbitRadius, m * (0.28 + 0.12 * d[0]), 1e-9) << s.id;
+        EXPECT_NEAR(s.heading, theta + s.orbitDir * pi / 2, 1e-12) << s.id;
+        EXPECT_NEAR(s.spineX(0), W / 2 + std::cos(theta) * s.orbitRadius * aspect * 0.9, 1e-4) << s.id;
+        EXPECT_NEAR(s.spineY(0), H / 2 + std::sin(theta) * s.orbitRadius, 1e-4) << s.id;
+        EXPECT_NEAR(s.phase, 2 * pi * d[2], 1e-12) << s.id;
+        EXPECT_NEAR(s.hunger, 0.25 + 0.5 * d[3], 1e-12) << s.id;
+    }
+
+    const double root = std::sqrt(12.0);
+    const double heading = 0.3 + pi;
+    for (int j = 0; j < 12; ++j) {
+        const Fish &f = world.fish[std::size_t(j)];
+        EXPECT_EQ(f.species, 4);
+        EXPECT_EQ(f.spin, 1);
+        EXPECT_NEAR(f.x, 0.06 * W + 0.3 * (0.94 * W - 0.06 * W) + (2 * a(j) - 1) * 1.4 * cellW * root, 1e-9) << j;
+        EXPECT_NEAR(f.y, 0.08 * H + 0.6 * (0.92 * H - 0.08 * H) + (2 * c(j) - 1) * 1.1 * cellH * root * 0.6, 1e-9) << j;
+        EXPECT_NEAR(f.brightness, 0.55 + 0.45 * k(j), 1e-12) << j;
+        EXPECT_NEAR(f.vx, std::cos(heading) * 26, 1e-9);
+        EXPECT_NEAR(f.vy, std::sin(heading) * 26, 1e-9);
+    }
+    EXPECT_NE(world.fish[12].x, world.fish[0].x); // the next school draws on
+}
+
 TEST(OceanSeeding, AnEmptyExtentWaitsForTheFirstRealSize)
 {
     World world(seededDraw(2));
@@ -290,7 +339,13 @@ TEST(OceanHash, FilesEveryLivingFishOnceInItsClampedBucket)
 {
     World world(seededDraw(4));
     world.resize(1200, 800, cellW, cellH); // buckets of 66
-    world.fish[0].x = -60;                 // left margin
+    // A second filing, after the fish have moved, starts from empty buckets.
+    world.rebuildHash();
+    for (Fish &f : world.fish) {
+        f.x = std::fmod(f.x * 7.3, 1200);
+        f.y = std::fmod(f.y * 5.1, 800);
+    }
+    world.fish[0].x = -60; // left margin
     world.fish[0].y = -60;
     world.fish[1].x = 1260; // right margin
     world.fish[1].y = 860;
@@ -308,6 +363,7 @@ TEST(OceanHash, FilesEveryLivingFishOnceInItsClampedBucket)
     for (std::size_t b = 0; b < world.heads.size(); ++b) {
         int inBucket = 0;
         for (int i = world.heads[b]; i >= 0; i = world.next[std::size_t(i)]) {
+            ASSERT_LE(inBucket, int(world.fish.size())) << "a chain runs in a circle";
             ++found[std::size_t(i)];
             ++inBucket;
             EXPECT_EQ(world.bucketOf(world.fish[std::size_t(i)].x, world.fish[std::size_t(i)].y), int(b));
@@ -768,6 +824,48 @@ TEST(OceanFish, FearSpreadsToTheFishThatSeeIt)
     EXPECT_NEAR(scared.fear, std::exp(-0.7 / 60), 1e-12);
 }
 
+TEST(OceanSteps, EachStepDrawsInItsOrder)
+{
+    // A fish draws its wander across (r1) and then down (r2); each shark, in
+    // list order, draws its wander.
+    struct Case {
+        double r1, r2;
+    };
+    const Case cases[] = {{0.9, 0.1}, {0.1, 0.9}};
+    std::array<double, 2> vx{}, vy{};
+    double wander = 0;
+    for (std::size_t n = 0; n < 2; ++n) {
+        Stage stage;
+        World &w = stage.world;
+        w.sharks.clear();
+        const Species &sp = species[std::size_t(w.fish[0].species)];
+        wander = sp.wander;
+        // Cruising along +x: no pull towards the cruising speed.
+        Fish &f = stage.fish(0, 600, 400, sp.cruise, 0);
+        f.fear = 0;
+        w.rebuildHash();
+        stage.script->next = {cases[n].r1, cases[n].r2};
+        w.stepFish();
+        vx[n] = f.vx;
+        vy[n] = f.vy;
+        EXPECT_TRUE(stage.script->next.empty());
+    }
+    // Swapping the draws moves 0.8 of the wander from one axis to the other.
+    EXPECT_NEAR((vx[0] - vx[1]) / dt, 0.8 * wander, 1e-6);
+    EXPECT_NEAR((vy[0] - vy[1]) / dt, -0.8 * wander, 1e-6);
+
+    Stage stage;
+    World &w = stage.world;
+    for (Shark &s : w.sharks)
+        s.wander = 0;
+    const double draws[] = {0.1, 0.3, 0.7, 0.95};
+    stage.script->next = {draws[0], draws[1], draws[2], draws[3]};
+    w.rebuildHash();
+    w.stepSharks();
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(w.sharks[i].wander, (draws[i] - 0.5) * dt * 3.2, 1e-15) << i;
+}
+
 TEST(OceanFish, FearDecaysWithoutAThreat)
 {
     Stage stage;
@@ -823,24 +921,29 @@ TEST(OceanWorld, ALongRunStaysFiniteAndInsideTheMargin)
         w.events.clear(); // as the renderer does
         for (std::size_t i = 0; i < w.fish.size(); ++i) {
             const Fish &f = w.fish[i];
-            ASSERT_TRUE(finite(f.x) && finite(f.y) && finite(f.vx) && finite(f.vy) && finite(f.turn)) << step;
             const double margin = wasDead[i] && f.alive ? entry : 60;
-            ASSERT_GE(f.x, -margin) << step;
-            ASSERT_LE(f.x, W + margin) << step;
-            ASSERT_GE(f.y, -margin) << step;
-            ASSERT_LE(f.y, H + margin) << step;
-            ASSERT_GE(f.fear, 0);
-            ASSERT_LE(f.fear, 1);
+            const bool sound = finite(f.x) && finite(f.y) && finite(f.vx) && finite(f.vy) && finite(f.turn) &&
+                               f.x >= -margin && f.x <= W + margin && f.y >= -margin && f.y <= H + margin &&
+                               f.fear >= 0 && f.fear <= 1;
+            if (!sound) {
+                ADD_FAILURE() << "step " << step << " fish " << i << " at (" << f.x << ", " << f.y << ") velocity ("
+                              << f.vx << ", " << f.vy << ") fear " << f.fear << " turn " << f.turn;
+                return;
+            }
             if (wasDead[i] && f.alive)
                 respawned.insert(int(i));
             wasDead[i] = !f.alive;
         }
         for (const Shark &s : w.sharks) {
-            ASSERT_TRUE(finite(s.heading) && finite(s.speed) && finite(s.turnRate) && finite(s.phase)) << step;
-            ASSERT_GE(s.hunger, 0);
-            ASSERT_LE(s.hunger, 1);
+            bool sound = finite(s.heading) && finite(s.speed) && finite(s.turnRate) && finite(s.phase) &&
+                         s.hunger >= 0 && s.hunger <= 1;
             for (float v : s.spine)
-                ASSERT_TRUE(std::isfinite(v));
+                sound = sound && std::isfinite(v);
+            if (!sound) {
+                ADD_FAILURE() << "step " << step << " shark " << s.id << " heading " << s.heading << " speed "
+                              << s.speed << " hunger " << s.hunger;
+                return;
+            }
         }
     }
     EXPECT_EQ(w.fish.size(), 295u);
