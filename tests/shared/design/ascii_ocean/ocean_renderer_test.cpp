@@ -470,6 +470,21 @@ TEST_F(OceanCatch, LightsTheCellsWithinTwoAndAHalfAndFades)
     EXPECT_EQ(frames, 11); // 1.1 s drawn, gone at 1.2 s
 }
 
+TEST_F(OceanCatch, FadingTakesTheFrameTimeWithinZeroToATenth)
+{
+    struct Case {
+        double dt, as;
+    };
+    const Case cases[] = {{std::nan(""), 0}, {-1, 0}, {0.05, 0.05}, {5, 0.1}};
+    for (const Case &c : cases) {
+        std::fill(renderer.heat.begin(), renderer.heat.end(), 1.0f);
+        std::fill(renderer.wake.begin(), renderer.wake.end(), 1.0f);
+        renderer.render(world, sprites, dark, c.dt);
+        EXPECT_FLOAT_EQ(renderer.heat[cellOf(7, 7)], float(std::exp(-2.2 * c.as))) << c.dt;
+        EXPECT_FLOAT_EQ(renderer.wake[cellOf(7, 7)], float(std::exp(-1.5 * c.as))) << c.dt;
+    }
+}
+
 TEST(OceanHeat, ColourAndGlyphByHeat)
 {
     struct Case {
@@ -1046,6 +1061,38 @@ TEST(OceanRender, ASeededWorldDrawsOneDashPerOpenFishCell)
             EXPECT_LT(d.y, 900 + renderer.cellH);
         }
     }
+}
+
+TEST(OceanRender, FramesReuseTheirStorage)
+{
+    World world(seededDraw(8));
+    OceanRenderer renderer;
+    renderer.resize(1440, 900);
+    world.resize(1440, 900, renderer.cellW, renderer.cellH);
+    Sprites sprites = taggedSprites();
+    const Palette palette = Palette::forDark(true);
+    const auto storage = [&] {
+        std::set<const void *> wakes = {renderer.wake.data(), renderer.wakeBack.data()};
+        std::vector<const void *> out(wakes.begin(), wakes.end());
+        for (const void *p : {(const void *)renderer.heat.data(), (const void *)renderer.part.data(),
+                              (const void *)renderer.shade.data(), (const void *)renderer.cellHash.data(),
+                              (const void *)renderer.cellScale.data(), (const void *)renderer.cellKind.data(),
+                              (const void *)renderer.fishMark.data(), (const void *)sprites.colors.data(),
+                              (const void *)sprites.transforms.data(), (const void *)sprites.rects.data()})
+            out.push_back(p);
+        for (const auto &bucket : renderer.buckets)
+            out.push_back(bucket.data());
+        return out;
+    };
+    const auto before = storage();
+    for (int frame = 0; frame < 90; ++frame) {
+        world.step();
+        world.step();
+        renderer.render(world, sprites, palette, 0.041);
+    }
+    // The wake and its back buffer swap, every other grid stays where it was.
+    EXPECT_EQ(storage(), before);
+    EXPECT_GT(sprites.count, 100);
 }
 
 } // namespace renderer_test
