@@ -40,6 +40,10 @@ struct SharkRasterAccess {
     static double shade(const OceanRenderer &r) { return r.sampleShade; }
     static int segment(const OceanRenderer &r) { return r.sampleSeg; }
     static std::vector<float> bent(const OceanRenderer &r) { return {r.bent.begin(), r.bent.end()}; }
+    static void drawSharks(const OceanRenderer &r, Sprites &sprites, const Palette &palette, double t)
+    {
+        r.drawSharks(sprites, palette, t);
+    }
 };
 
 // A named namespace: the folder's tests build as one unit.
@@ -759,6 +763,102 @@ TEST_F(OceanSharkDraw, ASmallerSharkIsLitLessBrightlyAndTheLightPaletteFainter)
             }
         EXPECT_GT(ridges, 0);
     }
+}
+
+TEST_F(OceanSharkDraw, GlyphsAndColoursByPartShadeAndHash)
+{
+    // One covered cell at column 2, row 1 of a classic shark at scale 1,
+    // with a hash chosen so that it neither glints nor sparkles at t = 0.
+    struct Case {
+        int part;
+        float shade;
+        std::uint32_t hashBits; // (hash / 16) mod 3 for skin, (hash >> 8) mod the glyph count otherwise
+        int glyph;
+        std::uint32_t block; // 0: no block
+        std::uint32_t glyphColor;
+    };
+    const std::uint32_t darkGlyph = dark.color(14, 15, 19, 1), dimGlyph = dark.color(27, 29, 36, 1);
+    const Case cases[] = {
+        {1, 1.0f, 0, 3, 0xB3BEC8DCu, darkGlyph},    // the brightest skin takes ':' (index −1 clamped)
+        {1, 1.0f, 2, 4, 0xB3BEC8DCu, darkGlyph},    // jittered one step up: ';'
+        {1, 0.5f, 1, 7, 0xB3747A88u, dimGlyph},     // floor(4.495) = 4: 'S', and 0.5 is not above 0.55
+        {1, 0.0f, 0, 10, 0xB32A2D34u, dimGlyph},    // floor(8.99) − 1 = 7: '#'
+        {1, 0.0f, 2, 11, 0xB32A2D34u, dimGlyph},    // 9 clamped to 8: '@'
+        {3, 0.5f, 3, 7, 0xB35C616Du, dimGlyph},     // fin: "%;tS:"[3]
+        {4, 1.0f, 1, 9, 0xB3D0DBF1u, darkGlyph},    // ridge: "@8%"[1]
+        {6, 0.5f, 2, 11, 0xB3202229u, 0xB340444Au}, // mark: "#%@"[2], its glyph 70 × the tint
+        {2, 0.4f, 3, 15, 0, 0xB35E6371u},           // light edge: ".',`"[3], (80·0.4 + 70) × the tint
+        {2, 0.6f, 1, 4, 0, 0xB36D7282u},            // heavy edge: ":;"[1]
+    };
+    for (const Case &c : cases) {
+        std::uint32_t hv = 0;
+        for (;; ++hv) {
+            const bool bits = c.part == 1 ? (hv / 16) % 3 == c.hashBits
+                                          : (hv >> 8) % (c.part == 3   ? 5
+                                                         : c.part == 2 ? (c.shade >= 0.5 ? 2 : 4)
+                                                                       : 3) ==
+                                                c.hashBits;
+            if (bits && hash3(hv, std::floor(double(hv % 997) / 97), 7) >= 0.13)
+                break;
+        }
+        std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(0));
+        const std::size_t cell = cellOf(2, 1);
+        renderer.part[cell] = std::uint8_t(c.part);
+        renderer.shade[cell] = c.shade;
+        renderer.cellHash[cell] = hv;
+        renderer.cellScale[cell] = 1;
+        renderer.cellKind[cell] = 0;
+        sprites.reset();
+        SharkRasterAccess::drawSharks(renderer, sprites, dark, 0);
+        const auto all = drawn(sprites);
+        ASSERT_EQ(all.size(), c.block ? 2u : 1u) << c.part << " " << c.shade;
+        const Drawn &glyph = all.back();
+        EXPECT_EQ(glyph.slot, c.glyph) << c.part << " " << c.shade;
+        EXPECT_EQ(glyph.color, c.glyphColor) << c.part << " " << c.shade;
+        EXPECT_EQ(glyph.x, 24);
+        EXPECT_EQ(glyph.y, 17);
+        if (c.block) {
+            EXPECT_EQ(all[0].slot, 0);
+            EXPECT_EQ(all[0].color, c.block) << c.part << " " << c.shade;
+            EXPECT_EQ(all[0].x, 25);
+            EXPECT_EQ(all[0].y, 18);
+        }
+    }
+}
+
+TEST_F(OceanSharkDraw, CellsGlintInAccentsAndSparkleWhite)
+{
+    // Over many cells and moments, about one glyph in eleven takes an
+    // accent colour and one in twenty-five white; the eye never does.
+    const std::set<std::uint32_t> accents = {0xB3E0892Cu, 0xB3E03A32u, 0xB3B44AE0u, 0xB333C8CCu,
+                                             0xB33CB54Au, 0xB33150E8u, 0xB3D9C14Au};
+    const std::uint32_t white = dark.color(255, 255, 255, 1);
+    std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(1));
+    std::fill(renderer.shade.begin(), renderer.shade.end(), 0.7f);
+    std::fill(renderer.cellScale.begin(), renderer.cellScale.end(), 1.0f);
+    std::fill(renderer.cellKind.begin(), renderer.cellKind.end(), std::uint8_t(0));
+    for (std::size_t i = 0; i < renderer.cellHash.size(); ++i)
+        renderer.cellHash[i] = std::uint32_t(i * 2654435761u);
+    int glyphs = 0, glinting = 0, sparkling = 0;
+    for (const double t : {0.0, 1.0, 2.0}) {
+        sprites.reset();
+        SharkRasterAccess::drawSharks(renderer, sprites, dark, t);
+        const auto all = drawn(sprites);
+        for (std::size_t i = 1; i < all.size(); i += 2) {
+            ++glyphs;
+            glinting += accents.count(all[i].color) != 0;
+            sparkling += all[i].color == white;
+        }
+    }
+    EXPECT_NEAR(double(glinting) / glyphs, 0.09, 0.01);
+    EXPECT_NEAR(double(sparkling) / glyphs, 0.04, 0.01);
+
+    std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(5));
+    sprites.reset();
+    SharkRasterAccess::drawSharks(renderer, sprites, dark, 0);
+    const auto eyes = drawn(sprites);
+    for (std::size_t i = 1; i < eyes.size(); i += 2)
+        ASSERT_EQ(eyes[i].color, dark.color(154, 160, 173, 1));
 }
 
 // ---------------------------------------------------------------- the rasteriser
