@@ -12,7 +12,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The four-piece profile: a rounded snout, the shoulders, the taper and the tail.
+// The profile in four stretches: a rounded snout, the shoulders, the taper and the tail.
 struct Profile {
     double a, p, w0, b, dw, c, q, wt, r;
 };
