@@ -84,6 +84,8 @@ void Sprites::add(int slot, std::uint32_t color, double x, double y)
 
 Atlas Atlas::build(const OceanRenderer &renderer, double dpr)
 {
+    if (!(dpr > 0) || !std::isfinite(dpr))
+        dpr = 1; // a screen always has a ratio; an unusable one draws at 1
     const double cellW = renderer.cellW;
     const double cellH = renderer.cellH;
     const int cw = int(std::ceil(cellW * dpr));

@@ -174,7 +174,9 @@ void OceanRenderer::render(World &world, Sprites &sprites, const Palette &palett
     world.events.clear();
     rasterizeSharks(world.sharks, t);
     depositWake(world);
-    diffuse(dt);
+    // The hub hands in at most 0.1 s; anything else must not poison the
+    // fields that carry over from frame to frame.
+    diffuse(std::isnan(dt) ? 0.0 : std::clamp(dt, 0.0, 0.1));
     sprites.reset();
     markFish(world);
     drawDots(sprites, palette);

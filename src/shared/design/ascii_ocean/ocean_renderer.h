@@ -6,6 +6,7 @@
 #include <QPicture>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace orvane::ocean {
@@ -114,17 +115,23 @@ private:
     int cellAt(double x, double y) const;
 
     bool sampleShark(double px, double py, double L, int from = 0, int to = 18);
+    // The segments of bent, for the sampler.
+    void prepareSegments();
     double extent(double u, double L) const;
 
     // Rasteriser scratch: the current shark only, while rasterizeSharks runs.
     std::array<float, 2 * Shark::spinePoints> bent{};
     std::array<float, Shark::spinePoints> arc{};
+    std::array<double, Shark::spinePoints - 1> segDx{};
+    std::array<double, Shark::spinePoints - 1> segDy{};
+    std::array<double, Shark::spinePoints - 1> segM{}; // squared length, 1 for an empty segment
     double arcTotal = 1;
     const Shape *shape = nullptr;
     SharkKind kind = SharkKind::classic;
     int sharkId = 0;
     double finA = 0;
     double finB = 0;
+    double reach = std::numeric_limits<double>::infinity(); // the outline's farthest reach from the spine
     int samplePart = 0;
     double sampleShade = 0;
     double sampleU = 0;

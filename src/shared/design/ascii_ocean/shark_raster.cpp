@@ -12,7 +12,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// The four-piece profile: a rounded snout, the shoulders, the taper and the tail.
+// The profile in four stretches: a rounded snout, the shoulders, the taper and the tail.
 struct Profile {
     double a, p, w0, b, dw, c, q, wt, r;
 };
@@ -42,15 +42,15 @@ constexpr Head greatHammerHead{0.21, 0.006, 0.085, 0.014};
 // greathammer, mako, thresher, nurse.
 // clang-format off
 const std::array<Shape, sharkKindCount> shapes = {{
-    // halfWidth, pectoral, notched, pelvic, caudal, dorsal, dorsal2, head, has eyes, eyes, gills, tint, marks
-    {classicHalfWidth,     {0.15, 0.43, 0.55, 0.26}, true,  {0.57, 0.65, 0.69, 0.085}, 0.085, {0.33, 0.47}, {0.71, 0.76}, nullptr,          true,  {0.1, 0.14},   {0.19, 0.29}, {0.92, 0.97, 1.05}, nullptr},
-    {hammerHalfWidth,      {0.17, 0.4, 0.5, 0.22},   true,  {0.56, 0.63, 0.67, 0.075}, 0.11,  {0.28, 0.44}, {0.7, 0.74},  &hammerHead,      false, {0, 0},        {0.16, 0.26}, {0.96, 0.98, 0.9},  nullptr},
-    {zebraHalfWidth,       {0.12, 0.3, 0.36, 0.19},  false, {0.42, 0.48, 0.51, 0.065}, 0,     {0.36, 0.44}, {0.49, 0.53}, nullptr,          true,  {0.06, 0.09},  {0.13, 0.2},  {1.08, 0.97, 0.74}, nullptr},
-    {tigerHalfWidth,       {0.15, 0.42, 0.53, 0.25}, true,  {0.57, 0.65, 0.69, 0.085}, 0.095, {0.33, 0.46}, {0.71, 0.75}, nullptr,          true,  {0.08, 0.12},  {0.19, 0.28}, {1.02, 0.95, 0.84}, nullptr},
-    {greatHammerHalfWidth, {0.16, 0.38, 0.49, 0.24}, true,  {0.55, 0.62, 0.67, 0.085}, 0.13,  {0.24, 0.45}, {0.68, 0.74}, &greatHammerHead, false, {0, 0},        {0.15, 0.25}, {0.86, 0.93, 1.02}, nullptr},
-    {makoHalfWidth,        {0.18, 0.4, 0.5, 0.21},   true,  {0.58, 0.64, 0.68, 0.06},  0.13,  {0.34, 0.45}, {0.76, 0.79}, nullptr,          true,  {0.11, 0.15},  {0.2, 0.3},   {0.78, 0.9, 1.2},   nullptr},
-    {thresherHalfWidth,    {0.12, 0.27, 0.36, 0.2},  true,  {0.37, 0.41, 0.44, 0.045}, 0,     {0.24, 0.32}, {0.45, 0.47}, nullptr,          true,  {0.05, 0.1},   {0.11, 0.18}, {1.0, 0.9, 1.08},   nullptr},
-    {nurseHalfWidth,       {0.16, 0.34, 0.4, 0.17},  false, {0.45, 0.52, 0.55, 0.075}, 0,     {0.5, 0.58},  {0.63, 0.69}, nullptr,          true,  {0.05, 0.075}, {0.14, 0.22}, {1.1, 0.96, 0.76},  nullptr},
+    // halfWidth, widest, pectoral, notched, pelvic, caudal, dorsal, dorsal2, head, has eyes, eyes, gills, tint, marks
+    {classicHalfWidth,      0.106, {0.15, 0.43, 0.55, 0.26}, true,  {0.57, 0.65, 0.69, 0.085}, 0.085, {0.33, 0.47}, {0.71, 0.76}, nullptr,          true,  {0.1, 0.14},   {0.19, 0.29}, {0.92, 0.97, 1.05}, nullptr},
+    {hammerHalfWidth,       0.106, {0.17, 0.4, 0.5, 0.22},   true,  {0.56, 0.63, 0.67, 0.075}, 0.11,  {0.28, 0.44}, {0.7, 0.74},  &hammerHead,      false, {0, 0},        {0.16, 0.26}, {0.96, 0.98, 0.9},  nullptr},
+    {zebraHalfWidth,        0.1,   {0.12, 0.3, 0.36, 0.19},  false, {0.42, 0.48, 0.51, 0.065}, 0,     {0.36, 0.44}, {0.49, 0.53}, nullptr,          true,  {0.06, 0.09},  {0.13, 0.2},  {1.08, 0.97, 0.74}, nullptr},
+    {tigerHalfWidth,        0.114, {0.15, 0.42, 0.53, 0.25}, true,  {0.57, 0.65, 0.69, 0.085}, 0.095, {0.33, 0.46}, {0.71, 0.75}, nullptr,          true,  {0.08, 0.12},  {0.19, 0.28}, {1.02, 0.95, 0.84}, nullptr},
+    {greatHammerHalfWidth,  0.11,  {0.16, 0.38, 0.49, 0.24}, true,  {0.55, 0.62, 0.67, 0.085}, 0.13,  {0.24, 0.45}, {0.68, 0.74}, &greatHammerHead, false, {0, 0},        {0.15, 0.25}, {0.86, 0.93, 1.02}, nullptr},
+    {makoHalfWidth,         0.1,   {0.18, 0.4, 0.5, 0.21},   true,  {0.58, 0.64, 0.68, 0.06},  0.13,  {0.34, 0.45}, {0.76, 0.79}, nullptr,          true,  {0.11, 0.15},  {0.2, 0.3},   {0.78, 0.9, 1.2},   nullptr},
+    {thresherHalfWidth,     0.09,  {0.12, 0.27, 0.36, 0.2},  true,  {0.37, 0.41, 0.44, 0.045}, 0,     {0.24, 0.32}, {0.45, 0.47}, nullptr,          true,  {0.05, 0.1},   {0.11, 0.18}, {1.0, 0.9, 1.08},   nullptr},
+    {nurseHalfWidth,        0.105, {0.16, 0.34, 0.4, 0.17},  false, {0.45, 0.52, 0.55, 0.075}, 0,     {0.5, 0.58},  {0.63, 0.69}, nullptr,          true,  {0.05, 0.075}, {0.14, 0.22}, {1.1, 0.96, 0.76},  nullptr},
 }};
 // clang-format on
 
@@ -133,6 +133,16 @@ const Shape &shapeOf(SharkKind kind)
     return shapes[std::min<std::size_t>(std::size_t(kind), sharkKindCount - 1)];
 }
 
+void OceanRenderer::prepareSegments()
+{
+    for (int i = 0; i + 1 < Shark::spinePoints; ++i) {
+        segDx[i] = double(bent[2 * i + 2]) - bent[2 * i];
+        segDy[i] = double(bent[2 * i + 3]) - bent[2 * i + 1];
+        const double m = segDx[i] * segDx[i] + segDy[i] * segDy[i];
+        segM[i] = m == 0 ? 1 : m;
+    }
+}
+
 void OceanRenderer::rasterizeSharks(const std::vector<Shark> &sharks, double t)
 {
     std::fill(part.begin(), part.end(), std::uint8_t(0));
@@ -173,11 +183,16 @@ void OceanRenderer::rasterizeSharks(const std::vector<Shark> &sharks, double t)
             arc[j] = float(arc[j - 1] + std::sqrt(dx * dx + dy * dy));
         }
         arcTotal = arc[last] == 0 ? 1.0 : double(arc[last]);
+        prepareSegments();
 
         const double lean = clampValue(0.45 * shark.turnRate, -0.35, 0.35);
         const double fin = L * shape->pectoral[3] * (1 + 0.06 * std::sin(0.5 * shark.phase));
         finB = fin * (1 - lean);
         finA = fin * (1 + lean);
+        // No part of the outline lies farther from the spine than this.
+        reach = std::max({shape->widest * L, finA, finB, shape->pelvic[3] * L, shape->caudal * L,
+                          shape->head ? shape->head->halfSpan * L : 0.0}) +
+                1e-6;
 
         double minX = bent[0], maxX = bent[0], minY = bent[1], maxY = bent[1];
         for (int j = 1; j <= last; ++j) {
@@ -200,10 +215,31 @@ void OceanRenderer::rasterizeSharks(const std::vector<Shark> &sharks, double t)
 
         const auto kindIndex = std::uint8_t(shark.kind);
         const auto scale = float(shark.scale);
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column) {
+        // A centre farther than this from the spine is off the shark and
+        // rejected; each row only visits the columns some segment may reach.
+        const double rejectBeyond = std::min(m, reach) + diag;
+        for (int row = r0; row <= r1; ++row) {
+            const double y = cellH * (row + 0.5);
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            for (int i = 0; i < last; ++i) {
+                const double ya = bent[2 * i + 1], yb = bent[2 * i + 3];
+                if (y < std::min(ya, yb) - rejectBeyond || y > std::max(ya, yb) + rejectBeyond)
+                    continue;
+                const double xa = bent[2 * i], xb = bent[2 * i + 2];
+                lo = std::min(lo, std::min(xa, xb) - rejectBeyond);
+                hi = std::max(hi, std::max(xa, xb) + rejectBeyond);
+            }
+            if (lo > hi)
+                continue;
+            // One column of slack on either side against rounding.
+            const int from = std::max(c0, int(std::clamp(std::floor(lo / cellW - 0.5), -1.0, double(cols))) - 1);
+            const int to = std::min(c1, int(std::clamp(std::ceil(hi / cellW - 0.5), -1.0, double(cols))) + 1);
+            for (int column = from; column <= to; ++column) {
                 const bool centreOn = sampleShark(cellW * (column + 0.5), cellH * (row + 0.5), L);
-                if (!centreOn && (sampleDist > m + diag || sampleDist > extent(sampleU, L) + diag))
+                // The extent never exceeds the reach, so a centre beyond the
+                // reach by a diagonal is rejected without measuring it.
+                if (!centreOn &&
+                    (sampleDist > m + diag || sampleDist > reach + diag || sampleDist > extent(sampleU, L) + diag))
                     continue;
                 const int centrePart = samplePart;
                 const double centreShade = sampleShade;
@@ -231,6 +267,7 @@ void OceanRenderer::rasterizeSharks(const std::vector<Shark> &sharks, double t)
                     shade[cell] = float(hits / 5.0);
                 }
             }
+        }
     }
 }
 
@@ -241,11 +278,9 @@ bool OceanRenderer::sampleShark(double px, double py, double L, int from, int to
     double side = 1, e = 0, f = 0, u = 0;
     for (int i = from; i <= to; ++i) {
         const double ax = bent[2 * i], ay = bent[2 * i + 1];
-        const double dx = double(bent[2 * i + 2]) - ax, dy = double(bent[2 * i + 3]) - ay;
-        double m = dx * dx + dy * dy;
-        if (m == 0)
-            m = 1;
-        const double o = clampValue(((px - ax) * dx + (py - ay) * dy) / m, 0, 1);
+        const double dx = segDx[i], dy = segDy[i], m = segM[i];
+        double o = ((px - ax) * dx + (py - ay) * dy) / m;
+        o = o < 0 ? 0 : (o > 1 ? 1 : o);
         const double qx = px - (ax + o * dx), qy = py - (ay + o * dy);
         const double q = qx * qx + qy * qy;
         if (!(q < best))
@@ -265,6 +300,8 @@ bool OceanRenderer::sampleShark(double px, double py, double L, int from, int to
     sampleLateral = side * dist;
     samplePart = 0;
     sampleShade = 0;
+    if (dist > reach)
+        return false; // beyond every part of the outline
     const Shape &s = *shape;
     const double hw = s.halfWidth(u) * L;
     const double along = u * L;

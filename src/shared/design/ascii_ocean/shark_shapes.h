@@ -26,6 +26,7 @@ using MarkTest = bool (*)(double u, double lateral, double length);
 
 struct Shape {
     double (*halfWidth)(double u);
+    double widest;                  // the profile's largest half-width (at its shoulders)
     std::array<double, 4> pectoral; // root from [0] to [1], tip at [2], [3]·length the fin length
     bool notched;                   // a notch cut out of the pectoral fin's trailing edge
     std::array<double, 4> pelvic;   // root from [0] to [1], tip at [2], [3] out

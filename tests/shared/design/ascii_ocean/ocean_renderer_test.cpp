@@ -30,6 +30,7 @@ struct SharkRasterAccess {
         r.shape = &shapeOf(kind);
         r.kind = kind;
         r.finA = r.finB = L * shapeOf(kind).pectoral[3];
+        r.prepareSegments();
     }
     static bool sample(OceanRenderer &r, double px, double py, double L, int from = 0, int to = 18)
     {
@@ -39,6 +40,10 @@ struct SharkRasterAccess {
     static double shade(const OceanRenderer &r) { return r.sampleShade; }
     static int segment(const OceanRenderer &r) { return r.sampleSeg; }
     static std::vector<float> bent(const OceanRenderer &r) { return {r.bent.begin(), r.bent.end()}; }
+    static void drawSharks(const OceanRenderer &r, Sprites &sprites, const Palette &palette, double t)
+    {
+        r.drawSharks(sprites, palette, t);
+    }
 };
 
 // A named namespace: the folder's tests build as one unit.
@@ -100,19 +105,19 @@ Fish fishAt(double x, double y, double brightness = 0.55)
 }
 
 // A shark whose spine is a straight line from its snout at (x, y) back
-// along +x.
-Shark sharkAt(double x, double y, double length, double scale = 1, int id = 1)
+// along +x, or turned by angle.
+Shark sharkAt(double x, double y, double length, double scale = 1, int id = 1, double angle = 0)
 {
     Shark s;
     s.id = id;
     s.scale = scale;
     s.length = length;
-    s.heading = pi;
+    s.heading = pi + angle;
     s.speed = 40;
     s.phase = 1.3;
     for (int j = 0; j < Shark::spinePoints; ++j) {
-        s.spine[2 * j] = float(x + length * j / 19);
-        s.spine[2 * j + 1] = float(y);
+        s.spine[2 * j] = float(x + std::cos(angle) * length * j / 19);
+        s.spine[2 * j + 1] = float(y + std::sin(angle) * length * j / 19);
     }
     return s;
 }
@@ -302,6 +307,17 @@ QRect inkOf(const QImage &image, int left, int width, int threshold = 96)
     return box;
 }
 
+TEST(OceanAtlas, AnUnusableRatioBuildsAtOne)
+{
+    OceanRenderer r;
+    r.resize(800, 600);
+    for (const double dpr : {0.0, -2.0, std::nan("")}) {
+        const Atlas atlas = Atlas::build(r, dpr);
+        EXPECT_EQ(atlas.image.size(), QSize(160, 12)) << dpr;
+        EXPECT_EQ(atlas.scale, 1.0);
+    }
+}
+
 TEST(OceanAtlas, WhiteGlyphsOfTheMonospaceFontCentredInTheirSlots)
 {
     OceanRenderer r;
@@ -323,9 +339,24 @@ TEST(OceanAtlas, WhiteGlyphsOfTheMonospaceFontCentredInTheirSlots)
 
     // The glyphs come from DejaVu Sans Mono at 26 pixels: its digits stand
     // about 0.73 em tall.
-    const QRect eight = inkOf(image, 9 * 24, 24);
-    EXPECT_GE(eight.height(), 18);
-    EXPECT_LE(eight.height(), 20);
+    const auto inkHeightAt = [](int pixelSize) {
+        QFont font;
+        font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::DemiBold);
+        QImage glyph(60, 60, QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QPointF(10, 45), QStringLiteral("8"));
+        p.end();
+        return inkOf(glyph, 0, 60).height();
+    };
+    const int eight = inkOf(image, 9 * 24, 24).height();
+    EXPECT_EQ(eight, inkHeightAt(26));
+    EXPECT_NE(eight, inkHeightAt(24));
+    EXPECT_NE(eight, inkHeightAt(28));
     // Centred across the slot (the advance of a monospace glyph is centred;
     // the ink of symmetric glyphs lies within a pixel of the middle).
     for (const int k : {5 /* t */, 8 /* X */, 9 /* 8 */, 16 /* o */, 17 /* - */}) {
@@ -441,6 +472,21 @@ TEST_F(OceanCatch, LightsTheCellsWithinTwoAndAHalfAndFades)
             break;
     }
     EXPECT_EQ(frames, 11); // 1.1 s drawn, gone at 1.2 s
+}
+
+TEST_F(OceanCatch, FadingTakesTheFrameTimeWithinZeroToATenth)
+{
+    struct Case {
+        double dt, as;
+    };
+    const Case cases[] = {{std::nan(""), 0}, {-1, 0}, {0.05, 0.05}, {5, 0.1}};
+    for (const Case &c : cases) {
+        std::fill(renderer.heat.begin(), renderer.heat.end(), 1.0f);
+        std::fill(renderer.wake.begin(), renderer.wake.end(), 1.0f);
+        renderer.render(world, sprites, dark, c.dt);
+        EXPECT_FLOAT_EQ(renderer.heat[cellOf(7, 7)], float(std::exp(-2.2 * c.as))) << c.dt;
+        EXPECT_FLOAT_EQ(renderer.wake[cellOf(7, 7)], float(std::exp(-1.5 * c.as))) << c.dt;
+    }
 }
 
 TEST(OceanHeat, ColourAndGlyphByHeat)
@@ -700,22 +746,119 @@ TEST_F(OceanSharkDraw, BlocksUnderGlyphsEdgesAloneAndPinnedColours)
     EXPECT_TRUE(parts.count(1) && parts.count(2) && parts.count(3));
 }
 
-TEST_F(OceanSharkDraw, ASmallerSharkIsLitLessBrightly)
+TEST_F(OceanSharkDraw, ASmallerSharkIsLitLessBrightlyAndTheLightPaletteFainter)
 {
     world.sharks = {sharkAt(300, 450, 430, 0.7)};
-    renderer.render(world, sprites, dark, 0);
-    const auto all = drawn(sprites);
-    bool seen = false;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].slot == 0) {
-            const int c = int(all[i].x / renderer.cellW), r = int(all[i].y / renderer.cellH);
-            if (renderer.part[cellOf(c, r)] == 4) {
-                // u = 0.3·0.7 + 0.7 = 0.91: 226·0.91 tinted.
-                EXPECT_EQ(all[i].color, 0xB3BDC7DCu);
-                seen = true;
+    // u = 0.3·0.7 + 0.7 = 0.91: the ridge's 226·0.91 tinted, at alpha 179
+    // (dark) and 140 (light).
+    for (const auto &[palette, expected] :
+         {std::pair(dark, 0xB3BDC7DCu), std::pair(Palette::forDark(false), 0x8CBDC7DCu)}) {
+        renderer.render(world, sprites, palette, 0);
+        const auto all = drawn(sprites);
+        int ridges = 0;
+        for (const Drawn &d : all)
+            if (d.slot == 0 && renderer.part[cellOf(int(d.x / renderer.cellW), int(d.y / renderer.cellH))] == 4) {
+                EXPECT_EQ(d.color, expected);
+                ++ridges;
             }
+        EXPECT_GT(ridges, 0);
+    }
+}
+
+TEST_F(OceanSharkDraw, GlyphsAndColoursByPartShadeAndHash)
+{
+    // One covered cell at column 2, row 1 of a classic shark at scale 1,
+    // with a hash chosen so that it neither glints nor sparkles at t = 0.
+    struct Case {
+        int part;
+        float shade;
+        std::uint32_t hashBits; // (hash / 16) mod 3 for skin, (hash >> 8) mod the glyph count otherwise
+        int glyph;
+        std::uint32_t block; // 0: no block
+        std::uint32_t glyphColor;
+    };
+    const std::uint32_t darkGlyph = dark.color(14, 15, 19, 1), dimGlyph = dark.color(27, 29, 36, 1);
+    const Case cases[] = {
+        {1, 1.0f, 0, 3, 0xB3BEC8DCu, darkGlyph},    // the brightest skin takes ':' (index −1 clamped)
+        {1, 1.0f, 2, 4, 0xB3BEC8DCu, darkGlyph},    // jittered one step up: ';'
+        {1, 0.5f, 1, 7, 0xB3747A88u, dimGlyph},     // floor(4.495) = 4: 'S', and 0.5 is not above 0.55
+        {1, 0.0f, 0, 10, 0xB32A2D34u, dimGlyph},    // floor(8.99) − 1 = 7: '#'
+        {1, 0.0f, 2, 11, 0xB32A2D34u, dimGlyph},    // 9 clamped to 8: '@'
+        {3, 0.5f, 3, 7, 0xB35C616Du, dimGlyph},     // fin: "%;tS:"[3]
+        {4, 1.0f, 1, 9, 0xB3D0DBF1u, darkGlyph},    // ridge: "@8%"[1]
+        {6, 0.5f, 2, 11, 0xB3202229u, 0xB340444Au}, // mark: "#%@"[2], its glyph 70 × the tint
+        {2, 0.4f, 3, 15, 0, 0xB35E6371u},           // light edge: ".',`"[3], (80·0.4 + 70) × the tint
+        {2, 0.6f, 1, 4, 0, 0xB36D7282u},            // heavy edge: ":;"[1]
+    };
+    for (const Case &c : cases) {
+        std::uint32_t hv = 0;
+        for (;; ++hv) {
+            const bool bits = c.part == 1 ? (hv / 16) % 3 == c.hashBits
+                                          : (hv >> 8) % (c.part == 3   ? 5
+                                                         : c.part == 2 ? (c.shade >= 0.5 ? 2 : 4)
+                                                                       : 3) ==
+                                                c.hashBits;
+            if (bits && hash3(hv, std::floor(double(hv % 997) / 97), 7) >= 0.13)
+                break;
         }
-    EXPECT_TRUE(seen);
+        std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(0));
+        const std::size_t cell = cellOf(2, 1);
+        renderer.part[cell] = std::uint8_t(c.part);
+        renderer.shade[cell] = c.shade;
+        renderer.cellHash[cell] = hv;
+        renderer.cellScale[cell] = 1;
+        renderer.cellKind[cell] = 0;
+        sprites.reset();
+        SharkRasterAccess::drawSharks(renderer, sprites, dark, 0);
+        const auto all = drawn(sprites);
+        ASSERT_EQ(all.size(), c.block ? 2u : 1u) << c.part << " " << c.shade;
+        const Drawn &glyph = all.back();
+        EXPECT_EQ(glyph.slot, c.glyph) << c.part << " " << c.shade;
+        EXPECT_EQ(glyph.color, c.glyphColor) << c.part << " " << c.shade;
+        EXPECT_EQ(glyph.x, 24);
+        EXPECT_EQ(glyph.y, 17);
+        if (c.block) {
+            EXPECT_EQ(all[0].slot, 0);
+            EXPECT_EQ(all[0].color, c.block) << c.part << " " << c.shade;
+            EXPECT_EQ(all[0].x, 25);
+            EXPECT_EQ(all[0].y, 18);
+        }
+    }
+}
+
+TEST_F(OceanSharkDraw, CellsGlintInAccentsAndSparkleWhite)
+{
+    // Over many cells and moments, about one glyph in eleven takes an
+    // accent colour and one in twenty-five white; the eye never does.
+    const std::set<std::uint32_t> accents = {0xB3E0892Cu, 0xB3E03A32u, 0xB3B44AE0u, 0xB333C8CCu,
+                                             0xB33CB54Au, 0xB33150E8u, 0xB3D9C14Au};
+    const std::uint32_t white = dark.color(255, 255, 255, 1);
+    std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(1));
+    std::fill(renderer.shade.begin(), renderer.shade.end(), 0.7f);
+    std::fill(renderer.cellScale.begin(), renderer.cellScale.end(), 1.0f);
+    std::fill(renderer.cellKind.begin(), renderer.cellKind.end(), std::uint8_t(0));
+    for (std::size_t i = 0; i < renderer.cellHash.size(); ++i)
+        renderer.cellHash[i] = std::uint32_t(i * 2654435761u);
+    int glyphs = 0, glinting = 0, sparkling = 0;
+    for (const double t : {0.0, 1.0, 2.0}) {
+        sprites.reset();
+        SharkRasterAccess::drawSharks(renderer, sprites, dark, t);
+        const auto all = drawn(sprites);
+        for (std::size_t i = 1; i < all.size(); i += 2) {
+            ++glyphs;
+            glinting += accents.count(all[i].color) != 0;
+            sparkling += all[i].color == white;
+        }
+    }
+    EXPECT_NEAR(double(glinting) / glyphs, 0.09, 0.01);
+    EXPECT_NEAR(double(sparkling) / glyphs, 0.04, 0.01);
+
+    std::fill(renderer.part.begin(), renderer.part.end(), std::uint8_t(5));
+    sprites.reset();
+    SharkRasterAccess::drawSharks(renderer, sprites, dark, 0);
+    const auto eyes = drawn(sprites);
+    for (std::size_t i = 1; i < eyes.size(); i += 2)
+        ASSERT_EQ(eyes[i].color, dark.color(154, 160, 173, 1));
 }
 
 // ---------------------------------------------------------------- the rasteriser
@@ -758,6 +901,15 @@ TEST(SharkShape, ProfilesMeetWithoutJumps)
             EXPECT_NEAR(c.profile(u - 1e-9), c.profile(u), 1e-6) << u;
     EXPECT_NEAR(hammerHalfWidth(0.5), 0.92 * classicHalfWidth(0.5), 1e-15);
     EXPECT_NEAR(greatHammerHalfWidth(0.01), 0.04, 1e-15);
+    // Each shape's widest half-width bounds its profile.
+    for (int k = 0; k < int(sharkKindCount); ++k) {
+        const Shape &shape = shapeOf(SharkKind(k));
+        double widest = 0;
+        for (int i = 0; i <= 100000; ++i)
+            widest = std::max(widest, shape.halfWidth(i / 100000.0));
+        EXPECT_LE(widest, shape.widest + 1e-12) << k;
+        EXPECT_GT(widest, shape.widest - 1e-3) << k;
+    }
     // The kinds' table follows the enumeration's order.
     EXPECT_EQ(shapeOf(SharkKind::tiger).halfWidth, &tigerHalfWidth);
     EXPECT_EQ(shapeOf(SharkKind::zebra).tint, (std::array<double, 3>{1.08, 0.97, 0.74}));
@@ -857,55 +1009,60 @@ TEST_F(OceanSharkRaster, EdgeCellsCarryTheCoveredFraction)
     const double points[5][2] = {{0.5, 0.5}, {0.25, 0.3}, {0.75, 0.3}, {0.25, 0.72}, {0.75, 0.72}};
     const double L = 430;
     int offCentreEdges = 0, onCentreEdges = 0, body = 0;
-    for (int dx = 0; dx < 12; dx += 4)
-        for (int dy = 0; dy < 17; dy += 3) {
-            renderer.rasterizeSharks({sharkAt(300 + dx, 450 + dy, L)}, 0);
-            // The sampler still holds the shark: count the five samples of
-            // each cell around it (beyond 0.36·L of the spine nothing is marked).
-            const auto bent = SharkRasterAccess::bent(renderer);
-            double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-            for (int j = 0; j < Shark::spinePoints; ++j) {
-                minX = std::min<double>(minX, bent[2 * j]);
-                maxX = std::max<double>(maxX, bent[2 * j]);
-                minY = std::min<double>(minY, bent[2 * j + 1]);
-                maxY = std::max<double>(maxY, bent[2 * j + 1]);
-            }
-            const int c0 = int((minX - 0.36 * L) / renderer.cellW), c1 = int((maxX + 0.36 * L) / renderer.cellW);
-            const int r0 = int((minY - 0.36 * L) / renderer.cellH), r1 = int((maxY + 0.36 * L) / renderer.cellH);
-            int marked = 0;
-            for (int row = r0; row <= r1; ++row)
-                for (int column = c0; column <= c1; ++column) {
-                    int hits = 0;
-                    bool centreOn = false;
-                    for (int k = 0; k < 5; ++k) {
-                        const bool on = SharkRasterAccess::sample(renderer, renderer.cellW * (column + points[k][0]),
-                                                                  renderer.cellH * (row + points[k][1]), L);
-                        hits += on;
-                        if (k == 0)
-                            centreOn = on;
-                    }
-                    const std::size_t cell = cellOf(column, row);
-                    marked += renderer.part[cell] != 0;
-                    if (hits == 0) {
-                        EXPECT_EQ(renderer.part[cell], 0) << column << ", " << row;
-                    } else if (centreOn && hits >= 3) {
-                        EXPECT_NE(renderer.part[cell], 0);
-                        EXPECT_NE(renderer.part[cell], 2);
-                        ++body;
-                    } else {
-                        EXPECT_EQ(renderer.part[cell], 2) << column << ", " << row;
-                        EXPECT_FLOAT_EQ(renderer.shade[cell], float(hits / 5.0));
-                        ++(centreOn ? onCentreEdges : offCentreEdges);
-                    }
-                    if (hits > 0) {
-                        EXPECT_EQ(renderer.cellScale[cell], 1.0f);
-                        EXPECT_EQ(renderer.cellKind[cell], 0);
-                    }
+    for (const double angle : {0.0, 0.7, 2.3})
+        for (int dx = 0; dx < 12; dx += 4)
+            for (int dy = 0; dy < 17; dy += 3) {
+                renderer.rasterizeSharks({sharkAt(500 + dx, 450 + dy, L, 1, 1, angle)}, 0);
+                // The sampler still holds the shark: count the five samples of
+                // each cell around it (beyond 0.36·L of the spine nothing is marked).
+                const auto bent = SharkRasterAccess::bent(renderer);
+                double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+                for (int j = 0; j < Shark::spinePoints; ++j) {
+                    minX = std::min<double>(minX, bent[2 * j]);
+                    maxX = std::max<double>(maxX, bent[2 * j]);
+                    minY = std::min<double>(minY, bent[2 * j + 1]);
+                    maxY = std::max<double>(maxY, bent[2 * j + 1]);
                 }
-            EXPECT_EQ(marked, std::count_if(renderer.part.begin(), renderer.part.end(), [](auto p) { return p != 0; }));
-        }
-    EXPECT_GT(body, 100 * 18);
-    EXPECT_GT(offCentreEdges, 10 * 18);
+                const int c0 = std::max(0, int((minX - 0.36 * L) / renderer.cellW));
+                const int c1 = std::min(renderer.cols - 1, int((maxX + 0.36 * L) / renderer.cellW));
+                const int r0 = std::max(0, int((minY - 0.36 * L) / renderer.cellH));
+                const int r1 = std::min(renderer.rows - 1, int((maxY + 0.36 * L) / renderer.cellH));
+                int marked = 0;
+                for (int row = r0; row <= r1; ++row)
+                    for (int column = c0; column <= c1; ++column) {
+                        int hits = 0;
+                        bool centreOn = false;
+                        for (int k = 0; k < 5; ++k) {
+                            const bool on =
+                                SharkRasterAccess::sample(renderer, renderer.cellW * (column + points[k][0]),
+                                                          renderer.cellH * (row + points[k][1]), L);
+                            hits += on;
+                            if (k == 0)
+                                centreOn = on;
+                        }
+                        const std::size_t cell = cellOf(column, row);
+                        marked += renderer.part[cell] != 0;
+                        if (hits == 0) {
+                            EXPECT_EQ(renderer.part[cell], 0) << column << ", " << row;
+                        } else if (centreOn && hits >= 3) {
+                            EXPECT_NE(renderer.part[cell], 0);
+                            EXPECT_NE(renderer.part[cell], 2);
+                            ++body;
+                        } else {
+                            EXPECT_EQ(renderer.part[cell], 2) << column << ", " << row;
+                            EXPECT_FLOAT_EQ(renderer.shade[cell], float(hits / 5.0));
+                            ++(centreOn ? onCentreEdges : offCentreEdges);
+                        }
+                        if (hits > 0) {
+                            EXPECT_EQ(renderer.cellScale[cell], 1.0f);
+                            EXPECT_EQ(renderer.cellKind[cell], 0);
+                        }
+                    }
+                EXPECT_EQ(marked,
+                          std::count_if(renderer.part.begin(), renderer.part.end(), [](auto p) { return p != 0; }));
+            }
+    EXPECT_GT(body, 100 * 54);
+    EXPECT_GT(offCentreEdges, 10 * 54);
     EXPECT_GT(onCentreEdges, 0);
 }
 
@@ -1004,6 +1161,38 @@ TEST(OceanRender, ASeededWorldDrawsOneDashPerOpenFishCell)
             EXPECT_LT(d.y, 900 + renderer.cellH);
         }
     }
+}
+
+TEST(OceanRender, FramesReuseTheirStorage)
+{
+    World world(seededDraw(8));
+    OceanRenderer renderer;
+    renderer.resize(1440, 900);
+    world.resize(1440, 900, renderer.cellW, renderer.cellH);
+    Sprites sprites = taggedSprites();
+    const Palette palette = Palette::forDark(true);
+    const auto storage = [&] {
+        std::set<const void *> wakes = {renderer.wake.data(), renderer.wakeBack.data()};
+        std::vector<const void *> out(wakes.begin(), wakes.end());
+        for (const void *p : {(const void *)renderer.heat.data(), (const void *)renderer.part.data(),
+                              (const void *)renderer.shade.data(), (const void *)renderer.cellHash.data(),
+                              (const void *)renderer.cellScale.data(), (const void *)renderer.cellKind.data(),
+                              (const void *)renderer.fishMark.data(), (const void *)sprites.colors.data(),
+                              (const void *)sprites.transforms.data(), (const void *)sprites.rects.data()})
+            out.push_back(p);
+        for (const auto &bucket : renderer.buckets)
+            out.push_back(bucket.data());
+        return out;
+    };
+    const auto before = storage();
+    for (int frame = 0; frame < 90; ++frame) {
+        world.step();
+        world.step();
+        renderer.render(world, sprites, palette, 0.041);
+    }
+    // The wake and its back buffer swap, every other grid stays where it was.
+    EXPECT_EQ(storage(), before);
+    EXPECT_GT(sprites.count, 100);
 }
 
 } // namespace renderer_test
