@@ -5,6 +5,7 @@
 #include "shared/widgets/widget_fixture.h"
 #include "support/software_window.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -117,6 +118,32 @@ TEST_F(OceanViewTest, TicksOnlyWhileAllowedVisibleAndInFront)
     }
     view.reset();
     EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+// Whether an accessibility node of the tree below `node` stands for `object`.
+bool exposes(QAccessibleInterface *node, const QObject *object, int depth = 0)
+{
+    if (!node || depth > 64)
+        return false;
+    if (node->object() == object)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (exposes(node->child(i), object, depth + 1))
+            return true;
+    return false;
+}
+
+TEST_F(OceanViewTest, TakesNoInputAndStaysOutOfTheAccessibilityTree)
+{
+    auto shown = test::showSoftwareWindow(QSize(300, 200));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+    AsciiOcean view;
+    view.setSize({300, 200});
+    view.setParentItem(shown->contentItem());
+    EXPECT_EQ(view.acceptedMouseButtons(), Qt::NoButton);
+    EXPECT_FALSE(view.acceptHoverEvents());
+    EXPECT_FALSE(view.acceptTouchEvents());
+    EXPECT_FALSE(exposes(QAccessible::queryAccessibleInterface(shown.get()), &view));
 }
 
 TEST_F(OceanViewTest, TwoViewsShareOneOceanAdvancedOncePerPeriod)
