@@ -1,7 +1,9 @@
 // What the chat wallpaper's doodle pattern costs at a desktop size, 1440 × 900
-// at DPR 2: its layout alone and the layout with every stroke, against the
-// naive layout that tests each candidate against every drawing placed so far
-// instead of the buckets within reach (the same drawings, checked once here).
+// at DPR 2: its layout alone, and the layout with every stroke on one painter
+// and as the wallpaper's bitmap is made (in bands on up to eight threads),
+// against the naive layout that tests each candidate against every drawing
+// placed so far instead of the buckets within reach (the same drawings,
+// checked once here), stroked on one painter.
 #include "shared/design/canvas/deterministic.h"
 #include "shared/design/doodle_pattern/doodle_icons.h"
 #include "shared/design/doodle_pattern/doodle_pattern.h"
@@ -139,6 +141,21 @@ void BM_DoodlePaint(benchmark::State &state)
 }
 BENCHMARK(BM_DoodlePaint)->Unit(benchmark::kMillisecond);
 
+void BM_DoodleRaster(benchmark::State &state)
+{
+    const OrvaneDoodlePainter doodle(QColor(0xFF3A4A66), 1);
+    QImage image = target();
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.fill(Qt::transparent);
+        state.ResumeTiming();
+        doodle.rasterize(image, kSize, int(state.range(0)));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+// On 2, 4 and 8 threads (8 is what the wallpaper uses on a machine with as many cores).
+BENCHMARK(BM_DoodleRaster)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DoodlePaintNaive(benchmark::State &state)
 {
     QImage image = target();
@@ -169,7 +186,7 @@ int main(int argc, char **argv)
     using orvane::bench::Better;
     return orvane::bench::runBenchmarks(
         argc, argv, "doodle_bench",
-        {.targets = {{"BM_DoodlePaint", "", 5, Better::lower}},
+        {.targets = {{"BM_DoodleRaster/8", "", 5, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
              const auto ratio = [&](const char *naive, const char *grid) {
                  const double g = runs.timeOf(grid);
@@ -177,6 +194,8 @@ int main(int argc, char **argv)
              };
              figures.higher("layout_naive_over_grid", ratio("BM_DoodleLayoutNaive", "BM_DoodleLayout"), "x");
              figures.higher("paint_naive_over_grid", ratio("BM_DoodlePaintNaive", "BM_DoodlePaint"), "x");
-             figures.lower("layout_and_stroke_ms", runs.timeOf("BM_DoodlePaint"), "ms", 5);
+             figures.higher("raster_naive_over_banded", ratio("BM_DoodlePaintNaive", "BM_DoodleRaster/8"), "x");
+             figures.lower("layout_and_stroke_one_painter_ms", runs.timeOf("BM_DoodlePaint"), "ms");
+             figures.lower("layout_and_stroke_banded_ms", runs.timeOf("BM_DoodleRaster/8"), "ms", 5);
          }});
 }

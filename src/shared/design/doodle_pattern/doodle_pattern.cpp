@@ -3,12 +3,14 @@
 #include "shared/design/canvas/deterministic.h"
 #include "shared/design/doodle_pattern/doodle_icons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 // Every length here is IEEE double arithmetic in the written order (this
 // file is built without fused multiply-adds): the ceilings and floors of the
@@ -21,25 +23,22 @@ namespace {
 constexpr std::uint32_t seed = 20261024;
 constexpr double bucketSide = 24;
 
-// The unit paths of both tables, built once: a routine appends the same
-// subpaths every time, so a drawing strokes its table's path.
+// The unit paths of both tables for one paint: a routine appends the same
+// subpaths every time, so each drawing strokes its table's path. Each paint
+// builds its own: a path caches what the paint engine derives from it, so
+// paints on other threads must not share one.
 struct UnitPaths {
     std::array<QPainterPath, iconCount> icons;
     std::array<QPainterPath, fillerCount> fillers;
-};
 
-const UnitPaths &unitPaths()
-{
-    static const UnitPaths paths = [] {
-        UnitPaths out;
+    UnitPaths()
+    {
         for (int i = 0; i < iconCount; ++i)
-            doodle::icons()[i](out.icons[i]);
+            doodle::icons()[std::size_t(i)](icons[std::size_t(i)]);
         for (int i = 0; i < fillerCount; ++i)
-            doodle::fillers()[i](out.fillers[i]);
-        return out;
-    }();
-    return paths;
-}
+            doodle::fillers()[std::size_t(i)](fillers[std::size_t(i)]);
+    }
+};
 
 double effectiveScale(double scale)
 {
@@ -164,33 +163,120 @@ DoodleLayout OrvaneDoodlePainter::layout(QSizeF size) const
     return out;
 }
 
-void OrvaneDoodlePainter::paint(QPainter &painter, QSizeF size) const
+namespace {
+
+// Where a drawing's unit box goes: its centre (12, 12) onto the drawing's
+// centre, turned by its angle and scaled to its size.
+QTransform placement(const Placed &p)
 {
-    const DoodleLayout laid = layout(size);
-    if (laid.placed.empty())
-        return;
-    const UnitPaths &paths = unitPaths();
+    const double k = p.size / 24;
+    QTransform local;
+    local.translate(p.x, p.y);
+    local.rotateRadians(p.angle);
+    local.scale(k, k);
+    local.translate(-12, -12);
+    return local;
+}
+
+// Strokes the drawings over the painter's present world transform.
+void strokeAll(QPainter &painter, const std::vector<const Placed *> &drawings, QColor color)
+{
+    const UnitPaths paths;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    QPen pen(m_color);
+    QPen pen(color);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     const QTransform base = painter.worldTransform();
-    for (const Placed &p : laid.placed) {
-        const double k = p.size / 24;
-        pen.setWidthF(strokeWidth / k);
+    for (const Placed *p : drawings) {
+        const double k = p->size / 24;
+        pen.setWidthF(OrvaneDoodlePainter::strokeWidth / k);
         painter.setPen(pen);
-        // The unit box's centre (12, 12) lands on the drawing's centre.
-        QTransform local;
-        local.translate(p.x, p.y);
-        local.rotateRadians(p.angle);
-        local.scale(k, k);
-        local.translate(-12, -12);
-        painter.setWorldTransform(local * base);
-        painter.drawPath(p.filler ? paths.fillers[std::size_t(p.index)] : paths.icons[std::size_t(p.index)]);
+        painter.setWorldTransform(placement(*p) * base);
+        painter.drawPath(p->filler ? paths.fillers[std::size_t(p->index)] : paths.icons[std::size_t(p->index)]);
     }
     painter.restore();
+}
+
+std::vector<const Placed *> allOf(const std::vector<Placed> &placed)
+{
+    std::vector<const Placed *> out;
+    out.reserve(placed.size());
+    for (const Placed &p : placed)
+        out.push_back(&p);
+    return out;
+}
+
+} // namespace
+
+void OrvaneDoodlePainter::paint(QPainter &painter, QSizeF size) const
+{
+    const DoodleLayout laid = layout(size);
+    if (!laid.placed.empty())
+        strokeAll(painter, allOf(laid.placed), m_color);
+}
+
+void OrvaneDoodlePainter::rasterize(QImage &image, QSizeF size, int threads) const
+{
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const DoodleLayout laid = layout(size);
+    if (laid.placed.empty())
+        return;
+    const double ratio = image.devicePixelRatio();
+    // Strips across the longer side: the drawings two strips share (stroked
+    // in both) are fewer the wider a strip is.
+    const bool columns = image.width() >= image.height();
+    const int extent = columns ? image.width() : image.height();
+    int strips = threads > 0 ? threads : int(std::thread::hardware_concurrency());
+    // Strips of at least 64 pixels: below that the shared drawings cost more
+    // than the threads save.
+    strips = std::clamp(std::min(strips, extent / 64), 1, 8);
+    if (strips == 1) {
+        QPainter painter(&image);
+        strokeAll(painter, allOf(laid.placed), m_color);
+        return;
+    }
+    // The device pixels along the split each drawing can touch: its path's
+    // control points (which hold the curves) turned into place, and half a
+    // stroke around.
+    const UnitPaths paths;
+    std::vector<std::pair<double, double>> reach;
+    reach.reserve(laid.placed.size());
+    for (const Placed &p : laid.placed) {
+        const QPainterPath &path = p.filler ? paths.fillers[std::size_t(p.index)] : paths.icons[std::size_t(p.index)];
+        const QRectF box = placement(p).mapRect(path.controlPointRect());
+        const double first = columns ? box.left() : box.top();
+        const double last = columns ? box.right() : box.bottom();
+        reach.emplace_back((first - strokeWidth) * ratio - 2, (last + strokeWidth) * ratio + 2);
+    }
+    // Each strip strokes the drawings that can reach it, in placement order,
+    // into its own pixels of the image, shifted by whole device pixels.
+    uchar *const bits = image.bits();
+    const qsizetype pitch = image.bytesPerLine();
+    const auto stroke = [&](int strip) {
+        const int from = extent * strip / strips;
+        const int to = extent * (strip + 1) / strips;
+        std::vector<const Placed *> drawings;
+        for (std::size_t i = 0; i < laid.placed.size(); ++i) {
+            if (reach[i].second >= from && reach[i].first <= to)
+                drawings.push_back(&laid.placed[i]);
+        }
+        QImage part = columns ? QImage(bits + qsizetype(from) * 4, to - from, image.height(), pitch, image.format())
+                              : QImage(bits + qsizetype(from) * pitch, image.width(), to - from, pitch, image.format());
+        QPainter painter(&part);
+        painter.setWorldTransform(columns ? QTransform(ratio, 0, 0, ratio, -from, 0)
+                                          : QTransform(ratio, 0, 0, ratio, 0, -from));
+        strokeAll(painter, drawings, m_color);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(strips - 1));
+    for (int strip = 1; strip < strips; ++strip)
+        workers.emplace_back(stroke, strip);
+    stroke(0);
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 bool OrvaneDoodlePainter::shouldRepaint(const OrvaneDoodlePainter &old) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class QImage;
 class QPainter;
 
 namespace orvane::doodle {
@@ -58,6 +59,12 @@ public:
     // Strokes the pattern over (0, 0)–size in logical pixels; nothing for an
     // empty or non-finite size. The painter clips nothing itself.
     void paint(QPainter &painter, QSizeF size) const;
+    // The pattern over `size` logical pixels stroked into `image` (ARGB32
+    // premultiplied, its device pixel ratio the canvas scale), as paint()
+    // strokes it on a painter of the image, split into strips stroked side by
+    // side on as many threads as `threads` allows (0: one per core, at most
+    // 8). For a bitmap made once off the UI thread.
+    void rasterize(QImage &image, QSizeF size, int threads = 0) const;
     // Whether replacing `old` with this painter changes the picture.
     bool shouldRepaint(const OrvaneDoodlePainter &old) const;
 

@@ -313,6 +313,30 @@ TEST(DoodlePaint, APhoneWallpaperMatchesItsGolden)
     EXPECT_TRUE(matchesGolden(image, "doodle_360x640", 16, 0.002));
 }
 
+TEST(DoodlePaint, ABandedRasterIsTheSamePictureAsOnePainter)
+{
+    const struct {
+        QSizeF size;
+        qreal ratio;
+        int threads;
+    } cases[] = {
+        {{360, 640}, 2, 0}, {{1440, 900}, 2, 8}, {{390, 844}, 3, 3}, {{333.5, 200}, 1.5, 5}, {{200, 90}, 1, 4},
+    };
+    const OrvaneDoodlePainter doodle(QColor::fromRgba(0xE02A3F5Cu), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " on "
+                                        << c.threads);
+        const QImage one = paintImage(c.size, c.ratio, [&](QPainter &p) { doodle.paint(p, c.size); });
+        QImage banded(one.size(), QImage::Format_ARGB32_Premultiplied);
+        banded.setDevicePixelRatio(c.ratio);
+        banded.fill(Qt::transparent);
+        doodle.rasterize(banded, c.size, c.threads);
+        const ImageDiff diff = compare(banded, one, 0);
+        EXPECT_TRUE(diff.sameSize);
+        EXPECT_EQ(diff.differing, 0) << "largest difference " << diff.maxDelta;
+    }
+}
+
 // ---- the drawings ----
 
 QRectF bounds(DoodleRoutine routine)

@@ -2,7 +2,6 @@
 
 #include "shared/design/doodle_pattern/doodle_pattern.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -46,10 +45,7 @@ QImage BackdropTileCache::raster(QSizeF size, double ratio, QColor ink)
         return {};
     image.setDevicePixelRatio(r);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // The image's own ratio already scales the painter to logical pixels.
-    doodle::OrvaneDoodlePainter(ink, 1).paint(painter, QSizeF(laid));
-    painter.end();
+    doodle::OrvaneDoodlePainter(ink, 1).rasterize(image, QSizeF(laid));
     return image;
 }
 
