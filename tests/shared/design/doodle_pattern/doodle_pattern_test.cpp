@@ -7,9 +7,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace orvane::doodle {
@@ -391,15 +394,25 @@ TEST(DoodleIcons, TheStarAlternatesOuterAndInnerCorners)
 
 TEST(OrvaneDoodleItem, ATilePaintsThePatternAtItsScale)
 {
-    OrvaneDoodle item;
-    item.setColor(QColor::fromRgba(0xCC2E5E4Eu));
-    item.setPatternScale(0.55);
-    item.setSize({140, 180});
-    const QImage painted = paintItem(item, 2);
+    // As the appearance page's tile declares it.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvane.Design\n"
+                      "OrvaneDoodle { width: 140; height: 180; color: \"#cc2e5e4e\"; patternScale: 0.55 }",
+                      QUrl("qrc:/tile.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto *item = qobject_cast<OrvaneDoodle *>(object.get());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->color(), QColor::fromRgba(0xCC2E5E4Eu));
+    EXPECT_EQ(item->patternScale(), 0.55);
+
+    const QImage painted = paintItem(*item, 2);
     const OrvaneDoodlePainter doodle(QColor::fromRgba(0xCC2E5E4Eu), 0.55);
     const QImage expected = paintImage({140, 180}, 2, [&](QPainter &p) { doodle.paint(p, {140, 180}); });
-    EXPECT_TRUE(compare(painted, expected, 0).sameSize);
-    EXPECT_EQ(compare(painted, expected, 2).differing, 0);
+    const ImageDiff diff = compare(painted, expected, 2);
+    EXPECT_TRUE(diff.sameSize);
+    EXPECT_EQ(diff.differing, 0);
     EXPECT_GT(doodle.layout({140, 180}).placed.size(),
               OrvaneDoodlePainter(Qt::black, 1).layout({140, 180}).placed.size())
         << "a smaller scale packs more drawings into the tile";
