@@ -182,7 +182,7 @@ int main(int argc, char **argv)
     return orvane::bench::runBenchmarks(argc, argv, "chat_emoji_bench",
                                         {.targets = {{"BM_EmojiFrame", "", 0.5, Better::lower},
                                                      {"BM_TenEmojiPlaying", "cpu_share", 0.15, Better::lower},
-                                                     {"BM_BackdropBitmap", "", 15, Better::lower},
+                                                     {"BM_BackdropBitmap", "", 5, Better::lower},
                                                      {"BM_BackdropCacheHit", "", 10, Better::lower},
                                                      {"BM_BackdropCacheHit", "rasters", 0, Better::lower}},
                                          .summary = printSummary});
