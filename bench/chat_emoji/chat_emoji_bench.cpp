@@ -1,10 +1,9 @@
 // What the chat's emoji and wallpaper cost: one emoji frame at the grid's
 // 34 px and the sticker's 120 px, ten emoji playing at 60 fps as a share of
-// one core (CPU time over wall time), and the wallpaper's tile at ratio 2 and
-// 3 against rasterising the whole area as one picture (the naive path, in
-// the same run), a tile cache hit, and the peak memory each of them adds.
+// one core (CPU time over wall time), and the wallpaper's bitmap of a phone
+// room (the doodle pattern laid out and stroked at 390 × 844) at ratio 2 and
+// 3 against a cache hit, and the peak memory each of them adds.
 #include "features/chat/application/visuals/backdrop_tile_cache.h"
-#include "features/chat/application/visuals/doodle_tile.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -129,57 +128,31 @@ void BM_TenEmojiPlaying(benchmark::State &state)
 }
 BENCHMARK(BM_TenEmojiPlaying)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_BackdropTile(benchmark::State &state)
-{
-    const double ratio = double(state.range(0));
-    const QColor ink(0xB1, 0xC6, 0xF2);
-    const PeakGrowth peak;
-    for (auto _ : state) {
-        QImage tile = DoodleTile::raster({DoodleTile::side, DoodleTile::side}, ratio, ink);
-        benchmark::DoNotOptimize(tile.constBits());
-        state.counters["image_MiB"] = double(tile.sizeInBytes()) / (1024.0 * 1024.0);
-    }
-    state.counters["peak_growth_MiB"] = peak.mib();
-}
-BENCHMARK(BM_BackdropTile)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+const QSizeF kRoom(390, 844);
 
-// The naive path: the whole 2560 × 1440 area rasterised as one picture at the ratio.
-void BM_BackdropWholeAreaNaive(benchmark::State &state)
+void BM_BackdropBitmap(benchmark::State &state)
 {
     const double ratio = double(state.range(0));
     const QColor ink(0xB1, 0xC6, 0xF2);
-    const QSizeF area(2560, 1440);
     const PeakGrowth peak;
     for (auto _ : state) {
-        QImage image(int(area.width() * ratio), int(area.height() * ratio), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(ratio, ratio);
-        for (double y = 0; y < area.height(); y += DoodleTile::side) {
-            for (double x = 0; x < area.width(); x += DoodleTile::side) {
-                painter.save();
-                painter.translate(x, y);
-                DoodleTile::paint(painter, {DoodleTile::side, DoodleTile::side}, ink);
-                painter.restore();
-            }
-        }
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-        state.counters["image_MiB"] = double(image.sizeInBytes()) / (1024.0 * 1024.0);
+        QImage bitmap = BackdropTileCache::raster(kRoom, ratio, ink);
+        benchmark::DoNotOptimize(bitmap.constBits());
+        state.counters["image_MiB"] = double(bitmap.sizeInBytes()) / (1024.0 * 1024.0);
     }
     state.counters["peak_growth_MiB"] = peak.mib();
 }
-BENCHMARK(BM_BackdropWholeAreaNaive)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackdropBitmap)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_BackdropCacheHit(benchmark::State &state)
 {
     auto &cache = BackdropTileCache::instance();
     const QColor ink(0xB1, 0xC6, 0xF2);
-    cache.obtain({DoodleTile::side, DoodleTile::side}, 2, ink);
+    cache.obtain(kRoom, 2, ink);
     const int before = cache.rasterCount();
     for (auto _ : state) {
-        QImage tile = cache.obtain({DoodleTile::side, DoodleTile::side}, 2, ink);
-        benchmark::DoNotOptimize(tile.constBits());
+        QImage bitmap = cache.obtain(kRoom, 2, ink);
+        benchmark::DoNotOptimize(bitmap.constBits());
     }
     state.counters["rasters"] = cache.rasterCount() - before;
 }
@@ -187,12 +160,13 @@ BENCHMARK(BM_BackdropCacheHit)->Unit(benchmark::kMicrosecond);
 
 void printSummary(const orvane::bench::FigureReporter &reporter, orvane::bench::Figures &figures)
 {
+    const auto *hit = reporter.find("BM_BackdropCacheHit");
     for (const char *ratio : {"2", "3"}) {
-        const auto *tile = reporter.find(std::string("BM_BackdropTile/") + ratio);
-        const auto *naive = reporter.find(std::string("BM_BackdropWholeAreaNaive/") + ratio);
-        if (tile && naive && tile->time > 0)
-            figures.higher(std::string("chat_emoji_bench/backdrop_naive_over_tile_ratio/") + ratio,
-                           naive->time / tile->time, "x");
+        const auto *bitmap = reporter.find(std::string("BM_BackdropBitmap/") + ratio);
+        // Both in microseconds: the bitmap's time is in milliseconds.
+        if (bitmap && hit && hit->time > 0)
+            figures.higher(std::string("chat_emoji_bench/backdrop_raster_over_hit_ratio/") + ratio,
+                           bitmap->time * 1000 / hit->time, "x");
     }
 }
 
@@ -208,7 +182,7 @@ int main(int argc, char **argv)
     return orvane::bench::runBenchmarks(argc, argv, "chat_emoji_bench",
                                         {.targets = {{"BM_EmojiFrame", "", 0.5, Better::lower},
                                                      {"BM_TenEmojiPlaying", "cpu_share", 0.15, Better::lower},
-                                                     {"BM_BackdropTile", "", 5, Better::lower},
+                                                     {"BM_BackdropBitmap", "", 5, Better::lower},
                                                      {"BM_BackdropCacheHit", "", 10, Better::lower},
                                                      {"BM_BackdropCacheHit", "rasters", 0, Better::lower}},
                                          .summary = printSummary});

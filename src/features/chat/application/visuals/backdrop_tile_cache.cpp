@@ -1,6 +1,6 @@
 #include "features/chat/application/visuals/backdrop_tile_cache.h"
 
-#include "features/chat/application/visuals/doodle_tile.h"
+#include "shared/design/doodle_pattern/doodle_pattern.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +20,33 @@ double BackdropTileCache::effectiveRatio(double ratio)
     return std::min(ratio, maxRatio);
 }
 
-QString BackdropTileCache::keyFor(QSizeF tile, double ratio, QColor ink)
+QSize BackdropTileCache::layoutSize(QSizeF size)
 {
-    return QString::number(std::lround(tile.width())) + u'x' + QString::number(std::lround(tile.height())) + u'@' +
+    const auto whole = [](double v) { return std::isfinite(v) && v > 0 ? int(std::min(std::lround(v), 1L << 20)) : 0; };
+    return QSize(whole(size.width()), whole(size.height()));
+}
+
+QString BackdropTileCache::keyFor(QSizeF size, double ratio, QColor ink)
+{
+    const QSize laid = layoutSize(size);
+    return QString::number(laid.width()) + u'x' + QString::number(laid.height()) + u'@' +
            QString::number(effectiveRatio(ratio), 'f', 2) + u'|' + QString::number(quint32(ink.rgba()));
+}
+
+QImage BackdropTileCache::raster(QSizeF size, double ratio, QColor ink)
+{
+    const QSize laid = layoutSize(size);
+    const double r = effectiveRatio(ratio);
+    const QSize pixels(int(std::ceil(laid.width() * r)), int(std::ceil(laid.height() * r)));
+    if (pixels.isEmpty())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(r);
+    image.fill(Qt::transparent);
+    doodle::OrvaneDoodlePainter(ink, 1).rasterize(image, QSizeF(laid));
+    return image;
 }
 
 std::optional<QImage> BackdropTileCache::find(const QString &key)
@@ -48,12 +71,12 @@ void BackdropTileCache::insert(const QString &key, QImage image)
         m_entries.removeFirst();
 }
 
-QImage BackdropTileCache::obtain(QSizeF tile, double ratio, QColor ink)
+QImage BackdropTileCache::obtain(QSizeF size, double ratio, QColor ink)
 {
-    const QString key = keyFor(tile, ratio, ink);
+    const QString key = keyFor(size, ratio, ink);
     if (auto held = find(key))
         return *held;
-    QImage image = DoodleTile::raster(tile, effectiveRatio(ratio), ink);
+    QImage image = raster(size, ratio, ink);
     insert(key, image);
     return image;
 }

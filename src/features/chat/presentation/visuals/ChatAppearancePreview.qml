@@ -33,7 +33,7 @@ Item {
             brightness: root.brightness
             pixelRatioCap: 1
         }
-        // The panel's round corners over the wallpaper, whose tiles a
+        // The panel's round corners over the wallpaper, whose bitmap a
         // rectangle clips.
         RoundedMask {
             anchors.fill: parent

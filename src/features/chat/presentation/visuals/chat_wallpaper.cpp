@@ -1,7 +1,7 @@
 #include "features/chat/presentation/visuals/chat_wallpaper.h"
 
+#include "core/time/clock.h"
 #include "features/chat/application/visuals/backdrop_tile_cache.h"
-#include "features/chat/application/visuals/doodle_tile.h"
 
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -20,7 +20,7 @@ namespace orvane::chat {
 
 namespace {
 
-// The wallpaper's scene: fill, tiles and veil under one node that owns the
+// The wallpaper's scene: fill, pattern and veil under one node that owns the
 // textures (nodes die on the render thread, and so do the textures with them).
 // An (identity) transform node: the software renderer places a node added
 // later by the state of its parent, which it keeps for transform nodes but
@@ -28,10 +28,10 @@ namespace {
 class WallpaperNode : public QSGTransformNode {
 public:
     QSGNode *fill = nullptr;
-    QList<QSGImageNode *> tileNodes;
+    QSGImageNode *pattern = nullptr;
     QSGRectangleNode *veil = nullptr;
     std::unique_ptr<QSGTexture> fillTexture;
-    std::unique_ptr<QSGTexture> tileTexture;
+    std::unique_ptr<QSGTexture> patternTexture;
 };
 
 // A diagonal gradient from the top-left to the bottom-right corner, as a small
@@ -50,11 +50,15 @@ QImage gradientImage(const QList<QColor> &colors)
 
 } // namespace
 
-ChatWallpaper::ChatWallpaper(QQuickItem *parent) : QQuickItem(parent)
+ChatWallpaper::ChatWallpaper(QQuickItem *parent) : QQuickItem(parent), m_settle(Clock::instance().createTimer())
 {
     setFlag(ItemHasContents, true);
+    m_settle->setSingleShot(true);
+    m_settle->setCallback([this] { fetchBitmap(); });
     relook();
 }
+
+ChatWallpaper::~ChatWallpaper() = default;
 
 void ChatWallpaper::setPresetId(const QString &id)
 {
@@ -96,96 +100,106 @@ void ChatWallpaper::setPixelRatioCap(double cap)
     relook();
 }
 
-double ChatWallpaper::tileRatio() const
+double ChatWallpaper::bitmapRatio() const
 {
     const double screen = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
     return BackdropTileCache::effectiveRatio(std::min(screen, m_cap));
 }
 
-QString ChatWallpaper::tileKey() const
+QString ChatWallpaper::wantedKey() const
 {
-    if (!m_look.ink)
+    if (!m_look.ink || BackdropTileCache::layoutSize(size()).isEmpty())
         return {};
-    return BackdropTileCache::keyFor(QSizeF(DoodleTile::side, DoodleTile::side), tileRatio(), *m_look.ink);
+    return BackdropTileCache::keyFor(size(), bitmapRatio(), *m_look.ink);
 }
 
 void ChatWallpaper::relook()
 {
     m_look = backdropLook(m_presetId, m_brightness, m_dark, m_pageBackground);
     m_fillDirty = true;
-    fetchTile();
+    // A new ink or preset is not a resize: it lays out at once.
+    fetchBitmap();
     update();
     emit lookChanged();
 }
 
-void ChatWallpaper::fetchTile()
+void ChatWallpaper::showBitmap(const QString &key, QImage image)
 {
     const bool wasReady = patternReady();
-    const QString key = tileKey();
-    if (key.isEmpty() || width() <= 0 || height() <= 0 || !std::isfinite(width()) || !std::isfinite(height())) {
-        if (key.isEmpty() && !m_tile.isNull()) {
-            m_tile = QImage();
-            m_tileKey.clear();
-            m_tileDirty = true;
-        }
-        if (wasReady != patternReady())
-            emit patternReadyChanged();
+    m_bitmap = std::move(image);
+    m_bitmapKey = key;
+    m_bitmapDirty = true;
+    update();
+    if (wasReady != patternReady())
+        emit patternReadyChanged();
+}
+
+void ChatWallpaper::fetchBitmap()
+{
+    m_settle->stop();
+    const QString key = wantedKey();
+    if (!m_look.ink) {
+        m_pendingKey.clear();
+        if (!m_bitmap.isNull() || !m_bitmapKey.isEmpty())
+            showBitmap({}, {});
         return;
     }
-    if (key == m_tileKey)
-        return;
+    if (key.isEmpty() || key == m_bitmapKey || key == m_pendingKey)
+        return; // no area yet, or that bitmap is shown or on its way
     if (auto held = BackdropTileCache::instance().find(key)) {
-        m_tile = *held;
-        m_tileKey = key;
-        m_tileDirty = true;
-        update();
-        if (wasReady != patternReady())
-            emit patternReadyChanged();
+        m_pendingKey.clear();
+        showBitmap(key, *held);
         return;
     }
-    if (key == m_pendingKey)
-        return;
-    // Rasterised on a worker; meanwhile the previous tile (or the fill alone) shows.
+    // Rasterised on a worker; meanwhile the bitmap in hand (or the fill alone) shows.
     m_pendingKey = key;
     const QColor ink = *m_look.ink;
-    const double ratio = tileRatio();
+    const double ratio = bitmapRatio();
+    const QSizeF laid = size();
     auto *watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
         watcher->deleteLater();
-        if (key != m_pendingKey)
-            return; // the look moved on meanwhile
-        m_pendingKey.clear();
         auto &cache = BackdropTileCache::instance();
-        // Another wallpaper may have made the same tile meanwhile.
-        if (auto held = cache.find(key)) {
-            m_tile = *held;
-        } else {
-            m_tile = watcher->result();
-            cache.insert(key, m_tile);
+        // Another wallpaper may have made the same bitmap meanwhile. One no
+        // longer wanted here is kept too: the size may come back.
+        std::optional<QImage> image = cache.find(key);
+        if (!image) {
+            image = watcher->result();
+            if (!image->isNull())
+                cache.insert(key, *image);
         }
-        m_tileKey = key;
-        m_tileDirty = true;
-        update();
-        emit patternReadyChanged();
+        if (key != m_pendingKey)
+            return; // the look or the size moved on meanwhile
+        m_pendingKey.clear();
+        showBitmap(key, std::move(*image));
     });
-    watcher->setFuture(QtConcurrent::run(
-        [ink, ratio] { return DoodleTile::raster(QSizeF(DoodleTile::side, DoodleTile::side), ratio, ink); }));
+    watcher->setFuture(QtConcurrent::run([laid, ratio, ink] { return BackdropTileCache::raster(laid, ratio, ink); }));
 }
 
 void ChatWallpaper::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
-        fetchTile();
+        fetchBitmap();
 }
 
 void ChatWallpaper::geometryChange(const QRectF &next, const QRectF &previous)
 {
     QQuickItem::geometryChange(next, previous);
-    if (next.size() != previous.size()) {
-        fetchTile();
-        update();
+    if (next.size() == previous.size())
+        return;
+    // The first bitmap is laid out at once; later sizes wait until the
+    // resize has been still for a while, the bitmap in hand stretched
+    // meanwhile. A resize that ends where it began lays out nothing.
+    if (m_bitmap.isNull() && m_pendingKey.isEmpty()) {
+        fetchBitmap();
+    } else if (wantedKey() == m_bitmapKey) {
+        m_settle->stop();
+        m_pendingKey.clear();
+    } else {
+        m_settle->start(settleMs);
     }
+    update();
 }
 
 QSGNode *ChatWallpaper::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -199,7 +213,7 @@ QSGNode *ChatWallpaper::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!root) {
         root = new WallpaperNode;
         m_fillDirty = true;
-        m_tileDirty = true;
+        m_bitmapDirty = true;
     }
     QQuickWindow *win = window();
 
@@ -232,50 +246,34 @@ QSGNode *ChatWallpaper::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     else if (auto *image = dynamic_cast<QSGImageNode *>(root->fill))
         image->setRect(area);
 
-    // Pattern: the one tile repeated; the last row and column cut to the
-    // area. The tile nodes sit directly under the root (between the fill and
-    // the veil) and are only moved, added or dropped as the area changes.
-    if (m_tileDirty) {
-        for (QSGImageNode *tile : root->tileNodes) {
-            root->removeChildNode(tile);
-            delete tile;
+    // Pattern: the bitmap over the whole area, stretched while a resize
+    // settles. It sits between the fill and the veil.
+    if (m_bitmapDirty) {
+        if (root->pattern) {
+            root->removeChildNode(root->pattern);
+            delete root->pattern;
+            root->pattern = nullptr;
         }
-        root->tileNodes.clear();
-        root->tileTexture.reset(m_tile.isNull() ? nullptr : win->createTextureFromImage(m_tile));
-        m_tileDirty = false;
+        root->patternTexture.reset(m_bitmap.isNull() ? nullptr : win->createTextureFromImage(m_bitmap));
+        m_bitmapDirty = false;
     }
-    qsizetype used = 0;
-    if (root->tileTexture && m_look.ink) {
-        const double side = DoodleTile::side;
-        const QSizeF texturePixels = root->tileTexture->textureSize();
-        for (double y = 0; y < area.height(); y += side) {
-            for (double x = 0; x < area.width(); x += side) {
-                const double w = std::min(side, area.width() - x);
-                const double h = std::min(side, area.height() - y);
-                QSGImageNode *tile = nullptr;
-                if (used < root->tileNodes.size()) {
-                    tile = root->tileNodes[used];
-                } else {
-                    tile = win->createImageNode();
-                    tile->setTexture(root->tileTexture.get());
-                    tile->setOwnsTexture(false);
-                    tile->setFiltering(QSGTexture::Linear);
-                    if (root->veil)
-                        root->insertChildNodeBefore(tile, root->veil);
-                    else
-                        root->appendChildNode(tile);
-                    root->tileNodes.append(tile);
-                }
-                tile->setRect(QRectF(x, y, w, h));
-                tile->setSourceRect(QRectF(0, 0, texturePixels.width() * w / side, texturePixels.height() * h / side));
-                ++used;
-            }
+    if (root->patternTexture && m_look.ink) {
+        if (!root->pattern) {
+            root->pattern = win->createImageNode();
+            root->pattern->setTexture(root->patternTexture.get());
+            root->pattern->setOwnsTexture(false);
+            root->pattern->setFiltering(QSGTexture::Linear);
+            if (root->veil)
+                root->insertChildNodeBefore(root->pattern, root->veil);
+            else
+                root->appendChildNode(root->pattern);
         }
-    }
-    while (root->tileNodes.size() > used) {
-        QSGImageNode *last = root->tileNodes.takeLast();
-        root->removeChildNode(last);
-        delete last;
+        root->pattern->setRect(area);
+        root->pattern->setSourceRect(QRectF(QPointF(0, 0), root->patternTexture->textureSize()));
+    } else if (root->pattern) {
+        root->removeChildNode(root->pattern);
+        delete root->pattern;
+        root->pattern = nullptr;
     }
 
     // Veil for the brightness.

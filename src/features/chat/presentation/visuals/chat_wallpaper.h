@@ -5,15 +5,22 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace orvane {
+class ClockTimer;
+}
 
 namespace orvane::chat {
 
 // The chat wallpaper of one preset: its fill, the doodle pattern and the
-// brightness veil, filling the item. The pattern is one tile, rasterised on a
-// worker at the window's pixel ratio (at most `pixelRatioCap`, never above 3)
-// and drawn repeated; the tile is shared through the process's tile cache, so
-// a resize draws the held tile again and rasterises nothing. Until the tile is
-// there the wallpaper shows its fill alone.
+// brightness veil, filling the item. The pattern is laid out at the item's own
+// size and rasterised on a worker at the window's pixel ratio (at most
+// `pixelRatioCap`, never above 3); the bitmap is shared through the process's
+// backdrop cache by rounded size, ratio and ink. A resize lays out anew only
+// once the size has been still for `settleMs`; until then the bitmap in hand
+// is drawn stretched to the new size. Until a first bitmap is there the
+// wallpaper shows its fill alone.
 //
 // ChatBackdrop (QML) gives it the chosen settings and the palette.
 class ChatWallpaper : public QQuickItem {
@@ -28,7 +35,11 @@ class ChatWallpaper : public QQuickItem {
     Q_PROPERTY(bool patternReady READ patternReady NOTIFY patternReadyChanged FINAL)
 
 public:
+    // How long a size must stay still before the pattern is laid out for it.
+    static constexpr int settleMs = 150;
+
     explicit ChatWallpaper(QQuickItem *parent = nullptr);
+    ~ChatWallpaper() override;
 
     QString presetId() const { return m_presetId; }
     void setPresetId(const QString &id);
@@ -43,12 +54,16 @@ public:
 
     const BackdropLook &look() const { return m_look; }
     bool isEmpty() const { return m_look.empty; }
-    // The tile the pattern is drawn with is there (or no pattern is wanted).
-    bool patternReady() const { return !m_look.ink || !m_tile.isNull(); }
-    QImage tile() const { return m_tile; }
-    // The pixel ratio the tile is made at: the window's, capped.
-    double tileRatio() const;
-    QString tileKey() const;
+    // A bitmap of the pattern is there to draw (or no pattern is wanted).
+    bool patternReady() const { return !m_look.ink || !m_bitmap.isNull(); }
+    // The bitmap drawn now, and the key it was made under: while a resize
+    // settles, that of an earlier size.
+    QImage bitmap() const { return m_bitmap; }
+    QString bitmapKey() const { return m_bitmapKey; }
+    // The pixel ratio the bitmap is made at: the window's, capped.
+    double bitmapRatio() const;
+    // The key of the bitmap the current size, ratio and ink call for.
+    QString wantedKey() const;
 
 signals:
     void lookChanged();
@@ -61,7 +76,8 @@ protected:
 
 private:
     void relook();
-    void fetchTile();
+    void fetchBitmap();
+    void showBitmap(const QString &key, QImage image);
 
     QString m_presetId = QStringLiteral("canvas");
     double m_brightness = 0;
@@ -70,10 +86,11 @@ private:
     double m_cap = 3;
 
     BackdropLook m_look;
-    QImage m_tile;
-    QString m_tileKey;
+    QImage m_bitmap;
+    QString m_bitmapKey;
     QString m_pendingKey;
-    bool m_tileDirty = false;
+    std::unique_ptr<ClockTimer> m_settle;
+    bool m_bitmapDirty = false;
     bool m_fillDirty = true;
 };
 
