@@ -51,10 +51,11 @@ OceanHub::~OceanHub() = default;
 
 void OceanHub::configure(QSizeF layout, bool dark, double devicePixelRatio)
 {
-    const double lw = layout.width();
-    const double lh = layout.height();
-    if (!std::isfinite(lw) || !std::isfinite(lh) || lw <= 0 || lh <= 0)
+    if (!std::isfinite(layout.width()) || !std::isfinite(layout.height()) || layout.width() <= 0 ||
+        layout.height() <= 0)
         return;
+    const double lw = std::min(layout.width(), maxExtent);
+    const double lh = std::min(layout.height(), maxExtent);
     if (!std::isfinite(devicePixelRatio) || devicePixelRatio <= 0)
         return;
     const double w = std::max(lw, size.width());

@@ -36,6 +36,9 @@ public:
     static constexpr double warmSeconds = 4.0; // the still frame's world is at least this old
     static constexpr int warmSteps = 240;
     static constexpr double maxDpr = 3.0;
+    // Beyond any screen: a runaway layout must not size the cell grids and
+    // the grid image past what memory holds.
+    static constexpr double maxExtent = 8192;
 
     // The process's hub, created on first use (unseeded, on a stopwatch
     // started then) and never destroyed.

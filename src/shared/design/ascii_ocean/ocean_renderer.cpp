@@ -373,7 +373,7 @@ void OceanRenderer::drawSharks(Sprites &sprites, const Palette &palette, double 
                 break;
             default: {
                 const double index = std::floor((1 - s) * 8.99) + double((hv / 16) % 3) - 1;
-                glyph = skinIdx[std::size_t(clampValue(index, 0, 8))];
+                glyph = skinIdx[std::isfinite(index) ? std::size_t(clampValue(index, 0, 8)) : 0];
                 c = 160 * s + 46;
                 break;
             }

@@ -302,7 +302,7 @@ bool OceanRenderer::sampleShark(double px, double py, double L, int from, int to
     sampleShade = 0;
     if (dist > reach)
         return false; // beyond every part of the outline
-    const Shape &s = *shape;
+    const Shape &s = shape ? *shape : shapeOf(kind);
     const double hw = s.halfWidth(u) * L;
     const double along = u * L;
 
@@ -373,7 +373,7 @@ bool OceanRenderer::sampleShark(double px, double py, double L, int from, int to
 
 double OceanRenderer::extent(double u, double L) const
 {
-    const Shape &s = *shape;
+    const Shape &s = shape ? *shape : shapeOf(kind);
     double e = 0;
     for (const double v : {u - 0.04, u, u + 0.04})
         e = std::max(e, s.halfWidth(clampValue(v, 0, 1)) * L);

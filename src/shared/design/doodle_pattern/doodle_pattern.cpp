@@ -103,7 +103,9 @@ private:
     // pass. Only the buckets within reach of the largest radius are read.
     bool fits(double x, double y, double r) const
     {
-        const int reach = int(std::ceil((r + m_s * 40) / bucketSide));
+        // Capped at the grid's own extent, so that a huge scale cannot
+        // overflow the bucket arithmetic.
+        const int reach = int(std::min(std::ceil((r + m_s * 40) / bucketSide), double(m_columns + m_rows)));
         const int cx = int(std::floor(x / bucketSide)) + 2;
         const int cy = int(std::floor(y / bucketSide)) + 2;
         const int rowFirst = std::max(cy - reach, 0);

@@ -130,9 +130,10 @@ TEST_F(BackdropTest, AResizeLaysOutOnceItHasBeenStill)
     // Sixty steps of a drag, a frame apart: nothing is laid out meanwhile and
     // the bitmap in hand is stretched over the growing area.
     for (int step = 1; step <= 60; ++step) {
-        wallpaper.setSize({390 + step * 15.0, 300 + step * 10.0});
         clock.advance(16);
+        wallpaper.setSize({390 + step * 15.0, 300 + step * 10.0});
         QCoreApplication::processEvents();
+        EXPECT_TRUE(wallpaper.pendingKey().isEmpty()) << "step " << step;
     }
     EXPECT_EQ(cache.rasterCount(), 1);
     EXPECT_EQ(wallpaper.bitmapKey(), first);
@@ -142,8 +143,11 @@ TEST_F(BackdropTest, AResizeLaysOutOnceItHasBeenStill)
     EXPECT_GT(strokeEdges(stretched, farCorner), 50) << "the old bitmap covers the new size";
 
     clock.advance(ChatWallpaper::settleMs - 1);
-    EXPECT_EQ(wallpaper.bitmapKey(), first) << "not yet still for long enough";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wallpaper.pendingKey().isEmpty()) << "not yet still for long enough";
+    EXPECT_EQ(wallpaper.bitmapKey(), first);
     clock.advance(1);
+    EXPECT_EQ(wallpaper.pendingKey(), wallpaper.wantedKey()) << "still for long enough: laid out";
     ASSERT_TRUE(test::waitUntil([&] { return wallpaper.bitmapKey() == wallpaper.wantedKey(); }));
     EXPECT_EQ(cache.rasterCount(), 2) << "one layout for the drag's end";
     EXPECT_EQ(wallpaper.bitmap().size(), QSize(1290, 900) * ratio);
@@ -172,6 +176,18 @@ TEST_F(BackdropTest, AResizeLaysOutOnceItHasBeenStill)
     wallpaper.setPresetId("doodle_mint");
     ASSERT_TRUE(test::waitUntil([&] { return wallpaper.bitmapKey() == wallpaper.wantedKey(); }));
     EXPECT_EQ(cache.rasterCount(), 7);
+
+    // Another ink and straight back, before the other bitmap lands: the one
+    // shown stays, and the late bitmap of the other ink does not replace it.
+    const QString shown = wallpaper.bitmapKey();
+    wallpaper.setPresetId("doodle_lavender");
+    EXPECT_FALSE(wallpaper.pendingKey().isEmpty());
+    wallpaper.setPresetId("doodle_mint");
+    EXPECT_TRUE(wallpaper.pendingKey().isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return cache.rasterCount() == 8; })) << "the other ink's bitmap lands";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wallpaper.bitmapKey(), shown);
+    EXPECT_EQ(wallpaper.bitmapKey(), wallpaper.wantedKey());
 }
 
 } // namespace

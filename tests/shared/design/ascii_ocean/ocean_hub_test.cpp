@@ -204,6 +204,11 @@ TEST(OceanHubConfigure, GrowsPerAxisNeverShrinksAndRebuildsTheAtlasForANewRatio)
     EXPECT_EQ(hub.gridImage().size(), QSize(1600, 1800));
     hub.still();
     EXPECT_GT(hub.sprites.count, 0);
+
+    // A runaway layout sizes the ocean no further than any screen.
+    hub.configure({1e9, 1e7}, true, 1);
+    EXPECT_EQ(hub.size, QSizeF(OceanHub::maxExtent, OceanHub::maxExtent));
+    EXPECT_EQ(hub.world.width, OceanHub::maxExtent);
 }
 
 TEST(OceanHubConfigure, ThemeSwitchClearsRenderedAndTheStillFrameTakesTheNewPalette)

@@ -208,16 +208,21 @@ TEST(DoodleLayout, TheInkNeverMovesAnything)
     const OrvaneDoodlePainter dark(QColor::fromRgba(0xFF1B2330u), 1);
     const OrvaneDoodlePainter faint(QColor::fromRgba(0x33FFFFFFu), 1);
     EXPECT_EQ(dark.layout(size).placed, faint.layout(size).placed);
-    // The pixels' coverage is the same too: only the colour differs.
+    // The pixels' coverage is the same too: two opaque inks of other colours
+    // give the very same alpha everywhere.
+    const OrvaneDoodlePainter light(QColor::fromRgba(0xFFF2E8D0u), 1);
     const auto coverage = [&](const OrvaneDoodlePainter &doodle) {
-        QImage image = paintImage(size, 1, [&](QPainter &p) { doodle.paint(p, size); });
-        QImage alpha(image.size(), QImage::Format_Grayscale8);
+        const QImage image = paintImage(size, 1, [&](QPainter &p) { doodle.paint(p, size); });
+        std::vector<int> alpha;
+        alpha.reserve(std::size_t(image.width()) * std::size_t(image.height()));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                alpha.setPixel(x, y, qAlpha(image.pixel(x, y)) > 0 ? 1 : 0);
+                alpha.push_back(qAlpha(image.pixel(x, y)));
         return alpha;
     };
-    EXPECT_EQ(coverage(dark), coverage(faint));
+    const std::vector<int> darkCoverage = coverage(dark);
+    EXPECT_GT(std::count_if(darkCoverage.begin(), darkCoverage.end(), [](int a) { return a > 0; }), 1000);
+    EXPECT_EQ(darkCoverage, coverage(light));
 }
 
 TEST(DoodleLayout, AScaleAtOrBelowZeroOrNotANumberIsTakenAsTheMinimum)

@@ -22,7 +22,10 @@ double BackdropTileCache::effectiveRatio(double ratio)
 
 QSize BackdropTileCache::layoutSize(QSizeF size)
 {
-    const auto whole = [](double v) { return std::isfinite(v) && v > 0 ? int(std::min(std::lround(v), 1L << 20)) : 0; };
+    // A side the pattern would not lay out gives no bitmap at all.
+    const auto whole = [](double v) {
+        return std::isfinite(v) && v > 0 && v <= doodle::OrvaneDoodlePainter::maxSide ? int(std::lround(v)) : 0;
+    };
     return QSize(whole(size.width()), whole(size.height()));
 }
 

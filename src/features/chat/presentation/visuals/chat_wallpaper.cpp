@@ -144,8 +144,14 @@ void ChatWallpaper::fetchBitmap()
             showBitmap({}, {});
         return;
     }
-    if (key.isEmpty() || key == m_bitmapKey || key == m_pendingKey)
-        return; // no area yet, or that bitmap is shown or on its way
+    if (key == m_pendingKey && !key.isEmpty())
+        return; // on its way
+    if (key.isEmpty() || key == m_bitmapKey) {
+        // No area yet, or that bitmap is shown: one still on its way for
+        // another look must not replace it when it lands.
+        m_pendingKey.clear();
+        return;
+    }
     if (auto held = BackdropTileCache::instance().find(key)) {
         m_pendingKey.clear();
         showBitmap(key, *held);

@@ -64,6 +64,8 @@ public:
     double bitmapRatio() const;
     // The key of the bitmap the current size, ratio and ink call for.
     QString wantedKey() const;
+    // The key of a bitmap being laid out on a worker, or empty.
+    QString pendingKey() const { return m_pendingKey; }
 
 signals:
     void lookChanged();
