@@ -82,6 +82,17 @@ void Sprites::add(int slot, std::uint32_t color, double x, double y)
     ++count;
 }
 
+QFont Atlas::glyphFont(double cellH, double dpr)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Menlo"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(std::max(1, int(std::round(std::round(0.74 * cellH) * dpr))));
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 Atlas Atlas::build(const OceanRenderer &renderer, double dpr)
 {
     if (!(dpr > 0) || !std::isfinite(dpr))
@@ -101,12 +112,7 @@ Atlas Atlas::build(const OceanRenderer &renderer, double dpr)
         atlas.rects[4 * slot + 3] = float(b);
     };
 
-    QFont font;
-    font.setFamilies({QStringLiteral("Menlo"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(std::max(1, int(std::round(std::round(0.74 * cellH) * dpr))));
-    font.setWeight(QFont::DemiBold);
+    const QFont font = glyphFont(cellH, dpr);
     const QFontMetricsF metrics(font);
     // Line height 1.0: the line box is one font size tall, split between
     // ascent and descent in the font's own proportion.

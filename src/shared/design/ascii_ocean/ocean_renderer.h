@@ -2,6 +2,7 @@
 
 #include "shared/design/ascii_ocean/ocean_world.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPicture>
 #include <array>
@@ -39,6 +40,9 @@ struct Atlas {
     double scale = 1;                       // 1 / dpr
 
     static Atlas build(const OceanRenderer &renderer, double dpr);
+    // The glyphs' font: "Menlo", "Courier New", then the machine's monospace,
+    // at round(0.74·cellH)·dpr pixels, semi-bold.
+    static QFont glyphFont(double cellH, double dpr);
 };
 
 // One frame's sprites: each is an atlas slot drawn unrotated with its source

@@ -375,10 +375,9 @@ TEST(OceanAtlas, WhiteGlyphsOfTheMonospaceFontCentredInTheirSlots)
 
 TEST(OceanAtlas, MenloFallsThroughToDejaVuSansMono)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Menlo"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("monospace")});
-    font.setPixelSize(26);
+    const QFont font = Atlas::glyphFont(17, 2); // 12 × 17 cells at ratio 2
+    EXPECT_EQ(font.pixelSize(), 26);
+    EXPECT_EQ(font.weight(), QFont::DemiBold);
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
