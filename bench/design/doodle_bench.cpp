@@ -153,8 +153,8 @@ void BM_DoodleRaster(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-// On 2, 4 and 8 threads (8 is what the wallpaper uses on a machine with as many cores).
-BENCHMARK(BM_DoodleRaster)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// On 2, 4 and 8 threads, and (0) one per core as the wallpaper does, at most 16.
+BENCHMARK(BM_DoodleRaster)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DoodlePaintNaive(benchmark::State &state)
 {
@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     using orvane::bench::Better;
     return orvane::bench::runBenchmarks(
         argc, argv, "doodle_bench",
-        {.targets = {{"BM_DoodleRaster/8", "", 5, Better::lower}},
+        {.targets = {{"BM_DoodleRaster/0", "", 5, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
              const auto ratio = [&](const char *naive, const char *grid) {
                  const double g = runs.timeOf(grid);
@@ -194,8 +194,8 @@ int main(int argc, char **argv)
              };
              figures.higher("layout_naive_over_grid", ratio("BM_DoodleLayoutNaive", "BM_DoodleLayout"), "x");
              figures.higher("paint_naive_over_grid", ratio("BM_DoodlePaintNaive", "BM_DoodlePaint"), "x");
-             figures.higher("raster_naive_over_banded", ratio("BM_DoodlePaintNaive", "BM_DoodleRaster/8"), "x");
+             figures.higher("raster_naive_over_banded", ratio("BM_DoodlePaintNaive", "BM_DoodleRaster/0"), "x");
              figures.lower("layout_and_stroke_one_painter_ms", runs.timeOf("BM_DoodlePaint"), "ms");
-             figures.lower("layout_and_stroke_banded_ms", runs.timeOf("BM_DoodleRaster/8"), "ms", 5);
+             figures.lower("layout_and_stroke_banded_ms", runs.timeOf("BM_DoodleRaster/0"), "ms", 5);
          }});
 }

@@ -234,7 +234,7 @@ void OrvaneDoodlePainter::rasterize(QImage &image, QSizeF size, int threads) con
     int strips = threads > 0 ? threads : int(std::thread::hardware_concurrency());
     // Strips of at least 64 pixels: below that the shared drawings cost more
     // than the threads save.
-    strips = std::clamp(std::min(strips, extent / 64), 1, 8);
+    strips = std::clamp(std::min(strips, extent / 64), 1, 16);
     if (strips == 1) {
         QPainter painter(&image);
         strokeAll(painter, allOf(laid.placed), m_color);

@@ -63,7 +63,7 @@ public:
     // premultiplied, its device pixel ratio the canvas scale), as paint()
     // strokes it on a painter of the image, split into strips stroked side by
     // side on as many threads as `threads` allows (0: one per core, at most
-    // 8). For a bitmap made once off the UI thread.
+    // 16). For a bitmap made once off the UI thread.
     void rasterize(QImage &image, QSizeF size, int threads = 0) const;
     // Whether replacing `old` with this painter changes the picture.
     bool shouldRepaint(const OrvaneDoodlePainter &old) const;

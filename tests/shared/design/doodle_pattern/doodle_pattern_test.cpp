@@ -328,7 +328,8 @@ TEST(DoodlePaint, ABandedRasterIsTheSamePictureAsOnePainter)
         qreal ratio;
         int threads;
     } cases[] = {
-        {{360, 640}, 2, 0}, {{1440, 900}, 2, 8}, {{390, 844}, 3, 3}, {{333.5, 200}, 1.5, 5}, {{200, 90}, 1, 4},
+        {{360, 640}, 2, 0}, {{1440, 900}, 2, 8},    {{1440, 900}, 2, 16},
+        {{390, 844}, 3, 3}, {{333.5, 200}, 1.5, 5}, {{200, 90}, 1, 4},
     };
     const OrvaneDoodlePainter doodle(QColor::fromRgba(0xE02A3F5Cu), 1);
     for (const auto &c : cases) {
