@@ -123,51 +123,45 @@ void BM_DoodleLayoutNaive(benchmark::State &state)
 }
 BENCHMARK(BM_DoodleLayoutNaive)->Unit(benchmark::kMillisecond);
 
-// Layout and stroke, as a wallpaper raster does them (the canvas cleared
-// between runs outside the timing).
-void BM_DoodlePaint(benchmark::State &state)
+// Layout and stroke, as a wallpaper raster does them: `draw` fills the
+// canvas, which is cleared between runs outside the timing.
+template <typename Draw> void strokeRuns(benchmark::State &state, Draw draw)
 {
-    const OrvaneDoodlePainter doodle(QColor(0xFF3A4A66), 1);
     QImage image = target();
     for (auto _ : state) {
         state.PauseTiming();
         image.fill(Qt::transparent);
         state.ResumeTiming();
-        QPainter painter(&image);
-        doodle.paint(painter, kSize);
-        painter.end();
+        draw(image);
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void BM_DoodlePaint(benchmark::State &state)
+{
+    const OrvaneDoodlePainter doodle(QColor(0xFF3A4A66), 1);
+    strokeRuns(state, [&](QImage &image) {
+        QPainter painter(&image);
+        doodle.paint(painter, kSize);
+    });
 }
 BENCHMARK(BM_DoodlePaint)->Unit(benchmark::kMillisecond);
 
 void BM_DoodleRaster(benchmark::State &state)
 {
     const OrvaneDoodlePainter doodle(QColor(0xFF3A4A66), 1);
-    QImage image = target();
-    for (auto _ : state) {
-        state.PauseTiming();
-        image.fill(Qt::transparent);
-        state.ResumeTiming();
-        doodle.rasterize(image, kSize, int(state.range(0)));
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    const int threads = int(state.range(0));
+    strokeRuns(state, [&](QImage &image) { doodle.rasterize(image, kSize, threads); });
 }
 // On 2, 4 and 8 threads, and (0) one per core as the wallpaper does, at most 16.
 BENCHMARK(BM_DoodleRaster)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DoodlePaintNaive(benchmark::State &state)
 {
-    QImage image = target();
-    for (auto _ : state) {
-        state.PauseTiming();
-        image.fill(Qt::transparent);
-        state.ResumeTiming();
+    strokeRuns(state, [&](QImage &image) {
         QPainter painter(&image);
         strokeNaive(painter, naiveLayout(kSize, 1), QColor(0xFF3A4A66));
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 BENCHMARK(BM_DoodlePaintNaive)->Unit(benchmark::kMillisecond);
 

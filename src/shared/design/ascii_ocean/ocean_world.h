@@ -76,7 +76,7 @@ extern const std::array<SharkSpec, 4> sharkSpecs;
 struct Shark {
     static constexpr int spinePoints = 20;
 
-    int id = 1; // index of its spec + 1
+    int id = 1; // index of its SharkSpec + 1
     SharkKind kind = SharkKind::classic;
     double scale = 1;
     double length = 0;
