@@ -1,5 +1,7 @@
 #include "shared/design/ascii_ocean/ocean_blit.h"
 
+#include "shared/design/canvas/pixel_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,23 +10,30 @@ namespace orvane::ocean {
 
 namespace {
 
-// Each byte of the two 8-bit lanes of v (0x00RR00BB) times m / 255, rounded.
-inline std::uint32_t lanesMul(std::uint32_t v, std::uint32_t m)
-{
-    v = v * m + 0x00800080u;
-    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// All four bytes of a premultiplied pixel times m / 255.
-inline std::uint32_t byteMul(std::uint32_t px, std::uint32_t m)
-{
-    return lanesMul(px & 0x00FF00FFu, m) | (lanesMul((px >> 8) & 0x00FF00FFu, m) << 8);
-}
+using canvas::byteMul;
 
 inline std::uint32_t premultiply(std::uint32_t argb)
 {
     const std::uint32_t a = argb >> 24;
     return (byteMul(argb | 0xFF000000u, a) & 0x00FFFFFFu) | (a << 24);
+}
+
+// One axis of a copy of `length` pixels from `from` in the source to `to`
+// in the target: clipped against the source's extent, then the target's.
+void clipSpan(int &from, int &to, int &length, int sourceSize, int targetSize)
+{
+    if (from < 0) {
+        length += from;
+        to -= from;
+        from = 0;
+    }
+    length = std::min(length, sourceSize - from);
+    if (to < 0) {
+        length += to;
+        from -= to;
+        to = 0;
+    }
+    length = std::min(length, targetSize - to);
 }
 
 } // namespace
@@ -56,31 +65,8 @@ void blitSprites(QImage &target, const QImage &atlasImage, const Sprites &sprite
         int h = int(std::lround(r[3])) - sy;
         int dx = int(std::lround(double(t[2]) * dpr));
         int dy = int(std::lround(double(t[3]) * dpr));
-        // Clip against the atlas, then against the target.
-        if (sx < 0) {
-            w += sx;
-            dx -= sx;
-            sx = 0;
-        }
-        if (sy < 0) {
-            h += sy;
-            dy -= sy;
-            sy = 0;
-        }
-        w = std::min(w, aw - sx);
-        h = std::min(h, ah - sy);
-        if (dx < 0) {
-            w += dx;
-            sx -= dx;
-            dx = 0;
-        }
-        if (dy < 0) {
-            h += dy;
-            sy -= dy;
-            dy = 0;
-        }
-        w = std::min(w, tw - dx);
-        h = std::min(h, th - dy);
+        clipSpan(sx, dx, w, aw, tw);
+        clipSpan(sy, dy, h, ah, th);
         if (w <= 0 || h <= 0)
             continue;
         const std::uint32_t colour = premultiply(sprites.colors[std::size_t(i)]);

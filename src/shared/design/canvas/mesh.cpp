@@ -1,6 +1,7 @@
 #include "shared/design/canvas/mesh.h"
 
 #include "shared/design/canvas/device_area.h"
+#include "shared/design/canvas/pixel_math.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -41,16 +42,6 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) // b > 0
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b) // b > 0
 {
     return -floorDiv(-a, b);
-}
-
-// x · a / 255 for each byte of a premultiplied pixel, rounded (a in 0..255).
-inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    std::uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
 }
 
 // a · (256 − t) + b · t over 256, per byte (t in 0..256).
