@@ -81,12 +81,6 @@ double angleDiff(double a, double b)
     return d;
 }
 
-double smoothstep(double a, double b, double v)
-{
-    const double t = clampValue((v - a) / (b - a), 0, 1);
-    return t * t * (3 - 2 * t);
-}
-
 double clampValue(double v, double lo, double hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);

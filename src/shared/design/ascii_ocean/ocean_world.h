@@ -99,7 +99,6 @@ struct Shark {
 
 // Truncated remainder of (b − a) by 2π, then folded into [−π, π].
 double angleDiff(double a, double b);
-double smoothstep(double a, double b, double v);
 double clampValue(double v, double lo, double hi);
 
 class World {

@@ -1,5 +1,6 @@
 #include "shared/design/ascii_ocean/ocean_renderer.h"
 #include "shared/design/ascii_ocean/shark_shapes.h"
+#include "shared/design/canvas/top_fade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ template <typename Tail> double profile(const Profile &k, double u, Tail tail)
     if (u < k.a)
         return k.w0 * std::pow(std::sin(u / k.a * pi / 2), k.p);
     if (u < k.b)
-        return k.w0 + k.dw * smoothstep(k.a, k.b, u);
+        return k.w0 + k.dw * canvas::smoothstep(k.a, k.b, u);
     if (u < k.c)
         return k.r + k.wt * std::pow(1 - (u - k.b) / (k.c - k.b), k.q);
     return tail((u - k.c) / (1 - k.c));
@@ -115,7 +116,7 @@ double hammerHalfWidth(double u)
     if (u < 0.06)
         return 0.045;
     if (u < 0.3)
-        return 0.045 + 0.061 * smoothstep(0.06, 0.3, u);
+        return 0.045 + 0.061 * canvas::smoothstep(0.06, 0.3, u);
     return 0.92 * classicHalfWidth(u);
 }
 
@@ -124,7 +125,7 @@ double greatHammerHalfWidth(double u)
     if (u < 0.05)
         return 0.04;
     if (u < 0.3)
-        return 0.04 + 0.07 * smoothstep(0.05, 0.3, u);
+        return 0.04 + 0.07 * canvas::smoothstep(0.05, 0.3, u);
     return 0.95 * classicHalfWidth(u);
 }
 
