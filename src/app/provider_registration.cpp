@@ -35,6 +35,7 @@
 #include "features/tasks/application/edit/task_edit_controller.h"
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tickets/api/tickets_face.h"
 #include "features/transfer/api/transfer_registration.h"
 #include "shared/design/appearance/design_providers.h"
 #include "shared/widgets/widget_providers.h"
@@ -79,6 +80,7 @@ void registerClientProviders(ProviderRegistry &registry)
     photoannotate::registerPhotoAnnotateProviders(registry);
     transfer::registerTransferProviders(registry);
     reminders::registerReminderProviders(registry);
+    tickets::registerTicketProviders(registry);
     settings::registerSettingsProviders(registry);
 }
 

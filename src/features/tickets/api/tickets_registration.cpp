@@ -1,0 +1,12 @@
+#include "features/tickets/api/tickets_face.h"
+
+#include "core/providers/provider_registry.h"
+
+namespace orvane::tickets {
+
+void registerTicketProviders(ProviderRegistry &registry)
+{
+    registry.add(ticketStyleProvider);
+}
+
+} // namespace orvane::tickets
