@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace orvane::tickets {
@@ -58,6 +59,17 @@ TEST(TicketOutlineCache, AnOutlineHandedOutStaysPutWhileTheCacheGrows)
         ticketPath(TicketEra::modern, h);
     EXPECT_EQ(&ticketPath(TicketEra::modern, 333), first);
     EXPECT_EQ(*first, copy);
+}
+
+TEST(TicketOutlineCache, LengthsThatAreNoLengthGiveTheEmptySizeInsteadOfEndlessEdges)
+{
+    // An infinite height would keep the deckle's side loops drawing forever.
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), -40.0}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(&ticketPath(TicketEra::medieval, bad), &ticketPath(TicketEra::medieval, 0));
+        EXPECT_EQ(&stubPath(TicketEra::modern, bad), &stubPath(TicketEra::modern, 0));
+    }
 }
 
 TEST(TicketOutlineCache, StubWidthsRoundingAlikeShareOneOutline)
