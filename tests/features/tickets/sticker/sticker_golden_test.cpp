@@ -85,10 +85,13 @@ TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
     boost::json::object gradient{{"shape", 6},          {"border", 6},         {"angle", 0},
                                  {"hue", 30},           {"rgb", 0xF4E9D0},     {"gradientRgb", 0xC9A36B},
                                  {"gradientAngle", 90}, {"glyph", "春夏秋冬"}, {"font", "cursive"}};
+    boost::json::object emoji{{"shape", 8},      {"border", 7},  {"angle", 300},    {"hue", 280},
+                              {"background", 5}, {"glyph", "🎉"}, {"font", "script"}};
     const std::vector<TicketSigner> signers{person(QStringLiteral("3f2a"), QStringLiteral("林晓")),
                                             person(QStringLiteral("9c1d"), QStringLiteral("Amy")),
                                             person(QStringLiteral("77e0"), QStringLiteral("🎉🎉")),
                                             person(QStringLiteral("x"), QString(), gradient),
+                                            person(QStringLiteral("y"), QString(), emoji),
                                             bot,
                                             blankBot};
     std::vector<QImage> cells;

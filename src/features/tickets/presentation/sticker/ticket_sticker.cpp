@@ -23,14 +23,6 @@
 
 namespace orvane::tickets {
 
-// The texts of a seal as outlines in the 100-unit box, centred on the origin.
-struct StickerTextLayout {
-    QPainterPath glyph;  // a person's glyph
-    QPainterPath shadow; // the glyph moved by the shadow's offset
-    QColor glyphColor;
-    QPainterPath name; // a bot's name
-};
-
 namespace {
 
 // ---- colours -----------------------------------------------------------------
@@ -116,13 +108,17 @@ SealColours sealColours(const StickerStyle &style, QPointF tilt)
 
 void paintGlyph(QPainter &p, const StickerTexts &texts)
 {
-    if (!texts.layout || texts.layout->glyph.isEmpty())
+    if (!texts.layout || !texts.layout->glyph)
         return;
     p.save();
     p.translate(50, 50);
     p.scale(texts.glyphScale, texts.glyphScale);
-    p.fillPath(texts.layout->shadow, alpha(0xFFFFFFFF, 0.22));
-    p.fillPath(texts.layout->glyph, texts.layout->glyphColor);
+    // The shadow is a faint white copy just below; at 0.4 units its blur
+    // is under half a device pixel at the sizes stickers are shown.
+    p.setPen(alpha(0xFFFFFFFF, 0.22));
+    texts.layout->glyph->draw(p, QPointF(0, 0.35));
+    p.setPen(texts.layout->glyphColor);
+    texts.layout->glyph->draw(p, QPointF(0, 0));
     p.restore();
 }
 
@@ -134,13 +130,17 @@ struct SealMasks {
 
 QImage mask(int px, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(px, px, QImage::Format_Alpha8);
-    image.fill(0);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(px / 100.0, px / 100.0);
-    draw(p);
-    return image;
+    // Painted in full colour, where the rasteriser keeps its exact coverage,
+    // and kept as alpha alone.
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(px / 100.0, px / 100.0);
+        draw(p);
+    }
+    return image.convertToFormat(QImage::Format_Alpha8);
 }
 
 QPen pen(const QBrush &brush, double width)
@@ -273,34 +273,13 @@ QFont textFont(const QStringList &families, int pixelSize, QFont::Weight weight,
     return font;
 }
 
-// text (lines apart at "\n") as one outline centred on the origin, and the
-// size it was laid out at.
-QPainterPath centredText(const QString &text, const QFont &font, QSizeF *size)
+const SealText &botLabel()
 {
-    const QFontMetricsF metrics(font);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const double height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
-    double width = 0;
-    QPainterPath path;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double advance = metrics.horizontalAdvance(lines.at(i));
-        width = std::max(width, advance);
-        path.addText(-advance / 2, -height / 2 + metrics.ascent() + double(i) * metrics.lineSpacing(), font,
-                     lines.at(i));
-    }
-    if (size)
-        *size = QSizeF(width, height);
-    return path;
-}
-
-const QPainterPath &botLabel()
-{
-    static const QPainterPath path = centredText(QStringLiteral("BOT"),
-                                                 textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
-                                                           QStringLiteral("monospace"), QStringLiteral("sans-serif")},
-                                                          13, QFont::Bold, 1.5),
-                                                 nullptr);
-    return path;
+    static const SealText label(QStringLiteral("BOT"),
+                                textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
+                                          QStringLiteral("monospace"), QStringLiteral("sans-serif")},
+                                         13, QFont::Bold, 1.5));
+    return label;
 }
 
 void ensureFonts()
@@ -315,6 +294,39 @@ void ensureFonts()
 } // namespace
 
 // ---- texts ------------------------------------------------------------------------
+
+SealText::SealText(const QString &text, const QFont &font)
+{
+    QString shaped = text;
+    shaped.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout.setText(shaped);
+    m_layout.setFont(font);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);
+    m_layout.beginLayout();
+    double width = 0, y = 0;
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(1e6); // no width limit
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    m_layout.endLayout();
+    // Centre every line on x = 0.
+    for (int i = 0; i < m_layout.lineCount(); ++i) {
+        QTextLine line = m_layout.lineAt(i);
+        line.setPosition(QPointF(-line.naturalTextWidth() / 2, line.position().y()));
+    }
+    m_size = QSizeF(width, y);
+}
+
+void SealText::draw(QPainter &painter, QPointF centre) const
+{
+    m_layout.draw(&painter, centre - QPointF(0, m_size.height() / 2));
+}
 
 QString stickerGlyphText(const QString &glyph)
 {
@@ -351,9 +363,8 @@ StickerTexts StickerTexts::forPerson(const StickerStyle &style)
     texts.laidOutColor = colour.rgba();
     texts.glyphText = stickerGlyphText(style.glyph);
     auto layout = std::make_shared<StickerTextLayout>();
-    QSizeF size;
-    layout->glyph = centredText(texts.glyphText, textFont(stickerFamilies(style.font), 39, QFont::Normal, 0), &size);
-    layout->shadow = layout->glyph.translated(0, 0.35);
+    layout->glyph.emplace(texts.glyphText, textFont(stickerFamilies(style.font), 39, QFont::Normal, 0));
+    const QSizeF size = layout->glyph->size();
     layout->glyphColor = colour;
     texts.glyphScale = std::min({1.0, 52 / std::max(size.width(), 1.0), 52 / std::max(size.height(), 1.0)});
     texts.layout = std::move(layout);
@@ -368,9 +379,8 @@ StickerTexts StickerTexts::forBot(const QString &name)
     texts.laidOutText = name;
     texts.botName = botNameText(name);
     auto layout = std::make_shared<StickerTextLayout>();
-    QSizeF size;
-    QFont font = textFont({}, 16, QFont::DemiBold, 0.4);
-    layout->name = centredText(texts.botName, font, &size);
+    layout->name.emplace(texts.botName, textFont({}, 16, QFont::DemiBold, 0.4));
+    const QSizeF size = layout->name->size();
     texts.nameScale = std::min(1.0, 56 / std::max(size.width(), 1.0));
     texts.layout = std::move(layout);
     return texts;
@@ -537,13 +547,15 @@ void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTex
         label.addRoundedRect(QRectF(QPointF(26, 43.5), QPointF(74, 60.5)), 8.5, 8.5);
         p.fillPath(label, alpha(0xFF6B7BFF, 0.32));
         p.strokePath(label, pen(foil, 1.0));
-        p.fillPath(botLabel().translated(50, 52), QColor::fromRgba(0xFFF1F7FF));
+        p.setPen(QColor::fromRgba(0xFFF1F7FF));
+        botLabel().draw(p, QPointF(50, 52));
         p.restore();
 
-        if (texts.layout) {
+        if (texts.layout && texts.layout->name) {
             p.translate(50, 72.5);
             p.scale(texts.nameScale, texts.nameScale);
-            p.fillPath(texts.layout->name, QColor::fromRgba(0xFFDCE8FF));
+            p.setPen(QColor::fromRgba(0xFFDCE8FF));
+            texts.layout->name->draw(p, QPointF(0, 0));
         }
     }
     drawPicture(painter, picture, side, tilt);
@@ -715,7 +727,8 @@ void TicketStickerItem::componentComplete()
 void TicketStickerItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     PaintedPictureItem::itemChange(change, value);
-    if (change == ItemParentHasChanged)
+    // A sticker let go of (its parent going away) keeps its name.
+    if (change == ItemParentHasChanged && value.item)
         applyAccessibility();
 }
 
@@ -726,7 +739,7 @@ void TicketStickerItem::applyAccessibility()
     QQmlContext *context = nullptr;
     for (QQuickItem *item = this; item && !context; item = item->parentItem())
         context = qmlContext(item);
-    if (!context)
+    if (!context || !context->isValid())
         return;
     QQmlProperty role(this, QStringLiteral("Accessible.role"), context);
     if (role.isValid())
