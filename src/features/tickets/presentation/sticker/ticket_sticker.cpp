@@ -637,9 +637,17 @@ void TicketStickerItem::setSigner(const TicketSigner &signer)
 {
     if (signer == m_signer)
         return;
+    const TicketSigner before = m_signer;
+    const StickerStyle style = m_style;
+    const StickerTextLayout *layout = m_texts.layout.get();
     m_signer = signer;
     resolve();
-    update();
+    // A seal repaints for what it draws: the chip for its seed and name, the
+    // sticker for its style and glyph (not for a new name beside them).
+    const bool changed = m_signer.isBot != before.isBot || m_texts.layout.get() != layout ||
+                         (m_signer.isBot ? m_signer.userId != before.userId : !(m_style == style));
+    if (changed)
+        update();
     applyAccessibility();
     emit signerChanged();
 }
