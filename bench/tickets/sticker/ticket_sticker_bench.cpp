@@ -56,6 +56,13 @@ void BM_StickerWarm(benchmark::State &state)
 }
 BENCHMARK(BM_StickerWarm)->Unit(benchmark::kMillisecond);
 
+// Untilted, as on a receipt lying flat: the picture lands on the pixels as painted.
+void BM_StickerWarmFlat(benchmark::State &state)
+{
+    paintLoop(state, [](QPainter &p) { paintStickerSeal(p, style(), texts(), kSide, {}); });
+}
+BENCHMARK(BM_StickerWarmFlat)->Unit(benchmark::kMillisecond);
+
 void BM_StickerAsPaths(benchmark::State &state)
 {
     paintLoop(state, [](QPainter &p) { paintStickerSealUncached(p, style(), texts(), kSide, kTilt); });
@@ -87,15 +94,15 @@ int main(int argc, char **argv)
     using orvane::bench::Better;
     return orvane::bench::runBenchmarks(
         argc, argv, "ticket_sticker_bench",
-        {.targets = {{"BM_StickerWarm", "", 0.3, Better::lower}},
+        {.targets = {{"BM_StickerWarm", "", 0.3, Better::lower}, {"BM_StickerWarmFlat", "", 0.3, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
              const auto ratio = [&](const char *naive, const char *fast) {
                  const double f = runs.timeOf(fast);
                  return f > 0 ? runs.timeOf(naive) / f : 0.0;
              };
              figures.lower("sticker_warm_ms", runs.timeOf("BM_StickerWarm"), "ms", 0.3);
-             figures.higher("sticker_paths_over_masks", ratio("BM_StickerAsPaths", "BM_StickerWarm"), "x");
-             figures.lower("engraving_border6_build_ms", runs.timeOf("BM_EngravingBuild"), "ms");
-             figures.higher("engraving_build_over_cached", ratio("BM_EngravingBuild", "BM_EngravingCached"), "x");
+             figures.higher("sticker_paths_over_masks", ratio("BM_StickerAsPaths", "BM_StickerWarm"), "x", 100);
+             figures.lower("engraving_border6_build_ms", runs.timeOf("BM_EngravingBuild"), "ms", 20);
+             figures.higher("engraving_build_over_cached", ratio("BM_EngravingBuild", "BM_EngravingCached"), "x", 1000);
          }});
 }

@@ -125,7 +125,9 @@ void paintGlyph(QPainter &p, const StickerTexts &texts)
 // The engraving's two strokes, the outline's foil edge and the outline itself
 // as coverage masks of one pixel size; recoloured on every paint.
 struct SealMasks {
-    QImage outline, edge, wide, thin;
+    QImage outline;
+    QImage wide; // the engraving's dark stroke
+    QImage foil; // the outline's foil edge and the engraving's foil stroke
 };
 
 QImage mask(int px, const std::function<void(QPainter &)> &draw)
@@ -173,32 +175,49 @@ const SealMasks &sealMasks(int shape, int border, int px)
     const QPainterPath &engraving = stickerEngraving(shape, border);
     SealMasks m;
     m.outline = mask(px, [&](QPainter &p) { p.fillPath(outline, Qt::black); });
-    m.edge = mask(px, [&](QPainter &p) { p.strokePath(outline, pen(Qt::black, 1.4)); });
     m.wide = mask(px, [&](QPainter &p) { p.strokePath(engraving, pen(Qt::black, 1.0)); });
-    m.thin = mask(px, [&](QPainter &p) { p.strokePath(engraving, pen(Qt::black, 0.5)); });
+    m.foil = mask(px, [&](QPainter &p) {
+        p.strokePath(outline, pen(Qt::black, 1.4));
+        p.strokePath(engraving, pen(Qt::black, 0.5));
+    });
     return cache.emplace(key, std::move(m)).first->second;
 }
 
 // A scratch picture of one size, kept between paints (a paint that still
 // holds the last one makes the next detach, so nothing drawn is lost).
-QImage &scratch(int slot, int px)
+QImage &scratch(int slot, int px, bool clear)
 {
     static QImage images[2];
     QImage &image = images[slot];
     if (image.width() != px || image.height() != px)
         image = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    if (clear)
+        image.fill(Qt::transparent);
     return image;
 }
 
-// Fills the box with brush through a mask, over what target already holds.
-void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &brush)
+// The raster engine hands a fill or blend of 96 rows or more to its thread
+// pool in pieces; for a picture this small waking the pool costs more than
+// the work. Pictures are painted in bands of fewer rows instead.
+constexpr int kBandRows = 88;
+
+template <typename Paint> void forEachBand(int rows, Paint paint)
+{
+    for (int top = 0; top < rows; top += kBandRows)
+        paint(QRect(0, top, rows, std::min(kBandRows, rows - top)));
+}
+
+// Fills the box with brush through a mask, over what target already holds
+// (within the band).
+void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &brush, const QRect &band)
 {
     const int px = maskImage.width();
-    QImage &layer = scratch(1, px);
+    QImage &layer = scratch(1, px, false);
     {
         QPainter p(&layer);
+        p.setClipRect(band);
         p.scale(px / 100.0, px / 100.0);
+        p.setCompositionMode(QPainter::CompositionMode_Source); // every pixel anew
         p.fillRect(QRectF(0, 0, 100, 100), brush);
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -223,11 +242,25 @@ int devicePixels(const QPainter &painter, double side)
 // turned by the tilt.
 void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF tilt)
 {
-    painter.save();
     const double s = side / picture.width();
-    painter.setTransform(QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(0, 0, picture);
+    const QTransform world = QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform();
+    const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform toDevice = world * QTransform::fromScale(dpr, dpr);
+    painter.save();
+    // The device rows it covers, in bands (clip rectangles are given in the
+    // device's logical pixels once the world transform is reset).
+    const QRect rows = toDevice.mapRect(QRectF(picture.rect())).toAlignedRect();
+    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        painter.resetTransform();
+        const QRectF band(rows.left() / dpr, top / dpr, rows.width() / dpr,
+                          std::min(kBandRows, rows.bottom() + 1 - top) / dpr);
+        painter.setClipRect(band, Qt::IntersectClip);
+        painter.setTransform(world);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(0, 0, picture);
+        painter.restore();
+        painter.save();
+    }
     painter.restore();
 }
 
@@ -432,23 +465,28 @@ void paintStickerSeal(QPainter &painter, const StickerStyle &style, const Sticke
     const int px = devicePixels(painter, side);
     const SealMasks &masks = sealMasks(style.shape, style.border, px);
     const SealColours colours = sealColours(style, tilt);
-    QImage &picture = scratch(0, px);
-    {
+    QImage &picture = scratch(0, px, false);
+    forEachBand(px, [&](const QRect &band) {
         QPainter p(&picture);
+        p.setClipRect(band);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         p.scale(px / 100.0, px / 100.0);
         const QRectF box(0, 0, 100, 100);
+        p.setCompositionMode(QPainter::CompositionMode_Source); // the ground covers the box
         p.fillRect(box, colours.ground);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.fillRect(box, colours.sheen);
-        paintThroughMask(p, masks.edge, colours.foil);
-        paintThroughMask(p, masks.wide, colours.engraving);
-        paintThroughMask(p, masks.thin, colours.foil);
+        // The dark stroke under both foil lines: the outline's foil edge
+        // shares one mask with the engraving's (they meet nowhere but on a
+        // feather's tip), so it lands after the dark stroke, not before.
+        paintThroughMask(p, masks.wide, colours.engraving, band);
+        paintThroughMask(p, masks.foil, colours.foil, band);
         paintGlyph(p, texts);
         // Everything is cut to the outline.
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, masks.outline);
-    }
+    });
     drawPicture(painter, picture, side, tilt);
 }
 
@@ -467,8 +505,8 @@ void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, cons
     painter.fillPath(outline, colours.ground);
     painter.setClipPath(outline);
     painter.fillRect(QRectF(0, 0, 100, 100), colours.sheen);
-    painter.strokePath(outline, pen(colours.foil, 1.4));
     painter.strokePath(engraving, pen(colours.engraving, 1.0));
+    painter.strokePath(outline, pen(colours.foil, 1.4));
     painter.strokePath(engraving, pen(colours.foil, 0.5));
     paintGlyph(painter, texts);
     painter.restore();
@@ -482,7 +520,7 @@ void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTex
     const int seed = botSeed(userId);
     const double theta = qDegreesToRadians(double(std::abs(seed) % 40 + 25)) + 0.65 * tilt.x() + 0.42 * tilt.y();
     const QPointF d(std::cos(theta), std::sin(theta));
-    QImage &picture = scratch(0, px);
+    QImage &picture = scratch(0, px, true);
     {
         QPainter p(&picture);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
