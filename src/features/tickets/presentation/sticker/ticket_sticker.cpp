@@ -18,6 +18,7 @@
 #include <QtMath>
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -238,6 +239,64 @@ int devicePixels(const QPainter &painter, double side)
     return int(std::clamp(px, 1.0, 2048.0));
 }
 
+// The picture resampled through a projective map into device pixels: each
+// device pixel's centre taken back into the picture and sampled bilinearly
+// (premultiplied; outside the picture is transparent).
+void resampleProjected(const QImage &picture, const QTransform &toDevice, const QRect &area, QImage &out)
+{
+    const QTransform back = toDevice.inverted();
+    const int w = picture.width(), h = picture.height();
+    // A transparent frame of one pixel round the picture keeps the four taps
+    // free of bounds checks.
+    static QImage framed;
+    if (framed.width() != w + 2 || framed.height() != h + 2)
+        framed = QImage(w + 2, h + 2, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(framed.scanLine(y + 1) + 4, picture.constScanLine(y), size_t(w) * 4);
+    const auto *src = reinterpret_cast<const quint32 *>(framed.constBits());
+    const qsizetype stride = framed.bytesPerLine() / 4;
+    // In the framed picture: + 1 for the frame, − 0.5 to the taps' centres.
+    const auto sourceAt = [&back](double x, double y) {
+        const double W = back.m13() * x + back.m23() * y + back.m33();
+        return QPointF((back.m11() * x + back.m21() * y + back.m31()) / W + 0.5,
+                       (back.m12() * x + back.m22() * y + back.m32()) / W + 0.5);
+    };
+    // Exact every 16 pixels and linear between: the perspective of a tilted
+    // sticker bends a row by far less than a hundredth of a pixel over that.
+    constexpr int kRun = 16;
+    const qint64 limitU = qint64(w + 1) << 16, limitV = qint64(h + 1) << 16;
+    for (int row = 0; row < area.height(); ++row) {
+        auto *line = reinterpret_cast<quint32 *>(out.scanLine(row));
+        const double dy = area.top() + row + 0.5;
+        QPointF from = sourceAt(area.left() + 0.5, dy);
+        for (int col = 0; col < area.width(); col += kRun) {
+            const int n = std::min(kRun, area.width() - col);
+            const QPointF to = sourceAt(area.left() + col + n + 0.5, dy);
+            qint64 u = qint64(std::llround(from.x() * 65536)), v = qint64(std::llround(from.y() * 65536));
+            const qint64 du = qint64(std::llround((to.x() - from.x()) * 65536 / n));
+            const qint64 dv = qint64(std::llround((to.y() - from.y()) * 65536 / n));
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
+                    line[col + i] = 0;
+                    continue;
+                }
+                const quint32 fx = quint32(u >> 8) & 0xFF, fy = quint32(v >> 8) & 0xFF;
+                const quint32 *p = src + (v >> 16) * stride + (u >> 16);
+                const quint32 a = p[0], b = p[1], c = p[stride], d = p[stride + 1];
+                // Two channels at a time.
+                const auto mix = [](quint32 p0, quint32 p1, quint32 t) {
+                    const quint32 rb = ((p0 & 0xFF00FF) * (256 - t) + (p1 & 0xFF00FF) * t) >> 8;
+                    const quint32 ag = ((p0 >> 8) & 0xFF00FF) * (256 - t) + ((p1 >> 8) & 0xFF00FF) * t;
+                    return (rb & 0xFF00FF) | (ag & 0xFF00FF00);
+                };
+                line[col + i] = mix(mix(a, b, fx), mix(c, d, fx), fy);
+            }
+            from = to;
+        }
+    }
+}
+
 // Draws a px × px picture of the 100-unit box into the side × side square,
 // turned by the tilt.
 void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF tilt)
@@ -247,6 +306,27 @@ void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF 
     const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = world * QTransform::fromScale(dpr, dpr);
     painter.save();
+    if (toDevice.type() == QTransform::TxProject) {
+        // Resampled here (the raster engine's perspective path costs more
+        // than the rest of the sticker), then laid on the device's pixels.
+        const QRect area =
+            toDevice.mapRect(QRectF(picture.rect())).toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
+        static QImage out;
+        if (out.size() != area.size())
+            out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!area.isEmpty()) {
+            resampleProjected(picture, toDevice, area, out);
+            out.setDevicePixelRatio(dpr);
+            painter.resetTransform();
+            for (int top = 0; top < area.height(); top += kBandRows) {
+                const int rows = std::min(kBandRows, area.height() - top);
+                painter.drawImage(QRectF(area.left() / dpr, (area.top() + top) / dpr, area.width() / dpr, rows / dpr),
+                                  out, QRectF(0, top, area.width(), rows));
+            }
+        }
+        painter.restore();
+        return;
+    }
     // The device rows it covers, in bands (clip rectangles are given in the
     // device's logical pixels once the world transform is reset).
     const QRect rows = toDevice.mapRect(QRectF(picture.rect())).toAlignedRect();
@@ -441,6 +521,9 @@ QTransform stickerTiltTransform(double side, QPointF tilt)
 {
     if (tilt.isNull())
         return {};
+    // The light follows any tilt; the turn stays within the nominal range,
+    // where the plane never turns edge-on.
+    tilt = QPointF(std::clamp(tilt.x(), -1.0, 1.0), std::clamp(tilt.y(), -1.0, 1.0));
     QMatrix4x4 perspective;
     perspective(3, 2) = 0.0012f;
     QMatrix4x4 m;
