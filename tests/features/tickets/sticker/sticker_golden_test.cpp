@@ -102,5 +102,34 @@ TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
                               QStringLiteral("sticker_bots_defaults"), 24, 0.004));
 }
 
+// A receipt's strip as the paper stamps it: five signers (a bot among
+// them) with the badge, and everyone in two rows, mid-landing and at rest.
+TEST(StickerGoldenTest, TheStripOfFiveSigners)
+{
+    QList<TicketSigner> signers;
+    const QStringList names{QStringLiteral("林晓"), QStringLiteral("Amy"), QStringLiteral("周"), QStringLiteral("助手"),
+                            QStringLiteral("陈一")};
+    for (int i = 0; i < names.size(); ++i) {
+        TicketSigner s = person(QStringLiteral("strip-%1").arg(i), names.at(i));
+        s.isBot = i == 3;
+        signers << s;
+    }
+    std::vector<QImage> cells;
+    for (bool showAll : {false, true}) {
+        for (double progress : {0.55, 1.0}) {
+            const StickerStripLayout layout = stickerStripLayout(int(signers.size()), showAll, progress);
+            const QSizeF size(layout.natural.width() * layout.k + 12, layout.natural.height() * layout.k + 12);
+            cells.push_back(paintImage(
+                size, 2,
+                [&](QPainter &p) {
+                    p.translate(6, 6);
+                    paintStickerStrip(p, signers, progress, QPointF(0.3, 0.2), showAll);
+                },
+                QColor(0xF3, 0xEC, 0xDD)));
+        }
+    }
+    EXPECT_TRUE(matchesGolden(contactSheet(cells, 2, {}, Qt::white), QStringLiteral("sticker_strip"), 24, 0.004));
+}
+
 } // namespace
 } // namespace orvane::tickets

@@ -109,12 +109,23 @@ TEST(StickerSealTest, TheMaskedSealMatchesThePathsItStandsFor)
     // Untilted, the picture lands on the device pixels as painted; tilted it
     // is resampled, which softens its hairlines a little.
     const auto tolerance = [](QPointF tilt) { return tilt.isNull() ? 24 : 64; };
+    const auto edgeAllowance = [](QPointF tilt) { return tilt.isNull() ? 0 : 60; };
     for (const auto &map : maps) {
         const StickerStyle style = StickerStyle::read(map, {});
         const StickerTexts texts = StickerTexts::forPerson(style);
-        for (QPointF tilt : {QPointF(), QPointF(0.7, -0.4)}) {
+        // As a receipt's strip paints them too: at DPR 3, turned on the paper.
+        const struct {
+            QPointF tilt;
+            qreal dpr;
+            double turn;
+        } views[] = {{{}, 2, 0}, {{0.7, -0.4}, 2, 0}, {{-0.5, 0.9}, 3, 6}};
+        for (const auto &view : views) {
+            const QPointF tilt = view.tilt;
             const auto image = [&](bool masked) {
-                return paintImage(QSizeF(60, 60), 2, [&](QPainter &p) {
+                return paintImage(QSizeF(60, 60), view.dpr, [&](QPainter &p) {
+                    p.translate(30, 30);
+                    p.rotate(view.turn);
+                    p.translate(-30, -30);
                     if (masked)
                         paintStickerSeal(p, style, texts, 60, tilt);
                     else
@@ -137,8 +148,8 @@ TEST(StickerSealTest, TheMaskedSealMatchesThePathsItStandsFor)
                                            std::abs(qBlue(a) - qBlue(b))}) > tolerance(tilt);
                 }
             }
-            EXPECT_GT(inside, 60 * 60) << "most of the box is inside every outline";
-            EXPECT_LE(outlineMismatch, tilt.isNull() ? 0 : 40) << "the same outline";
+            EXPECT_GT(inside, 60 * 60 * view.dpr * view.dpr / 4) << "most of the box is inside every outline";
+            EXPECT_LE(outlineMismatch, edgeAllowance(tilt)) << "the same outline";
             EXPECT_LT(double(differing) / inside, 0.01) << boost::json::serialize(map) << " tilt " << tilt.x();
         }
     }
