@@ -4,6 +4,7 @@
 #include "features/tickets/presentation/outlines/sticker_outlines.h"
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
 #include "shared/design/render/render_harness.h"
+#include "support/software_window.h"
 
 #include <QPainter>
 #include <QQmlComponent>
@@ -372,6 +373,33 @@ TEST(StickerStripTest, TheItemPlacesItsChildrenByTransformsAlone)
     strip.setTilt(QPointF(0.3, 0.1));
     for (const TicketStickerItem *sticker : strip.stickerItems())
         EXPECT_EQ(sticker->tilt(), QPointF(0.3, 0.1));
+}
+
+// On screen (the software renderer): nothing before the stamps land, the
+// stickers and the badge once they have, drawn by the children's pictures.
+TEST(StickerStripTest, TheItemShowsTheStampsOnceTheyLand)
+{
+    auto window = test::showSoftwareWindow(QSize(200, 120));
+    TicketStickerStripItem strip(window->contentItem());
+    strip.setPosition(QPointF(20, 20));
+    QList<TicketSigner> signers;
+    for (int i = 0; i < 5; ++i)
+        signers << signerOf(QStringLiteral("w%1").arg(i), QStringLiteral("名%1").arg(i));
+    strip.setSigners(signers);
+    strip.setSize(QSizeF(strip.implicitWidth(), strip.implicitHeight()));
+    const auto inked = [&] {
+        const QImage shot = window->grabWindow();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixel(x, y) != qRgb(255, 255, 255);
+        return count;
+    };
+    EXPECT_EQ(inked(), 0) << "progress 0 shows nothing";
+    strip.setProgress(1);
+    const int shown = inked();
+    EXPECT_GT(shown, 3 * 30 * 30) << "three stickers of 43 px and the badge";
+    EXPECT_EQ(strip.stickerItems().at(0)->pictureSize(), QSize(60, 60)) << "each sticker is its own picture";
 }
 
 } // namespace
