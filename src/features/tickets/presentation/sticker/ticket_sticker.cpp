@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace orvane::tickets {
@@ -154,24 +155,34 @@ QPen pen(const QBrush &brush, double width)
     return pen;
 }
 
-std::map<std::tuple<int, int, int>, SealMasks> &maskCache()
+// Painting happens on the user-interface thread or, inside a scene graph
+// sync, on a render thread while that one waits; the lock keeps the map
+// whole should two windows' syncs ever meet. Entries are shared, so a full
+// cache can start afresh under a paint that still holds one.
+struct MaskCache {
+    std::mutex lock;
+    std::map<std::tuple<int, int, int>, std::shared_ptr<const SealMasks>> entries;
+};
+
+MaskCache &maskCache()
 {
-    static std::map<std::tuple<int, int, int>, SealMasks> cache;
+    static MaskCache cache;
     return cache;
 }
 
-const SealMasks &sealMasks(int shape, int border, int px)
+std::shared_ptr<const SealMasks> sealMasks(int shape, int border, int px)
 {
     // Pixel sizes follow the sizes stickers are shown at: few in practice,
     // but a sticker being resized would leave one entry per size it passed.
-    auto &cache = maskCache();
+    MaskCache &cache = maskCache();
+    const std::lock_guard guard(cache.lock);
     constexpr size_t kMaxEntries = 512;
     const auto key = std::make_tuple(shape, border, px);
-    auto it = cache.find(key);
-    if (it != cache.end())
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end())
         return it->second;
-    if (cache.size() >= kMaxEntries)
-        cache.clear();
+    if (cache.entries.size() >= kMaxEntries)
+        cache.entries.clear();
     const QPainterPath &outline = stickerOutline(shape);
     const QPainterPath &engraving = stickerEngraving(shape, border);
     SealMasks m;
@@ -181,19 +192,29 @@ const SealMasks &sealMasks(int shape, int border, int px)
         p.strokePath(outline, pen(Qt::black, 1.4));
         p.strokePath(engraving, pen(Qt::black, 0.5));
     });
-    return cache.emplace(key, std::move(m)).first->second;
+    return cache.entries.emplace(key, std::make_shared<const SealMasks>(std::move(m))).first->second;
 }
 
-// A scratch picture of one size, kept between paints (a paint that still
-// holds the last one makes the next detach, so nothing drawn is lost).
-QImage &scratch(int slot, int px, bool clear)
+// Scratch pictures of one size, kept between paints (a paint that still
+// holds the last one makes the next detach, so nothing drawn is lost): the
+// layer a mask is filled through, and the sticker's picture, px × px inside
+// a transparent frame of one pixel that keeps the resampler's taps free of
+// bounds checks (only the inside is ever painted).
+QImage &layerScratch(int px)
 {
-    static QImage images[2];
-    QImage &image = images[slot];
+    thread_local QImage image;
     if (image.width() != px || image.height() != px)
         image = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
-    if (clear)
+    return image;
+}
+
+QImage &framedScratch(int px)
+{
+    thread_local QImage image;
+    if (image.width() != px + 2 || image.height() != px + 2) {
+        image = QImage(px + 2, px + 2, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+    }
     return image;
 }
 
@@ -213,7 +234,7 @@ template <typename Paint> void forEachBand(int rows, Paint paint)
 void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &brush, const QRect &band)
 {
     const int px = maskImage.width();
-    QImage &layer = scratch(1, px, false);
+    QImage &layer = layerScratch(px);
     {
         QPainter p(&layer);
         p.setClipRect(band);
@@ -226,7 +247,7 @@ void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &b
     }
     target.save();
     target.resetTransform();
-    target.drawImage(0, 0, layer);
+    target.drawImage(1, 1, layer); // inside the frame
     target.restore();
 }
 
@@ -242,18 +263,10 @@ int devicePixels(const QPainter &painter, double side)
 // The picture resampled through a projective map into device pixels: each
 // device pixel's centre taken back into the picture and sampled bilinearly
 // (premultiplied; outside the picture is transparent).
-void resampleProjected(const QImage &picture, const QTransform &toDevice, const QRect &area, QImage &out)
+void resampleProjected(const QImage &framed, const QTransform &toDevice, const QRect &area, QImage &out)
 {
     const QTransform back = toDevice.inverted();
-    const int w = picture.width(), h = picture.height();
-    // A transparent frame of one pixel round the picture keeps the four taps
-    // free of bounds checks.
-    static QImage framed;
-    if (framed.width() != w + 2 || framed.height() != h + 2)
-        framed = QImage(w + 2, h + 2, QImage::Format_ARGB32_Premultiplied);
-    framed.fill(Qt::transparent);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(framed.scanLine(y + 1) + 4, picture.constScanLine(y), size_t(w) * 4);
+    const int w = framed.width() - 2, h = framed.height() - 2;
     const auto *src = reinterpret_cast<const quint32 *>(framed.constBits());
     const qsizetype stride = framed.bytesPerLine() / 4;
     // In the framed picture: + 1 for the frame, − 0.5 to the taps' centres.
@@ -297,11 +310,13 @@ void resampleProjected(const QImage &picture, const QTransform &toDevice, const 
     }
 }
 
-// Draws a px × px picture of the 100-unit box into the side × side square,
-// turned by the tilt.
-void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF tilt)
+// Draws the framed px × px picture of the 100-unit box into the side × side
+// square, turned by the tilt.
+void drawPicture(QPainter &painter, const QImage &framed, double side, QPointF tilt)
 {
-    const double s = side / picture.width();
+    const int px = framed.width() - 2;
+    const QRectF inside(0, 0, px, px);
+    const double s = side / px;
     const QTransform world = QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform();
     const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = world * QTransform::fromScale(dpr, dpr);
@@ -309,13 +324,12 @@ void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF 
     if (toDevice.type() == QTransform::TxProject) {
         // Resampled here (the raster engine's perspective path costs more
         // than the rest of the sticker), then laid on the device's pixels.
-        const QRect area =
-            toDevice.mapRect(QRectF(picture.rect())).toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
-        static QImage out;
+        const QRect area = toDevice.mapRect(inside).toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
+        thread_local QImage out;
         if (out.size() != area.size())
             out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         if (!area.isEmpty()) {
-            resampleProjected(picture, toDevice, area, out);
+            resampleProjected(framed, toDevice, area, out);
             out.setDevicePixelRatio(dpr);
             painter.resetTransform();
             for (int top = 0; top < area.height(); top += kBandRows) {
@@ -329,7 +343,7 @@ void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF 
     }
     // The device rows it covers, in bands (clip rectangles are given in the
     // device's logical pixels once the world transform is reset).
-    const QRect rows = toDevice.mapRect(QRectF(picture.rect())).toAlignedRect();
+    const QRect rows = toDevice.mapRect(inside).toAlignedRect();
     for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
         painter.resetTransform();
         const QRectF band(rows.left() / dpr, top / dpr, rows.width() / dpr,
@@ -337,7 +351,7 @@ void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF 
         painter.setClipRect(band, Qt::IntersectClip);
         painter.setTransform(world);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(0, 0, picture);
+        painter.drawImage(inside, framed, inside.translated(1, 1));
         painter.restore();
         painter.save();
     }
@@ -388,10 +402,10 @@ QFont textFont(const QStringList &families, int pixelSize, QFont::Weight weight,
 
 const SealText &botLabel()
 {
-    static const SealText label(QStringLiteral("BOT"),
-                                textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
-                                          QStringLiteral("monospace"), QStringLiteral("sans-serif")},
-                                         13, QFont::Bold, 1.5));
+    thread_local const SealText label(QStringLiteral("BOT"),
+                                      textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
+                                                QStringLiteral("monospace"), QStringLiteral("sans-serif")},
+                                               13, QFont::Bold, 1.5));
     return label;
 }
 
@@ -537,7 +551,9 @@ QTransform stickerTiltTransform(double side, QPointF tilt)
 
 int stickerMaskCacheSize()
 {
-    return int(maskCache().size());
+    MaskCache &cache = maskCache();
+    const std::lock_guard guard(cache.lock);
+    return int(cache.entries.size());
 }
 
 void paintStickerSeal(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
@@ -546,13 +562,15 @@ void paintStickerSeal(QPainter &painter, const StickerStyle &style, const Sticke
     if (side <= 0)
         return;
     const int px = devicePixels(painter, side);
-    const SealMasks &masks = sealMasks(style.shape, style.border, px);
+    const std::shared_ptr<const SealMasks> kept = sealMasks(style.shape, style.border, px);
+    const SealMasks &masks = *kept;
     const SealColours colours = sealColours(style, tilt);
-    QImage &picture = scratch(0, px, false);
+    QImage &picture = framedScratch(px);
     forEachBand(px, [&](const QRect &band) {
         QPainter p(&picture);
-        p.setClipRect(band);
+        p.setClipRect(band.translated(1, 1));
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.translate(1, 1);
         p.scale(px / 100.0, px / 100.0);
         const QRectF box(0, 0, 100, 100);
         p.setCompositionMode(QPainter::CompositionMode_Source); // the ground covers the box
@@ -568,7 +586,7 @@ void paintStickerSeal(QPainter &painter, const StickerStyle &style, const Sticke
         // Everything is cut to the outline.
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, masks.outline);
+        p.drawImage(1, 1, masks.outline);
     });
     drawPicture(painter, picture, side, tilt);
 }
@@ -603,10 +621,13 @@ void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTex
     const int seed = botSeed(userId);
     const double theta = qDegreesToRadians(double(std::abs(seed) % 40 + 25)) + 0.65 * tilt.x() + 0.42 * tilt.y();
     const QPointF d(std::cos(theta), std::sin(theta));
-    QImage &picture = scratch(0, px, true);
+    QImage &picture = framedScratch(px);
+    picture.fill(Qt::transparent);
     {
         QPainter p(&picture);
+        p.setClipRect(QRect(1, 1, px, px));
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.translate(1, 1);
         p.scale(px / 100.0, px / 100.0);
         p.setPen(Qt::NoPen);
 
