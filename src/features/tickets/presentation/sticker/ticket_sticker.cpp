@@ -219,7 +219,7 @@ QImage &framedScratch(int px)
 }
 
 // The raster engine hands a fill or blend of 96 rows or more to its thread
-// pool in pieces; for a picture this small waking the pool costs more than
+// pool in slices; for a picture this small waking the pool costs more than
 // the work. Pictures are painted in bands of fewer rows instead.
 constexpr int kBandRows = 88;
 
