@@ -6,8 +6,9 @@
 #
 #   bash tools/make-ticket-sfx.sh [output folder]
 set -euo pipefail
+# A folder given on the command line is taken from where the script was run.
+out=$(realpath -m "${1:-$(dirname "$0")/../assets/sfx/ticket}")
 cd "$(dirname "$0")/.."
-out=${1:-assets/sfx/ticket}
 mkdir -p "$out"
 command -v sox >/dev/null || { echo "sox is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 

@@ -63,8 +63,6 @@ struct TicketFeedback::Copy {
     std::optional<QString> path;
 };
 
-TicketFeedback::TicketFeedback(MediaBridge *bridge) : m_bridge(bridge) {}
-
 TicketFeedback::TicketFeedback(std::shared_ptr<MediaBridge> bridge) : m_keep(std::move(bridge)), m_bridge(m_keep.get())
 {}
 

@@ -95,7 +95,6 @@ signals:
 // so that the native player can open them.
 class TicketFeedback {
 public:
-    explicit TicketFeedback(MediaBridge *bridge);
     // Keeps the bridge alive for as long as this feedback or one of its sounds runs.
     explicit TicketFeedback(std::shared_ptr<MediaBridge> bridge);
     ~TicketFeedback();

@@ -141,8 +141,10 @@ TicketData TicketData::fromListItem(const TaskListItem &item)
 {
     const Instant at = item.completedAt.value_or(item.updatedAt);
     const TaskCounts &c = item.counts;
-    const qint64 confirmed = c.preconditionsConfirmed + c.actionsConfirmed + (c.finalConfirmed ? 1 : 0);
-    const qint64 total = c.preconditionsTotal + c.actionsTotal + 1;
+    // Counts come from the service: each is held to 0..1e9, so the sums cannot overflow.
+    const auto count = [](qint64 n) { return std::clamp<qint64>(n, 0, 1'000'000'000); };
+    const qint64 confirmed = count(c.preconditionsConfirmed) + count(c.actionsConfirmed) + (c.finalConfirmed ? 1 : 0);
+    const qint64 total = count(c.preconditionsTotal) + count(c.actionsTotal) + 1;
 
     TicketData t;
     t.id = item.id;

@@ -6,6 +6,7 @@
 #include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <boost/json.hpp>
 
@@ -262,6 +263,16 @@ TEST(TicketFromListItem, IsAReceiptOfCountsWithTheDescriptionAsNote)
         {QStringLiteral("状态"), QStringLiteral("进行中")},
     };
     EXPECT_EQ(t.meta, meta);
+}
+
+TEST(TicketFromListItem, CountsFromTheServiceCannotOverflowTheCell)
+{
+    TaskListItem row;
+    row.id = QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100");
+    row.counts = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(),
+                  std::numeric_limits<qint64>::max(), -5, true};
+    const TicketData t = TicketData::fromListItem(row);
+    EXPECT_EQ(t.meta.at(2).second, QStringLiteral("1000000001/2000000001 已确认"));
 }
 
 TEST(TicketCode, EncodesAndMatchesOnlyTheExactPayload)

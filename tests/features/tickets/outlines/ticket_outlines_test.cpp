@@ -216,6 +216,13 @@ TEST(TicketStubPainter, ThirteenDotsRunDownTheColumnAt204)
     }
     EXPECT_EQ(dots, 13);
     EXPECT_TRUE(near(pixelAt(image, {150, 42}), skin.paper));
+
+    // The column sits at the rounded width less 96: at 300.4 a dot centred
+    // at 204 covers x = 203.3 wholly, one at 204.4 only in part.
+    const QImage wider = paintImage(QSizeF(301, 84), 4, [&](QPainter &p) {
+                             paintStub(p, skin, 300.4);
+                         }).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(near(pixelAt(wider, {203.3, 11}), skin.perforation));
 }
 
 TEST(TicketCrest, HalfTheBoxDrawsTheSameCrestAtHalfTheSize)

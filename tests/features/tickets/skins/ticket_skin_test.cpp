@@ -1,4 +1,5 @@
 #include "features/tickets/presentation/skins/ticket_skin.h"
+#include "shared/design/text_style.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -186,10 +187,12 @@ TEST(TicketSkinTable, FamiliesAndFallbacksAreTheEra_sForBothBrightnesses)
             EXPECT_EQ(s.fontFallback, type.fallback);
             // The resolved list keeps every named face in its order.
             QStringList named = s.families();
-            named.removeIf([&](const QString &f) { return f != type.family && !type.fallback.contains(f); });
+            // Without a family of its own the skin starts from the platform's face.
+            const QString first = type.family.value_or(TextStyle::defaultFamilies().first());
             QStringList expected = type.fallback;
-            if (type.family)
-                expected.prepend(*type.family);
+            expected.removeAll(first);
+            expected.prepend(first);
+            named.removeIf([&](const QString &f) { return f != first && !expected.contains(f); });
             EXPECT_EQ(named, expected);
         }
     }
@@ -262,12 +265,17 @@ TEST(TicketSkinText, EveryEra_sDigitsShareOneAdvanceAtEveryWeight)
     }
 }
 
-TEST(TicketSkinText, TheModernSkinsNameNoFamilyAndUseTheFallbacks)
+TEST(TicketSkinText, TheModernSkinsStartFromThePlatformFaceThenTheFallbacks)
 {
     for (const bool dark : {false, true}) {
         const TicketSkin &s = TicketSkin::of(TicketEra::modern, dark);
         EXPECT_FALSE(s.fontFamily.has_value());
-        EXPECT_EQ(s.families().first(), s.fontFallback.first());
+        const QStringList families = s.families();
+        EXPECT_EQ(families.first(), TextStyle::defaultFamilies().first());
+        for (const QString &fallback : s.fontFallback)
+            EXPECT_TRUE(families.contains(fallback)) << fallback.toStdString();
+        // Colour emoji come last, as in every other text of the client.
+        EXPECT_EQ(families.last(), TextStyle::emojiFamily());
     }
 }
 

@@ -98,8 +98,11 @@ TEST_F(TicketStyleTest, StoresOnlyRealChangesInTheirStoredForm)
 
     // The same era again touches neither the state nor the file.
     storePrefs(R"({"marker":1})");
+    int announced = 0;
+    QObject::connect(&c, &TicketStyleController::settingsChanged, [&] { ++announced; });
     c.change({.era = TicketEra::future});
     EXPECT_EQ(onDisk(), QByteArray(R"({"marker":1})"));
+    EXPECT_EQ(announced, 0);
 
     c.change({.enabled = true, .sound = false});
     EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object().value("ticketStyle").toObject(),

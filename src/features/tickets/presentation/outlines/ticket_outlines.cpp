@@ -29,11 +29,17 @@ constexpr double kNotchRadius = 7;
 constexpr double kShadowStrength = 0.28;
 
 // A length rounded to the whole pixel the caches key on; nonsense is 0.
-int roundedLength(double length)
+// A length as drawn: not finite or not positive is 0, and at most 1e6.
+double drawnLength(double length)
 {
     if (!std::isfinite(length) || length <= 0)
         return 0;
-    return int(std::lround(std::min(length, 1.0e6)));
+    return std::min(length, 1.0e6);
+}
+
+int roundedLength(double length)
+{
+    return int(std::lround(drawnLength(length)));
 }
 
 void zigTop(QPainterPath &path, double tooth, double depth)
@@ -302,6 +308,7 @@ void paintStub(QPainter &painter, const TicketSkin &skin, double width)
 
 void paintPerforation(QPainter &painter, const TicketSkin &skin, double width)
 {
+    width = drawnLength(width);
     const QColor colour = QColor::fromRgba(skin.perforation);
     switch (skin.era) {
     case TicketEra::medieval:
@@ -348,7 +355,8 @@ QPainterPath slotOutline(TicketEra era, const QSizeF &box)
 void paintDashedOutline(QPainter &painter, const TicketSkin &skin, const QSizeF &box)
 {
     static constexpr std::array<double, 2> dashes{4, 4};
-    const QPainterPath dashed = canvas::dashPath(slotOutline(skin.era, box), dashes);
+    const QSizeF drawn(drawnLength(box.width()), drawnLength(box.height()));
+    const QPainterPath dashed = canvas::dashPath(slotOutline(skin.era, drawn), dashes);
     painter.strokePath(dashed, outlinePen(QColor::fromRgba(skin.perforation), 1.5));
 }
 

@@ -211,7 +211,12 @@ QStringList resolveFamilies(TicketEra era)
     QStringList families;
     if (frame.fontFamily)
         families << *frame.fontFamily;
-    families << frame.fontFallback;
+    else
+        families << TextStyle::defaultFamilies().first(); // the platform's default face
+    for (const QString &fallback : frame.fontFallback) {
+        if (!families.contains(fallback))
+            families << fallback;
+    }
     qsizetype first = -1;
     for (qsizetype i = 0; i < families.size(); ++i) {
         if (QFontDatabase::hasFamily(families[i])) {
@@ -219,14 +224,16 @@ QStringList resolveFamilies(TicketEra era)
             break;
         }
     }
-    if (first >= 0 && hasTabularDigits(families[first]))
-        return families;
-    for (const QString &candidate : tabularCandidates(era)) {
-        if (QFontDatabase::hasFamily(candidate) && hasTabularDigits(candidate)) {
-            families.insert(first >= 0 ? first : families.size(), candidate);
-            break;
+    if (first < 0 || !hasTabularDigits(families[first])) {
+        for (const QString &candidate : tabularCandidates(era)) {
+            if (QFontDatabase::hasFamily(candidate) && hasTabularDigits(candidate)) {
+                families.insert(first >= 0 ? first : families.size(), candidate);
+                break;
+            }
         }
     }
+    // Emoji in titles come from the colour face, as everywhere else.
+    families << TextStyle::emojiFamily();
     return families;
 }
 
