@@ -194,6 +194,13 @@ TEST(StickerStyleTest, EachValueIsCheckedWhereItEnters)
     EXPECT_EQ(read(with("font", "script")).font, StickerFont::script);
     EXPECT_EQ(read(with("font", 2)).font, StickerFont::classic);
 
+    // The editor's starting map is the default the ticket draws for a broken map.
+    TicketSigner broken = fallback;
+    broken.sticker = SharedJsonObject(without("glyph"));
+    EXPECT_EQ(stickerSettings(broken), stickerSettings(fallback));
+    broken.sticker = SharedJsonObject(with("shape", 7));
+    EXPECT_EQ(stickerSettings(broken).at("shape").as_int64(), 0);
+
     // The map's helpers read the same index.
     EXPECT_EQ(stickerGround(with("background", 9)).rgba(), 0xFF40243Du);
     EXPECT_EQ(stickerGround(with("background", -7)).rgba(), 0xFF143743u);

@@ -80,9 +80,12 @@ std::optional<StickerStyle> readValid(const boost::json::object &map)
     return style;
 }
 
+// The signer's own map when it holds every required key in its type; a
+// broken one counts as none, so that the editor starts from the default the
+// ticket shows.
 std::optional<boost::json::object> storedSticker(const TicketSigner &signer)
 {
-    if (!signer.sticker)
+    if (!signer.sticker || !readValid(*signer.sticker))
         return std::nullopt;
     return *signer.sticker;
 }

@@ -1,4 +1,7 @@
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
+#include "shared/design/text_style.h"
+#include <QGlyphRun>
+#include <QRawFont>
 
 #include "features/tickets/presentation/outlines/sticker_outlines.h"
 #include "shared/design/motion/curves.h"
@@ -116,9 +119,12 @@ void paintGlyph(QPainter &p, const StickerTexts &texts)
     p.translate(50, 50);
     p.scale(texts.glyphScale, texts.glyphScale);
     // The shadow is a faint white copy just below; at 0.4 units its blur
-    // is under half a device pixel at the sizes stickers are shown.
-    p.setPen(alpha(0xFFFFFFFF, 0.22));
-    texts.layout->glyph->draw(p, QPointF(0, 0.35));
+    // is under half a device pixel at the sizes stickers are shown. A colour
+    // glyph would draw its copy in full colour, so it has none.
+    if (!texts.layout->glyph->hasColourGlyphs()) {
+        p.setPen(alpha(0xFFFFFFFF, 0.22));
+        texts.layout->glyph->draw(p, QPointF(0, 0.35));
+    }
     p.setPen(texts.layout->glyphColor);
     texts.layout->glyph->draw(p, QPointF(0, 0));
     p.restore();
@@ -270,10 +276,17 @@ void resampleProjected(const QImage &framed, const QTransform &toDevice, const Q
     const auto *src = reinterpret_cast<const quint32 *>(framed.constBits());
     const qsizetype stride = framed.bytesPerLine() / 4;
     // In the framed picture: + 1 for the frame, − 0.5 to the taps' centres.
+    // Held to ±1e6 (far outside any picture), also where the plane turns
+    // edge-on (W ≤ 0), so that the fixed-point steps below cannot overflow.
     const auto sourceAt = [&back](double x, double y) {
+        constexpr double far = 1e6;
         const double W = back.m13() * x + back.m23() * y + back.m33();
-        return QPointF((back.m11() * x + back.m21() * y + back.m31()) / W + 0.5,
-                       (back.m12() * x + back.m22() * y + back.m32()) / W + 0.5);
+        if (!(W > 1e-9))
+            return QPointF(-far, -far);
+        const double u = (back.m11() * x + back.m21() * y + back.m31()) / W + 0.5;
+        const double v = (back.m12() * x + back.m22() * y + back.m32()) / W + 0.5;
+        return QPointF(std::isfinite(u) ? std::clamp(u, -far, far) : -far,
+                       std::isfinite(v) ? std::clamp(v, -far, far) : -far);
     };
     // Exact every 16 pixels and linear between: the perspective of a tilted
     // sticker bends a row by far less than a hundredth of a pixel over that.
@@ -411,11 +424,12 @@ const SealText &botLabel()
 
 void ensureFonts()
 {
-    static const bool registered = [] {
-        registerStickerFonts();
-        return true;
-    }();
-    Q_UNUSED(registered);
+    // Registering needs the application; until there is one, try again next time.
+    static bool registered = false;
+    if (registered || !QGuiApplication::instance())
+        return;
+    registerStickerFonts();
+    registered = true;
 }
 
 } // namespace
@@ -448,6 +462,8 @@ SealText::SealText(const QString &text, const QFont &font)
         line.setPosition(QPointF(-line.naturalTextWidth() / 2, line.position().y()));
     }
     m_size = QSizeF(width, y);
+    for (const QGlyphRun &run : m_layout.glyphRuns())
+        m_colourGlyphs = m_colourGlyphs || run.rawFont().familyName() == TextStyle::emojiFamily();
 }
 
 void SealText::draw(QPainter &painter, QPointF centre) const
@@ -503,8 +519,8 @@ StickerTexts StickerTexts::forBot(const QString &name)
     ensureFonts();
     StickerTexts texts;
     texts.bot = true;
-    texts.laidOutText = name;
     texts.botName = botNameText(name);
+    texts.laidOutText = texts.botName; // what is shown: another name with the same start keeps it
     auto layout = std::make_shared<StickerTextLayout>();
     layout->name.emplace(texts.botName, textFont({}, 16, QFont::DemiBold, 0.4));
     const QSizeF size = layout->name->size();
@@ -521,7 +537,7 @@ bool StickerTexts::holdsFor(const StickerStyle &style) const
 
 bool StickerTexts::holdsForBot(const QString &name) const
 {
-    return layout && bot && laidOutText == name;
+    return layout && bot && laidOutText == botNameText(name);
 }
 
 QString stickerAccessibleName(const TicketSigner &signer)
@@ -604,7 +620,7 @@ void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, cons
     painter.setTransform(stickerTiltTransform(side, tilt) * painter.transform());
     painter.scale(side / 100, side / 100);
     painter.fillPath(outline, colours.ground);
-    painter.setClipPath(outline);
+    painter.setClipPath(outline, Qt::IntersectClip);
     painter.fillRect(QRectF(0, 0, 100, 100), colours.sheen);
     painter.strokePath(engraving, pen(colours.engraving, 1.0));
     painter.strokePath(outline, pen(colours.foil, 1.4));

@@ -25,10 +25,13 @@ public:
     QSizeF size() const { return m_size; }
     // Draws the text with its box centred on centre, in the painter's pen.
     void draw(QPainter &painter, QPointF centre) const;
+    // Some glyph comes from a colour face, which ignores the pen.
+    bool hasColourGlyphs() const { return m_colourGlyphs; }
 
 private:
     QTextLayout m_layout;
     QSizeF m_size;
+    bool m_colourGlyphs = false;
 };
 
 // The texts of a sticker as laid out: a person's glyph or a bot's name.
