@@ -70,7 +70,22 @@ bool isVisibleClass(char32_t c)
     }
 }
 
-QStringList graphemes(const QString &text)
+// A uniform draw from 0..n−1: a plain `random() % n` favours the low values
+// a little, so the draws that fall in the uneven top of the range are
+// thrown away (rare enough that nearly every user's sticker is what
+// `random() % n` gives).
+std::uint32_t uniformBelow(std::mt19937 &random, std::uint32_t n)
+{
+    const std::uint64_t range = std::uint64_t(std::mt19937::max()) + 1;
+    const std::uint64_t limit = range - range % n;
+    for (;;) {
+        const std::uint64_t r = random();
+        if (r < limit)
+            return static_cast<std::uint32_t>(r % n);
+    }
+}
+
+QStringList splitGraphemes(const QString &text)
 {
     QStringList out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -108,9 +123,8 @@ QString StickerSpec::borderName(int border)
 QColor StickerSpec::defaultGround(int background)
 {
     static const QRgb grounds[] = {0xFF211F23, 0xFF172646, 0xFF103B34, 0xFF40243D, 0xFF543024, 0xFF143743};
-    if (background < 0 || background > 5)
-        background = 0;
-    return QColor::fromRgba(grounds[background]);
+    // A stored index comes from other clients: any value names a ground.
+    return QColor::fromRgba(grounds[((background % 6) + 6) % 6]);
 }
 
 std::uint32_t StickerSpec::hashOf(const QString &text)
@@ -123,7 +137,7 @@ std::uint32_t StickerSpec::hashOf(const QString &text)
 
 QString StickerSpec::glyphFromName(const QString &name)
 {
-    const QStringList parts = graphemes(name);
+    const QStringList parts = splitGraphemes(name);
     for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
         const QList<uint> points = it->toUcs4();
         if (points.isEmpty() || !isLetterOrNumber(points.first()))
@@ -137,14 +151,19 @@ QString StickerSpec::glyphFromName(const QString &name)
     return QStringLiteral("印");
 }
 
+QStringList StickerSpec::graphemes(const QString &text)
+{
+    return splitGraphemes(text);
+}
+
 int StickerSpec::graphemeCount(const QString &text)
 {
-    return static_cast<int>(graphemes(text).size());
+    return static_cast<int>(splitGraphemes(text).size());
 }
 
 bool StickerSpec::isValidGlyph(const QString &glyph)
 {
-    const QStringList parts = graphemes(glyph);
+    const QStringList parts = splitGraphemes(glyph);
     if (parts.isEmpty() || parts.size() > 4)
         return false;
     for (const QString &part : parts) {
@@ -168,10 +187,10 @@ boost::json::object StickerSpec::generated(const QString &userId, const std::opt
     std::mt19937 random(hash);
     const auto &shapes = offeredShapes();
     boost::json::object sticker;
-    sticker["shape"] = shapes.at(static_cast<qsizetype>(random() % static_cast<std::uint32_t>(shapes.size())));
-    sticker["border"] = static_cast<int>(random() % 8u);
-    sticker["angle"] = static_cast<int>(random() % 360u);
-    sticker["background"] = static_cast<int>(random() % 6u);
+    sticker["shape"] = shapes.at(static_cast<qsizetype>(uniformBelow(random, std::uint32_t(shapes.size()))));
+    sticker["border"] = static_cast<int>(uniformBelow(random, 8));
+    sticker["angle"] = static_cast<int>(uniformBelow(random, 360));
+    sticker["background"] = static_cast<int>(uniformBelow(random, 6));
     const QString hueSource = avatarSpec && !avatarSpec->isEmpty() ? *avatarSpec : userId;
     sticker["hue"] = static_cast<int>(hashOf(hueSource) % 360u);
     sticker["glyph"] = glyphFromName(name).toStdString();
@@ -193,7 +212,7 @@ QColor StickerSpec::groundColor(const boost::json::object &sticker)
 {
     if (auto rgb = intMember(sticker, "rgb"))
         return opaque(*rgb);
-    return defaultGround(static_cast<int>(intMember(sticker, "background").value_or(0)));
+    return defaultGround(static_cast<int>(intMember(sticker, "background").value_or(0) % 6));
 }
 
 QColor StickerSpec::secondGroundColor(const boost::json::object &sticker)

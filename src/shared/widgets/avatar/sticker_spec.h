@@ -36,6 +36,8 @@ public:
     // each holding a letter, number, punctuation mark or symbol.
     static bool isValidGlyph(const QString &glyph);
     static int graphemeCount(const QString &text);
+    // The user-perceived characters of text, in order.
+    static QStringList graphemes(const QString &text);
 
     static QColor groundColor(const boost::json::object &sticker);
     static QColor secondGroundColor(const boost::json::object &sticker);

@@ -17,6 +17,9 @@ struct TicketSkin;
 const QPainterPath &ticketPath(TicketEra era, double height);
 // A stub's outline, `width` (rounded) wide and 84 tall, cached likewise.
 const QPainterPath &stubPath(TicketEra era, double width);
+// The outlines built afresh, without the caches (the caches' builders).
+QPainterPath buildPath(TicketEra era, int height);
+QPainterPath buildStubPath(TicketEra era, int width);
 // How many outlines each cache holds (tests).
 int ticketPathCacheSize();
 int stubPathCacheSize();
@@ -33,5 +36,8 @@ void paintStub(QPainter &painter, const TicketSkin &skin, double width);
 void paintPerforation(QPainter &painter, const TicketSkin &skin, double width);
 // The dashed outline of an empty stamp slot into its box.
 void paintDashedOutline(QPainter &painter, const TicketSkin &skin, const QSizeF &box);
+// The shape that outline dashes: an ellipse (medieval, industrial), a pill
+// (modern) or a rectangle (future), inset from the box.
+QPainterPath slotOutline(TicketEra era, const QSizeF &box);
 
 } // namespace orvane::tickets

@@ -1,0 +1,103 @@
+// The painted stickers held to pictures: every offered shape with every
+// engraving, and bots and defaults turned by a tilt.
+
+#include "features/tickets/presentation/sticker/ticket_sticker.h"
+#include "shared/design/render/render_harness.h"
+#include "shared/widgets/avatar/sticker_spec.h"
+
+#include <QDir>
+#include <QPainter>
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+namespace orvane::tickets {
+namespace {
+
+using test::render::contactSheet;
+using test::render::paintImage;
+
+// As the harness's matchesGolden, against the tickets' own golden folder.
+::testing::AssertionResult matchesGolden(const QImage &image, const QString &name, int tolerance, double maxFraction)
+{
+    const QString actualPath = test::render::save(image, name);
+    const QString goldenPath = QStringLiteral(TICKETS_GOLDEN_DIR "/") + name + QStringLiteral(".png");
+    if (!qEnvironmentVariableIsEmpty("ORVANE_UPDATE_GOLDEN")) {
+        QDir().mkpath(QStringLiteral(TICKETS_GOLDEN_DIR));
+        QImage plain = image;
+        plain.setDevicePixelRatio(1);
+        return plain.save(goldenPath) ? ::testing::AssertionSuccess()
+                                      : ::testing::AssertionFailure() << "could not write " << goldenPath.toStdString();
+    }
+    const QImage golden(goldenPath);
+    if (golden.isNull())
+        return ::testing::AssertionFailure() << "no golden " << goldenPath.toStdString();
+    const test::render::ImageDiff diff = test::render::compare(image, golden, tolerance);
+    if (!diff.sameSize)
+        return ::testing::AssertionFailure() << name.toStdString() << ": size differs from the golden's";
+    if (diff.fraction > maxFraction)
+        return ::testing::AssertionFailure()
+               << name.toStdString() << ": " << diff.fraction * 100 << " % of the pixels differ by more than "
+               << tolerance << "; see " << test::render::save(diff.visual, name + QStringLiteral(".diff")).toStdString()
+               << " beside " << actualPath.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+TicketSigner person(const QString &id, const QString &name, std::optional<boost::json::object> sticker = {})
+{
+    TicketSigner s;
+    s.userId = id;
+    s.name = name;
+    s.sticker = SharedJsonObject(std::move(sticker));
+    return s;
+}
+
+QImage sealImage(const TicketSigner &signer, QPointF tilt = {}, double side = 60)
+{
+    return paintImage(QSizeF(side, side), 2, [&](QPainter &p) {
+        if (signer.isBot) {
+            paintBotChipSeal(p, signer.userId, StickerTexts::forBot(signer.name), side, tilt);
+        } else {
+            const StickerStyle style = StickerStyle::of(signer);
+            paintStickerSeal(p, style, StickerTexts::forPerson(style), side, tilt);
+        }
+    });
+}
+
+TEST(StickerGoldenTest, EveryOfferedShapeWithEveryEngraving)
+{
+    std::vector<QImage> cells;
+    for (int border = 0; border < 8; ++border) {
+        for (int shape : StickerSpec::offeredShapes()) {
+            boost::json::object map{{"shape", shape}, {"border", border}, {"angle", 35},
+                                    {"hue", 200},     {"background", 1},  {"glyph", "岚"}};
+            cells.push_back(sealImage(person(QStringLiteral("u-sheet"), QStringLiteral("岚"), map)));
+        }
+    }
+    EXPECT_TRUE(matchesGolden(contactSheet(cells, 9, {}, Qt::white), QStringLiteral("sticker_sheet"), 24, 0.004));
+}
+
+TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
+{
+    TicketSigner bot = person(QStringLiteral("bot-7"), QStringLiteral("助手小岚"));
+    bot.isBot = true;
+    TicketSigner blankBot = person(QStringLiteral("bot-8"), QStringLiteral("  "));
+    blankBot.isBot = true;
+    boost::json::object gradient{{"shape", 6},          {"border", 6},         {"angle", 0},
+                                 {"hue", 30},           {"rgb", 0xF4E9D0},     {"gradientRgb", 0xC9A36B},
+                                 {"gradientAngle", 90}, {"glyph", "春夏秋冬"}, {"font", "cursive"}};
+    const std::vector<TicketSigner> signers{person(QStringLiteral("3f2a"), QStringLiteral("林晓")),
+                                            person(QStringLiteral("9c1d"), QStringLiteral("Amy")),
+                                            person(QStringLiteral("77e0"), QStringLiteral("🎉🎉")),
+                                            person(QStringLiteral("x"), QString(), gradient),
+                                            bot,
+                                            blankBot};
+    std::vector<QImage> cells;
+    for (QPointF tilt : {QPointF(0, 0), QPointF(0.8, -0.5)})
+        for (const TicketSigner &s : signers)
+            cells.push_back(sealImage(s, tilt));
+    EXPECT_TRUE(matchesGolden(contactSheet(cells, int(signers.size()), {}, Qt::white),
+                              QStringLiteral("sticker_bots_defaults"), 24, 0.004));
+}
+
+} // namespace
+} // namespace orvane::tickets
