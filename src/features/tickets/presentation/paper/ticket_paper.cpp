@@ -7,6 +7,7 @@
 #include "shared/design/canvas/blur.h"
 #include "shared/design/canvas/color_alpha.h"
 
+#include <QAccessible>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -31,7 +32,7 @@ public:
     void setBox(const QRectF &box, QPointF origin)
     {
         m_origin = origin;
-        setPosition(box.topLeft() - (parentItem() ? parentItem()->position() * 0 : QPointF()));
+        setPosition(box.topLeft());
         setSize(box.size());
         update();
     }
@@ -321,12 +322,13 @@ void paintTicketQr(QPainter &painter, const TicketSkin &skin, const QString &tas
     const QRectF modules = box.adjusted(7, 7, -7, -7);
     const QColor ink = rgba(skin.qrForeground);
     const QTransform device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxScale) {
-        // Module edges on whole device pixels, so that every module is sharp.
+    if (device.type() <= QTransform::TxScale && device.isInvertible()) {
+        // Module edges on whole device pixels, so that every module is sharp:
+        // the edges are rounded in device space and mapped back.
+        const QTransform back = device.inverted();
         const QRectF d = device.mapRect(modules);
-        const auto edgeX = [&](int i) { return std::round(d.left() + d.width() * i / n); };
-        const auto edgeY = [&](int i) { return std::round(d.top() + d.height() * i / n); };
-        painter.setWorldTransform(QTransform());
+        const auto edgeX = [&](int i) { return back.map(QPointF(std::round(d.left() + d.width() * i / n), 0)).x(); };
+        const auto edgeY = [&](int i) { return back.map(QPointF(0, std::round(d.top() + d.height() * i / n))).y(); };
         painter.setRenderHint(QPainter::Antialiasing, false);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
@@ -811,10 +813,29 @@ QQuickItem *TicketCardItem::stampLayer() const
 
 // The stub item.
 
-TicketStubItem::TicketStubItem(QQuickItem *parent) : PaintedPictureItem(parent)
+TicketStubItem::TicketStubItem(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
     setImplicitHeight(stubHeight);
+    m_layer = new TicketLayerItem(this, [this](QPainter &p) {
+        paintTicketStub(p, m_data, TicketSkin::of(m_era, m_dark), width());
+    });
+    relayout();
+}
+
+TicketStubItem::~TicketStubItem() = default;
+
+void TicketStubItem::relayout()
+{
+    // The shadow reaches past the stub.
+    const QRectF box(-12, -12, std::max(0.0, width()) + 24, stubHeight + 28);
+    m_layer->setBox(box, box.topLeft());
+}
+
+void TicketStubItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        relayout();
 }
 
 void TicketStubItem::setTicket(const TicketData &data)
@@ -822,7 +843,7 @@ void TicketStubItem::setTicket(const TicketData &data)
     if (data == m_data)
         return;
     m_data = data;
-    update();
+    m_layer->update();
     emit ticketChanged();
 }
 
@@ -831,7 +852,7 @@ void TicketStubItem::setEra(TicketEra era)
     if (era == m_era)
         return;
     m_era = era;
-    update();
+    m_layer->update();
     emit skinChanged();
 }
 
@@ -840,13 +861,13 @@ void TicketStubItem::setDark(bool dark)
     if (dark == m_dark)
         return;
     m_dark = dark;
-    update();
+    m_layer->update();
     emit skinChanged();
 }
 
-void TicketStubItem::paint(QPainter *painter)
+int TicketStubItem::paintCount() const
 {
-    paintTicketStub(*painter, m_data, TicketSkin::of(m_era, m_dark), width());
+    return m_layer->paints();
 }
 
 } // namespace orvane::tickets

@@ -168,7 +168,7 @@ private:
 };
 
 // A one-line stub, 84 tall, as wide as it is laid out.
-class TicketStubItem : public PaintedPictureItem {
+class TicketStubItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketStub)
     Q_PROPERTY(orvane::tickets::TicketEra era READ era WRITE setEra NOTIFY skinChanged FINAL)
@@ -176,23 +176,29 @@ class TicketStubItem : public PaintedPictureItem {
 
 public:
     explicit TicketStubItem(QQuickItem *parent = nullptr);
+    ~TicketStubItem() override;
     void setTicket(const TicketData &data);
     const TicketData &ticket() const { return m_data; }
     TicketEra era() const { return m_era; }
     bool dark() const { return m_dark; }
     void setEra(TicketEra era);
     void setDark(bool dark);
-
-    void paint(QPainter *painter) override;
+    int paintCount() const;
 
 signals:
     void ticketChanged();
     void skinChanged();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
+    void relayout();
+
     TicketData m_data;
     TicketEra m_era = TicketEra::modern;
     bool m_dark = false;
+    TicketLayerItem *m_layer = nullptr;
 };
 
 } // namespace orvane::tickets
