@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Eras, CardGolden,
 TEST(StubGolden, EveryEraLightAndDark)
 {
     std::vector<QImage> cells;
-    TicketData direct = receiptTicket(0);
-    direct.isDirect = true;
+    const TicketData direct = test_fixture::listRowReceipt();
     for (bool dark : {false, true})
         for (TicketEra era : allTicketEras()) {
             const TicketSkin &skin = TicketSkin::of(era, dark);

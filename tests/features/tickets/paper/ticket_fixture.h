@@ -91,4 +91,21 @@ inline TicketData receiptTicket(int signers)
     return t;
 }
 
+// A receipt as a task list row gives it: no lines, the executors, the
+// completion time, the confirmed count and the state as cells.
+inline TicketData listRowReceipt()
+{
+    TicketData t;
+    t.id = QStringLiteral("7c1d2e3f-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+    t.kind = TicketKind::receipt;
+    t.title = QStringLiteral("整理共享文件夹");
+    t.isDirect = true;
+    t.dateLabel = QStringLiteral("12/30");
+    t.meta = {{QStringLiteral("执行"), QStringLiteral("甲、乙")},
+              {QStringLiteral("完成于"), QStringLiteral("12月30日 18:20")},
+              {QStringLiteral("条目"), QStringLiteral("4/6 已确认")},
+              {QStringLiteral("状态"), QStringLiteral("已完成")}};
+    return t;
+}
+
 } // namespace orvane::tickets::test_fixture
