@@ -92,6 +92,9 @@ void bindPlatformSettings()
         case Haptics::Kind::mediumImpact:
             PlatformHaptics::play(PlatformHaptics::Kind::mediumImpact);
             break;
+        case Haptics::Kind::heavyImpact:
+            PlatformHaptics::play(PlatformHaptics::Kind::heavyImpact);
+            break;
         }
     });
 }

@@ -143,6 +143,27 @@ QCoro::Task<QVariant> MediaBridge::invoke(QString method, QVariantMap args)
     co_return result;
 }
 
+QCoro::Task<> MediaBridge::loadSfx(QStringList paths)
+{
+    try {
+        auto call = invoke(QStringLiteral("loadSfx"), {{QStringLiteral("paths"), paths}});
+        co_await call;
+    } catch (const MissingPluginException &) {
+    } catch (const PlatformException &) {
+    }
+}
+
+QCoro::Task<> MediaBridge::playSfx(QString path)
+{
+    try {
+        auto call =
+            invoke(QStringLiteral("playSfx"), {{QStringLiteral("path"), path}, {QStringLiteral("volume"), 1.0}});
+        co_await call;
+    } catch (const MissingPluginException &) {
+    } catch (const PlatformException &) {
+    }
+}
+
 QCoro::Task<MediaCapabilities> MediaBridge::refreshCapabilities()
 {
     m_capabilities.reset();

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
@@ -115,6 +116,11 @@ public:
     QCoro::Task<AppInfo> appInfo();
     // The version line of appInfo, or nothing (logged) when the host cannot tell.
     QCoro::Task<std::optional<QString>> versionLabel();
+
+    // Short interface sounds: the host loads the listed files ahead of use,
+    // and plays one at full volume. Both quiet without a handler or on a host error.
+    QCoro::Task<> loadSfx(QStringList paths);
+    QCoro::Task<> playSfx(QString path);
 
     // For operations built on this bridge elsewhere (voice, sound effects,
     // album): calls a method on the bridge's channel as it is, failing with

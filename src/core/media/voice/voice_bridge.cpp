@@ -187,14 +187,13 @@ QCoro::Task<> VoiceBridge::stopVoice()
 
 QCoro::Task<> VoiceBridge::loadSfx(QStringList paths)
 {
-    auto call = invokeQuietly(QStringLiteral("loadSfx"), {{QStringLiteral("paths"), paths}});
+    auto call = m_bridge.loadSfx(std::move(paths));
     co_await call;
 }
 
 QCoro::Task<> VoiceBridge::playSfx(QString path)
 {
-    auto call =
-        invokeQuietly(QStringLiteral("playSfx"), {{QStringLiteral("path"), path}, {QStringLiteral("volume"), 1.0}});
+    auto call = m_bridge.playSfx(std::move(path));
     co_await call;
 }
 

@@ -7,6 +7,7 @@ namespace orvane::tickets {
 void registerTicketProviders(ProviderRegistry &registry)
 {
     registry.add(ticketStyleProvider);
+    registry.add(ticketFeedbackProvider);
 }
 
 } // namespace orvane::tickets

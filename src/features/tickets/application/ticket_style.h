@@ -96,6 +96,11 @@ signals:
 class TicketFeedback {
 public:
     explicit TicketFeedback(MediaBridge *bridge);
+    // Keeps the bridge alive for as long as this feedback or one of its sounds runs.
+    explicit TicketFeedback(std::shared_ptr<MediaBridge> bridge);
+    ~TicketFeedback();
+    TicketFeedback(const TicketFeedback &) = delete;
+    TicketFeedback &operator=(const TicketFeedback &) = delete;
 
     void tick(const TicketStyleSettings &s) const;
     void light(const TicketStyleSettings &s) const;
@@ -110,11 +115,21 @@ public:
     static QString fileName(TicketEra era, TicketCue cue);
     // The copied sound's path, or nothing when it cannot be made (no asset,
     // no home folder, a file system error); the next request tries again.
+    // A copy whose content (SHA-256) differs from the asset is replaced
+    // through a temporary file renamed over it; a request for a name whose
+    // copy is being written waits for that copy and shares its result.
     QCoro::Task<std::optional<QString>> ensure(QString name);
 
+    // "<home>/Library/Application Support/orvane_client/sfx"; throws without a home folder.
+    static QString soundFolder();
+
 private:
+    struct Copy;
+
+    std::shared_ptr<MediaBridge> m_keep;
     MediaBridge *m_bridge;
     QHash<QString, QString> m_paths;
+    QHash<QString, std::shared_ptr<Copy>> m_copying;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -8,7 +8,7 @@ namespace orvane {
 // without one (or on hardware without haptics) playing does nothing.
 class Haptics {
 public:
-    enum class Kind { selectionClick, lightImpact, mediumImpact };
+    enum class Kind { selectionClick, lightImpact, mediumImpact, heavyImpact };
 
     static void play(Kind kind);
     static void setHandler(std::function<void(Kind)> handler);

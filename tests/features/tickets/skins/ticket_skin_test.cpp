@@ -253,7 +253,7 @@ TEST(TicketSkinText, EveryEra_sDigitsShareOneAdvanceAtEveryWeight)
             SCOPED_TRACE(ticketEraTexts(era).id.toStdString() + " " + std::to_string(weight) + " in " +
                          digitFace(font).toStdString());
             // One face draws all ten, and it is one of the families asked for.
-            EXPECT_FALSE(digitFace(font).isEmpty());
+            EXPECT_TRUE(font.families().contains(digitFace(font)));
             const QFontMetricsF metrics(font);
             const double zero = metrics.horizontalAdvance(QLatin1Char('0'));
             for (char c = '1'; c <= '9'; ++c)
