@@ -16,10 +16,13 @@ using test_fixture::matchesTicketGolden;
 QImage machineImage(const TicketSkin &skin, bool busy, bool sending)
 {
     // Room for the shadows below and beside the box.
-    return paintImage(QSizeF(machineWidth + 40, machineHeight + 60), 2, [&](QPainter &p) {
-        p.translate(20, 16);
-        paintTicketMachine(p, skin, busy, sending, machineRestPose(skin, busy));
-    }, QColor::fromRgba(skin.background));
+    return paintImage(
+        QSizeF(machineWidth + 40, machineHeight + 60), 2,
+        [&](QPainter &p) {
+            p.translate(20, 16);
+            paintTicketMachine(p, skin, busy, sending, machineRestPose(skin, busy));
+        },
+        QColor::fromRgba(skin.background));
 }
 
 class MachineGolden : public ::testing::TestWithParam<TicketEra> {};

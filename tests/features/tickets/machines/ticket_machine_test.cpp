@@ -18,9 +18,8 @@ using test::render::paintImage;
 
 QImage machineAt(const TicketSkin &skin, bool busy, bool sending, qreal dpr = 1)
 {
-    return paintImage(QSizeF(machineWidth, machineHeight), dpr, [&](QPainter &p) {
-        paintTicketMachine(p, skin, busy, sending, machineRestPose(skin, busy));
-    });
+    return paintImage(QSizeF(machineWidth, machineHeight), dpr,
+                      [&](QPainter &p) { paintTicketMachine(p, skin, busy, sending, machineRestPose(skin, busy)); });
 }
 
 TEST(MachineStatus, TextsForEveryEraAndState)
@@ -85,9 +84,8 @@ TEST(MachinePicture, TheModernBodyFollowsTheBrightness)
     EXPECT_EQ(light.pixelColor(171, 0).rgba(), 0xFFFFFFFFu);
     // The light shadows reach further below the box than the dark ones at the same strength.
     const auto shadowBelow = [](const TicketSkin &skin) {
-        return paintImage(QSizeF(machineWidth, machineHeight + 80), 1, [&](QPainter &p) {
-            paintTicketMachineBody(p, skin);
-        });
+        return paintImage(QSizeF(machineWidth, machineHeight + 80), 1,
+                          [&](QPainter &p) { paintTicketMachineBody(p, skin); });
     };
     const QImage lightShadow = shadowBelow(TicketSkin::of(TicketEra::modern, false));
     const QImage darkShadow = shadowBelow(TicketSkin::of(TicketEra::modern, true));

@@ -18,10 +18,13 @@ using test_fixture::receiptTicket;
 
 QImage cardImage(const TicketCardSpec &spec, qreal dpr = 2)
 {
-    return paintImage(QSizeF(ticketWidth + 32, spec.height + 40), dpr, [&](QPainter &p) {
-        p.translate(16, 14);
-        paintTicketCard(p, spec);
-    }, QColor::fromRgba(spec.skin->background));
+    return paintImage(
+        QSizeF(ticketWidth + 32, spec.height + 40), dpr,
+        [&](QPainter &p) {
+            p.translate(16, 14);
+            paintTicketCard(p, spec);
+        },
+        QColor::fromRgba(spec.skin->background));
 }
 
 TicketCardSpec cardSpec(TicketData data, const TicketSkin &skin, double height = 410)
@@ -60,10 +63,13 @@ TEST(StubGolden, EveryEraLightAndDark)
     for (bool dark : {false, true})
         for (TicketEra era : allTicketEras()) {
             const TicketSkin &skin = TicketSkin::of(era, dark);
-            cells.push_back(paintImage(QSizeF(340, 84 + 24), 2, [&](QPainter &p) {
-                p.translate(10, 8);
-                paintTicketStub(p, direct, skin, 320);
-            }, QColor::fromRgba(skin.background)));
+            cells.push_back(paintImage(
+                QSizeF(340, 84 + 24), 2,
+                [&](QPainter &p) {
+                    p.translate(10, 8);
+                    paintTicketStub(p, direct, skin, 320);
+                },
+                QColor::fromRgba(skin.background)));
         }
     EXPECT_TRUE(matchesTicketGolden(contactSheet(cells, 4), QStringLiteral("card_stubs")));
 }

@@ -8,10 +8,12 @@
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/api/task_revision_models.h"
 #include "features/tickets/presentation/paper/ticket_paper.h"
+#include "features/tickets/presentation/paper/ticket_text.h"
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
 #include "support/software_window.h"
 #include "ticket_fixture.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
 #include <QQmlComponent>
@@ -53,13 +55,9 @@ TEST(TicketLongHeight, GrowsByLineAndByStickerRow)
         int lines, signers;
         double height;
     } cases[] = {
-        {2, 0, 438},
-        {3, 0, 438},
-        {0, 0, 438},
-        {3, 1, 438}, // one signer: no sticker term
-        {3, 3, 438},
-        {3, 4, 438 + 43.2},
-        {8, 7, 438 + 5 * 26 + 2 * 43.2}, // 654.4
+        {2, 0, 438}, {3, 0, 438},        {0, 0, 438},
+        {3, 1, 438},                                                      // one signer: no sticker term
+        {3, 3, 438}, {3, 4, 438 + 43.2}, {8, 7, 438 + 5 * 26 + 2 * 43.2}, // 654.4
     };
     for (const Case &c : cases) {
         const TicketData data = [&] {
@@ -73,8 +71,9 @@ TEST(TicketLongHeight, GrowsByLineAndByStickerRow)
 TEST(TicketFace, TheTitleStopsEarlierOnACrowdedShortCard)
 {
     TicketData base = orderTicket();
-    base.title = QStringLiteral("把客厅、卧室、厨房、书房、阳台和储物间的所有东西都分类打包，贴好标签，写清楚每一箱里装的是什么，"
-                                "再按房间搬到新家的对应位置，最后把旧房子打扫干净交还钥匙");
+    base.title = QStringLiteral(
+        "把客厅、卧室、厨房、书房、阳台和储物间的所有东西都分类打包，贴好标签，写清楚每一箱里装的是什么，"
+        "再按房间搬到新家的对应位置，最后把旧房子打扫干净交还钥匙");
     struct Case {
         double height;
         int lines;
@@ -84,7 +83,8 @@ TEST(TicketFace, TheTitleStopsEarlierOnACrowdedShortCard)
         {410, 3, true, 2}, {410, 2, false, 4}, {410, 0, false, 4}, {438, 3, false, 4}, {410.4, 5, false, 4},
     };
     for (const Case &c : cases) {
-        const TicketFaceLayout layout = ticketFaceLayout(cardSpec(withLines(base, c.lines), TicketEra::modern, false, c.height));
+        const TicketFaceLayout layout =
+            ticketFaceLayout(cardSpec(withLines(base, c.lines), TicketEra::modern, false, c.height));
         SCOPED_TRACE(testing::Message() << "height " << c.height << ", " << c.lines << " lines");
         EXPECT_EQ(layout.crowded, c.crowded);
         ASSERT_EQ(layout.titleLines.size(), c.titleLines);
@@ -224,7 +224,8 @@ TEST(TicketStub, AListRowReceiptReadsExecutorsCountAndCompletion)
 
     // Empty cells are left out; without a completion the line names the kind.
     TicketData sparse = data;
-    sparse.meta = {{QStringLiteral("执行"), QString()}, {QStringLiteral("完成于"), QString()},
+    sparse.meta = {{QStringLiteral("执行"), QString()},
+                   {QStringLiteral("完成于"), QString()},
                    {QStringLiteral("条目"), QStringLiteral("0/0 已确认")}};
     EXPECT_EQ(ticketStubTexts(sparse).meta, QStringLiteral("0/0 已确认"));
     EXPECT_EQ(ticketStubTexts(sparse).completion, QStringLiteral("任务回执"));
@@ -241,6 +242,17 @@ TEST(TicketFriendTag, ShowsOnTheFaceAndTheStubOfADirectTask)
     ASSERT_TRUE(face.headerTag.has_value());
     EXPECT_FALSE(ticketFaceLayout(cardSpec(plain)).headerTag.has_value());
     EXPECT_LT(face.headerTag->bottom(), 54);
+    // The title takes the free width, so the tag stands before the date, 10 from it.
+    const double dateWidth = ticketLabel(TicketSkin::of(TicketEra::modern, false), 12).width(direct.dateLabel);
+    EXPECT_NEAR(dateWidth,
+                QFontMetricsF(ticketLabel(TicketSkin::of(TicketEra::modern, false), 12).font)
+                    .horizontalAdvance(direct.dateLabel),
+                0.5);
+    EXPECT_NEAR(face.headerTag->right(), 300 - 20 - dateWidth - 10, 1e-6);
+    // A long title is cut before the tag.
+    const TicketFaceLayout order = ticketFaceLayout(cardSpec(orderTicket()));
+    EXPECT_TRUE(order.headerTitle.endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(orderTicket().title.startsWith(order.headerTitle.chopped(1)));
 
     // On the stub the tag comes before the title: the two pictures differ
     // where it sits, in the accent's tint.
@@ -274,10 +286,13 @@ TEST_P(TicketQr, DecodesAtEveryPixelRatioWithBothDecoders)
         const QString expected = TicketCode::encode(data.id);
         for (qreal dpr : {1.0, 2.0, 3.0}) {
             SCOPED_TRACE(testing::Message() << "dpr " << dpr << ", kind " << int(data.kind));
-            QImage image = paintImage({ticketWidth + 20, spec.height + 20}, dpr, [&](QPainter &p) {
-                p.translate(10, 10);
-                paintTicketCard(p, spec);
-            }, QColor::fromRgba(spec.skin->background));
+            QImage image = paintImage(
+                {ticketWidth + 20, spec.height + 20}, dpr,
+                [&](QPainter &p) {
+                    p.translate(10, 10);
+                    paintTicketCard(p, spec);
+                },
+                QColor::fromRgba(spec.skin->background));
             const QList<QrDetection> found = QrDecoder().decode(image);
             ASSERT_EQ(found.size(), 1);
             EXPECT_EQ(found.first().text, expected);

@@ -106,7 +106,8 @@ void block(QPainter &painter, QRgb color, double left, double top, double width,
 {
     const QRectF rect(left, top, width, height);
     paintShadows(
-        painter, [&](double spread) { return roundedBox(rect.adjusted(-spread, -spread, spread, spread), radius + spread); },
+        painter,
+        [&](double spread) { return roundedBox(rect.adjusted(-spread, -spread, spread, spread), radius + spread); },
         shadows);
     painter.fillPath(roundedBox(rect, radius), QColor::fromRgba(color));
 }
@@ -539,7 +540,8 @@ void paintMachineStatus(QPainter &painter, const TicketSkin &skin, const QString
     if (box.isEmpty())
         return;
     const StatusRow row = statusRow(skin.era);
-    const TicketLabel label = ticketLabel(skin, row.textSize, statusTextColor(skin).rgba(), row.textHeight, row.spacing);
+    const TicketLabel label =
+        ticketLabel(skin, row.textSize, statusTextColor(skin).rgba(), row.textHeight, row.spacing);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     drawTicketLine(painter, label, text, {box.left(), box.top() + (box.height() - label.boxHeight()) / 2});
@@ -651,10 +653,10 @@ void TicketMachineItem::setSending(bool sending)
 void TicketMachineItem::rebuild()
 {
     // A new skin is a new machine: its layers are made again at rest.
-    for (QQuickItem *child : {static_cast<QQuickItem *>(m_body), static_cast<QQuickItem *>(m_needle),
-                              static_cast<QQuickItem *>(m_hub), static_cast<QQuickItem *>(m_lamp),
-                              static_cast<QQuickItem *>(m_status), static_cast<QQuickItem *>(m_arrow),
-                              static_cast<QQuickItem *>(m_matrix)})
+    for (QQuickItem *child :
+         {static_cast<QQuickItem *>(m_body), static_cast<QQuickItem *>(m_needle), static_cast<QQuickItem *>(m_hub),
+          static_cast<QQuickItem *>(m_lamp), static_cast<QQuickItem *>(m_status), static_cast<QQuickItem *>(m_arrow),
+          static_cast<QQuickItem *>(m_matrix)})
         delete child;
     delete m_needleTurn;
     delete m_lampFade;
@@ -743,8 +745,8 @@ void TicketMachineItem::animateTo(bool animate)
 
 void TicketMachineItem::finishAnimations()
 {
-    for (QVariantAnimation *animation : {static_cast<QVariantAnimation *>(m_needleTurn), m_lampFade,
-                                         static_cast<QVariantAnimation *>(m_matrixFade)}) {
+    for (QVariantAnimation *animation :
+         {static_cast<QVariantAnimation *>(m_needleTurn), m_lampFade, static_cast<QVariantAnimation *>(m_matrixFade)}) {
         if (animation && animation->state() == QAbstractAnimation::Running)
             animation->setCurrentTime(animation->duration());
     }

@@ -55,6 +55,9 @@ namespace {
 constexpr double headerHeight = 54;
 constexpr double sidePadding = 20;
 constexpr double bodyWidth = ticketWidth - 2 * sidePadding;
+// How far the era's edges reach into the paper at the bottom (medieval 3.4,
+// modern teeth 2.4), with room for glyphs below their line.
+constexpr double faceClipMargin = 8;
 
 QColor rgba(QRgb c)
 {
@@ -106,21 +109,28 @@ QPainterPath checkMark(const QRectF &box)
 struct Labels {
     TicketLabel headerTitle, date, kind, number, title, line, signer, more, note, metaLabel, metaValue;
 };
-Labels labelsOf(const TicketSkin &skin)
+Labels makeLabels(const TicketSkin &skin)
 {
     return {
-        ticketLabel(skin, 15, std::nullopt, 1.4, 0, 600),
-        ticketLabel(skin, 12, skin.inkMuted),
-        ticketLabel(skin, 10.5, skin.inkMuted, 1.33, 1.7),
-        ticketLabel(skin, 10.5, skin.inkMuted, 1.33, 1.2),
-        ticketLabel(skin, 21, std::nullopt, 1.33, 0, 600),
-        ticketLabel(skin, 13.5, skin.ink, 1.48),
-        ticketLabel(skin, 12, skin.inkMuted, 1.67),
-        ticketLabel(skin, 12, skin.inkMuted, 1.5),
-        ticketLabel(skin, 13.5, std::nullopt, 1.48),
-        ticketLabel(skin, 10.5, skin.inkMuted, 1.43, 0.8),
+        ticketLabel(skin, 15, std::nullopt, 1.4, 0, 600),  ticketLabel(skin, 12, skin.inkMuted),
+        ticketLabel(skin, 10.5, skin.inkMuted, 1.33, 1.7), ticketLabel(skin, 10.5, skin.inkMuted, 1.33, 1.2),
+        ticketLabel(skin, 21, std::nullopt, 1.33, 0, 600), ticketLabel(skin, 13.5, skin.ink, 1.48),
+        ticketLabel(skin, 12, skin.inkMuted, 1.67),        ticketLabel(skin, 12, skin.inkMuted, 1.5),
+        ticketLabel(skin, 13.5, std::nullopt, 1.48),       ticketLabel(skin, 10.5, skin.inkMuted, 1.43, 0.8),
         ticketLabel(skin, 13.5, std::nullopt, 1.41),
     };
+}
+
+// The face's text styles of a skin, made once: skins are constants.
+const Labels &labelsOf(const TicketSkin &skin)
+{
+    static QMutex mutex;
+    static QHash<const TicketSkin *, std::shared_ptr<const Labels>> made;
+    QMutexLocker lock(&mutex);
+    auto it = made.find(&skin);
+    if (it == made.end())
+        it = made.insert(&skin, std::make_shared<const Labels>(makeLabels(skin)));
+    return **it;
 }
 
 QString kindText(const TicketData &data)
@@ -229,6 +239,8 @@ void paintStampMarkAt(QPainter &painter, const TicketSkin &skin, const QRectF &b
 struct QrCache {
     QMutex mutex;
     QHash<QString, std::shared_ptr<const QrCode>> codes;
+    // The modules as pixels, one a module, per id and ink.
+    QHash<QPair<QString, QRgb>, QImage> pictures;
 };
 QrCache &qrCache()
 {
@@ -236,6 +248,8 @@ QrCache &qrCache()
     return cache;
 }
 constexpr int qrCacheLimit = 256;
+
+QImage qrModules(const QString &taskId, QRgb ink);
 
 } // namespace
 
@@ -279,8 +293,7 @@ double ticketStampTurn(TicketEra era)
 QRectF ticketStampRect(const TicketCardSpec &spec)
 {
     const TicketSkin &skin = *spec.skin;
-    const QSizeF size =
-        ticketStampMark(spec.data) == TicketStampMark::slot ? slotSize(skin.era) : stampSize(skin);
+    const QSizeF size = ticketStampMark(spec.data) == TicketStampMark::slot ? slotSize(skin.era) : stampSize(skin);
     return {ticketWidth - 18 - size.width(), spec.height - 20 - size.height(), size.width(), size.height()};
 }
 
@@ -290,57 +303,65 @@ const QrCode &ticketQrCode(const QString &taskId)
     QMutexLocker lock(&cache.mutex);
     auto it = cache.codes.find(taskId);
     if (it == cache.codes.end()) {
-        if (cache.codes.size() >= qrCacheLimit)
-            cache.codes.clear();
-        it = cache.codes.insert(
-            taskId, std::make_shared<const QrCode>(QrCode::encode(TicketCode::encode(taskId), QrErrorCorrection::medium)));
+        // Kept for the process's life (a symbol is a few hundred bytes), so
+        // that the reference handed out stays valid.
+        it = cache.codes.insert(taskId, std::make_shared<const QrCode>(
+                                            QrCode::encode(TicketCode::encode(taskId), QrErrorCorrection::medium)));
     }
-    // Entries live until the cache is emptied; the caller draws at once.
     return **it;
 }
+
+namespace {
+
+QImage qrModules(const QString &taskId, QRgb ink)
+{
+    const QrCode &code = ticketQrCode(taskId);
+    QrCache &cache = qrCache();
+    QMutexLocker lock(&cache.mutex);
+    const QPair<QString, QRgb> key(taskId, ink);
+    if (auto it = cache.pictures.constFind(key); it != cache.pictures.constEnd())
+        return *it;
+    QImage image(code.size(), code.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb dark = qPremultiply(ink);
+    for (int y = 0; y < code.size(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < code.size(); ++x)
+            row[x] = code.isDark(x, y) ? dark : 0;
+    }
+    if (cache.pictures.size() >= qrCacheLimit)
+        cache.pictures.clear();
+    cache.pictures.insert(key, image);
+    return image;
+}
+
+} // namespace
 
 void paintTicketQr(QPainter &painter, const TicketSkin &skin, const QString &taskId, const QRectF &box)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(box, 8, 8);
-    painter.setClipPath(rounded, Qt::IntersectClip);
-    painter.fillRect(box, rgba(skin.qrBackground));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgba(skin.qrBackground));
+    // The modules keep 7 from the edge, clear of the corners' curve (which
+    // leaves the edges 2.4 in at most): the rounded fill is the whole clip.
+    painter.drawRoundedRect(box, 8, 8);
     if (taskId.isEmpty()) {
         painter.restore();
         return;
     }
-    std::shared_ptr<const QrCode> code;
-    {
-        QrCache &cache = qrCache();
-        ticketQrCode(taskId);
-        QMutexLocker lock(&cache.mutex);
-        code = cache.codes.value(taskId);
-    }
-    const int n = code->size();
-    const QRectF modules = box.adjusted(7, 7, -7, -7);
-    const QColor ink = rgba(skin.qrForeground);
+    const QImage modules = qrModules(taskId, skin.qrForeground);
+    QRectF target = box.adjusted(7, 7, -7, -7);
     const QTransform device = painter.deviceTransform();
     if (device.type() <= QTransform::TxScale && device.isInvertible()) {
-        // Module edges on whole device pixels, so that every module is sharp:
-        // the edges are rounded in device space and mapped back.
-        const QTransform back = device.inverted();
-        const QRectF d = device.mapRect(modules);
-        const auto edgeX = [&](int i) { return back.map(QPointF(std::round(d.left() + d.width() * i / n), 0)).x(); };
-        const auto edgeY = [&](int i) { return back.map(QPointF(0, std::round(d.top() + d.height() * i / n))).y(); };
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                if (code->isDark(x, y))
-                    painter.fillRect(QRectF(QPointF(edgeX(x), edgeY(y)), QPointF(edgeX(x + 1), edgeY(y + 1))), ink);
-    } else {
-        const double m = modules.width() / n;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                if (code->isDark(x, y))
-                    painter.fillRect(QRectF(modules.left() + x * m, modules.top() + y * m, m, m), ink);
+        // The symbol's box on whole device pixels, so that the modules are
+        // sharp and every one of them one or the other whole pixel count.
+        const QRectF d = device.mapRect(target);
+        target = device.inverted().mapRect(QRectF(QPointF(std::round(d.left()), std::round(d.top())),
+                                                  QPointF(std::round(d.right()), std::round(d.bottom()))));
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, modules);
     painter.restore();
 }
 
@@ -351,7 +372,7 @@ TicketFaceLayout faceLayout(const TicketCardSpec &spec, QPainter *painter)
 {
     const TicketSkin &skin = *spec.skin;
     const TicketData &data = spec.data;
-    const Labels l = labelsOf(skin);
+    const Labels &l = labelsOf(skin);
     TicketFaceLayout out;
     out.crowded = !spec.tall() && data.lines.size() >= 3;
     out.titleMaxLines = out.crowded ? 2 : 4;
@@ -364,12 +385,9 @@ TicketFaceLayout faceLayout(const TicketCardSpec &spec, QPainter *painter)
         double free = bodyWidth - 10 - dateWidth - (data.isDirect ? 8 + tag.width() : 0);
         free = std::max(0.0, free);
         out.headerTitle = l.headerTitle.elided(data.title, free);
-        const double titleWidth = l.headerTitle.width(out.headerTitle);
-        // The title takes the free width; the tag follows its text.
+        // The title takes the free width; the tag follows it, before the date.
         if (data.isDirect)
-            out.headerTag = QRectF(QPointF(sidePadding + std::min(titleWidth, free) + 8,
-                                           rowTop + (rowHeight - tag.height()) / 2),
-                                   tag);
+            out.headerTag = QRectF(QPointF(sidePadding + free + 8, rowTop + (rowHeight - tag.height()) / 2), tag);
         if (painter) {
             drawTicketLineIn(*painter, l.headerTitle, out.headerTitle, QRectF(sidePadding, rowTop, free, rowHeight));
             if (out.headerTag)
@@ -485,8 +503,8 @@ TicketFaceLayout faceLayout(const TicketCardSpec &spec, QPainter *painter)
             if (!painter)
                 break;
             const double x = left + (j - i) * (cellWidth + 12);
-            drawTicketLineIn(*painter, l.metaLabel, data.meta[j].first, QRectF(x, y, cellWidth, l.metaLabel.boxHeight()),
-                             Qt::AlignLeft | Qt::AlignTop);
+            drawTicketLineIn(*painter, l.metaLabel, data.meta[j].first,
+                             QRectF(x, y, cellWidth, l.metaLabel.boxHeight()), Qt::AlignLeft | Qt::AlignTop);
             drawTicketLineIn(*painter, l.metaValue, data.meta[j].second,
                              QRectF(x, y + l.metaLabel.boxHeight(), cellWidth, l.metaValue.boxHeight()),
                              Qt::AlignLeft | Qt::AlignTop);
@@ -500,11 +518,10 @@ TicketFaceLayout faceLayout(const TicketCardSpec &spec, QPainter *painter)
     out.strip = data.kind == TicketKind::receipt && !data.signers.isEmpty();
     if (out.strip) {
         out.stripShowsAll = spec.tall();
-        const StickerStripLayout strip =
-            stickerStripLayout(int(data.signers.size()), out.stripShowsAll, spec.progress);
+        const StickerStripLayout strip = stickerStripLayout(int(data.signers.size()), out.stripShowsAll, spec.progress);
         const QSizeF size = strip.natural * strip.k;
-        out.stripBox = QRectF(ticketWidth - 16 - size.width(), spec.height - 22 - size.height(), size.width(),
-                              size.height());
+        out.stripBox =
+            QRectF(ticketWidth - 16 - size.width(), spec.height - 22 - size.height(), size.width(), size.height());
     }
     return out;
 }
@@ -518,12 +535,21 @@ TicketFaceLayout ticketFaceLayout(const TicketCardSpec &spec)
 
 void paintTicketFace(QPainter &painter, const TicketCardSpec &spec)
 {
+    paintTicketFace(painter, spec, ticketPath(spec.skin->era, spec.height));
+}
+
+void paintTicketFace(QPainter &painter, const TicketCardSpec &spec, const QPainterPath &outline)
+{
     const TicketSkin &skin = *spec.skin;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath &outline = ticketPath(skin.era, spec.height);
-    painter.setClipPath(outline, Qt::IntersectClip);
+    painter.setPen(Qt::NoPen);
     painter.fillPath(outline, rgba(skin.paper));
+    // The face keeps 20 from the sides and 5 from the top, inside every
+    // era's edge; only a column that runs to the bottom edge needs the
+    // outline as its clip (clipping to a path costs every later fill).
+    if (ticketFaceLayout(spec).bottom > spec.height - faceClipMargin)
+        painter.setClipPath(outline, Qt::IntersectClip);
     const TicketFaceLayout layout = faceLayout(spec, &painter);
     paintTicketQr(painter, skin, spec.data.id, layout.qr);
     painter.restore();
@@ -649,9 +675,8 @@ TicketCardItem::TicketCardItem(QQuickItem *parent) : QQuickItem(parent)
     m_clip = new QQuickItem(this);
     m_clip->setClip(true);
     m_face = new TicketLayerItem(m_clip, [this](QPainter &p) { paintTicketFace(p, m_spec); });
-    m_stamp = new TicketLayerItem(m_clip, [this](QPainter &p) {
-        paintTicketStampMark(p, *m_spec.skin, ticketStampMark(m_spec.data));
-    });
+    m_stamp = new TicketLayerItem(
+        m_clip, [this](QPainter &p) { paintTicketStampMark(p, *m_spec.skin, ticketStampMark(m_spec.data)); });
     m_stamp->setTransformOrigin(QQuickItem::Center);
     m_strip = new TicketStickerStripItem(m_clip);
     m_qr = new QQuickItem(this);
@@ -816,9 +841,8 @@ QQuickItem *TicketCardItem::stampLayer() const
 TicketStubItem::TicketStubItem(QQuickItem *parent) : QQuickItem(parent)
 {
     setImplicitHeight(stubHeight);
-    m_layer = new TicketLayerItem(this, [this](QPainter &p) {
-        paintTicketStub(p, m_data, TicketSkin::of(m_era, m_dark), width());
-    });
+    m_layer = new TicketLayerItem(
+        this, [this](QPainter &p) { paintTicketStub(p, m_data, TicketSkin::of(m_era, m_dark), width()); });
     relayout();
 }
 

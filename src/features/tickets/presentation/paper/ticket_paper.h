@@ -4,6 +4,7 @@
 #include "features/tickets/presentation/skins/ticket_skin.h"
 #include "shared/design/painted/painted_picture_item.h"
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QQuickItem>
 #include <QRectF>
@@ -47,9 +48,9 @@ TicketStampMark ticketStampMark(const TicketData &data);
 struct TicketFaceLayout {
     bool crowded = false;
     int titleMaxLines = 4;
-    QList<QString> titleLines; // the large title as wrapped (the last may end in "…")
-    QString headerTitle;       // the header's one-line title as shown
-    std::optional<QRectF> headerTag, stubTag; // the "好友" tags
+    QList<QString> titleLines;       // the large title as wrapped (the last may end in "…")
+    QString headerTitle;             // the header's one-line title as shown
+    std::optional<QRectF> headerTag; // the "好友" tag
     bool redRule = false;
     int lineRows = 0;        // item rows printed
     int placeholderRows = 0; // grey rows printed
@@ -57,8 +58,8 @@ struct TicketFaceLayout {
     QString moreText; // "还有 N 条" or empty
     QRectF qr;        // the QR code's box
     TicketStampMark mark = TicketStampMark::none;
-    bool strip = false;  // the sticker strip takes the stamp's place
-    QRectF stripBox;     // where it sits (its scaled size)
+    bool strip = false; // the sticker strip takes the stamp's place
+    QRectF stripBox;    // where it sits (its scaled size)
     bool stripShowsAll = false;
     double bottom = 0; // where the face's column ends (it may run past the card and is cut)
 };
@@ -78,7 +79,10 @@ TicketStampPose ticketStampPose(double progress);
 // it; the card item draws the same layers as separate children.
 void paintTicketCard(QPainter &painter, const TicketCardSpec &spec);
 // The layers one by one, in the card's coordinates.
-void paintTicketFace(QPainter &painter, const TicketCardSpec &spec);  // paper, face and QR, clipped
+void paintTicketFace(QPainter &painter, const TicketCardSpec &spec); // paper, face and QR, clipped
+// The same clipped to `outline`, the era's outline of the card's height (the
+// bench's naive form hands it one built afresh).
+void paintTicketFace(QPainter &painter, const TicketCardSpec &spec, const QPainterPath &outline);
 void paintTicketStamp(QPainter &painter, const TicketCardSpec &spec); // the stamp at its progress, or the slot
 // The stamp (or slot) itself upright, at full strength, in its own box's coordinates.
 void paintTicketStampMark(QPainter &painter, const TicketSkin &skin, TicketStampMark mark);
@@ -93,8 +97,7 @@ struct TicketStubTexts {
 };
 TicketStubTexts ticketStubTexts(const TicketData &data);
 
-// The QR symbol of a task's ticket code, built once per id and kept (a few
-// hundred ids at most).
+// The QR symbol of a task's ticket code, built once per id and kept.
 const QrCode &ticketQrCode(const QString &taskId);
 // The symbol drawn into `box` (68 square): quiet margin 7, modules snapped
 // to device pixels where the painter only scales and moves.

@@ -1,14 +1,67 @@
 #include "features/tickets/presentation/paper/ticket_text.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 
 namespace orvane::tickets {
 
-TicketLabel ticketLabel(const TicketSkin &skin, double size, std::optional<QRgb> color, double height,
-                        double spacing, int weight)
+namespace {
+
+// One line of text shaped once: its glyph runs from the line's top-left and
+// its advance. Painting a ticket shapes each text the first time it is seen
+// (measuring, eliding and drawing all read the same runs).
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double ascent = 0;
+};
+
+constexpr int shapedLimit = 4096;
+
+std::shared_ptr<const ShapedLine> shaped(const TicketLabel &label, const QString &text)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const ShapedLine>> lines;
+    const QString key = label.key + QChar(0x1F) + text;
+    {
+        QMutexLocker lock(&mutex);
+        if (auto it = lines.constFind(key); it != lines.constEnd())
+            return *it;
+    }
+    auto line = std::make_shared<ShapedLine>();
+    QTextLayout layout(text, label.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (textLine.isValid()) {
+        // One line as wide as the text: a line has no glyphs until it has a width.
+        textLine.setLineWidth(1e6);
+        textLine.setPosition({0, 0});
+        line->width = textLine.naturalTextWidth();
+        line->ascent = textLine.ascent();
+    }
+    layout.endLayout();
+    line->runs = layout.glyphRuns();
+    QMutexLocker lock(&mutex);
+    if (lines.size() >= shapedLimit)
+        lines.clear();
+    lines.insert(key, line);
+    return line;
+}
+
+} // namespace
+
+TicketLabel ticketLabel(const TicketSkin &skin, double size, std::optional<QRgb> color, double height, double spacing,
+                        int weight)
 {
     const TicketSkin::Text text = skin.text(size, color, height, spacing, weight);
     TicketLabel label;
@@ -16,17 +69,18 @@ TicketLabel ticketLabel(const TicketSkin &skin, double size, std::optional<QRgb>
     label.color = text.color;
     label.size = size;
     label.lineHeight = height;
+    label.metrics = QFontMetricsF(label.font);
+    label.key = label.font.toString() + QChar(0x1E) + label.font.families().join(QChar(0x1D));
     return label;
 }
 
 double TicketLabel::width(const QString &text) const
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    return text.isEmpty() ? 0 : shaped(*this, text)->width;
 }
 
 double TicketLabel::baseline() const
 {
-    const QFontMetricsF metrics(font);
     return (boxHeight() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
 }
 
@@ -34,16 +88,18 @@ QString TicketLabel::elided(const QString &text, double maxWidth) const
 {
     if (width(text) <= maxWidth)
         return text;
-    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0.0, maxWidth));
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0.0, maxWidth));
 }
 
 void drawTicketLine(QPainter &painter, const TicketLabel &label, const QString &text, QPointF topLeft)
 {
     if (text.isEmpty())
         return;
-    painter.setFont(label.font);
+    const std::shared_ptr<const ShapedLine> line = shaped(label, text);
     painter.setPen(label.color);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + label.baseline()), text);
+    const QPointF origin(topLeft.x(), topLeft.y() + label.baseline() - line->ascent);
+    for (const QGlyphRun &run : line->runs)
+        painter.drawGlyphRun(origin, run);
 }
 
 double drawTicketLineIn(QPainter &painter, const TicketLabel &label, const QString &text, const QRectF &box,
@@ -65,11 +121,11 @@ double drawTicketLineIn(QPainter &painter, const TicketLabel &label, const QStri
     return w;
 }
 
-TicketParagraph layoutTicketParagraph(const TicketLabel &label, const QString &text, double width, int maxLines)
+namespace {
+
+TicketParagraph wrapParagraph(const TicketLabel &label, const QString &text, double width, int maxLines)
 {
     TicketParagraph paragraph;
-    if (text.isEmpty() || maxLines <= 0)
-        return paragraph;
     QTextLayout layout(text, label.font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -91,8 +147,7 @@ TicketParagraph layoutTicketParagraph(const TicketLabel &label, const QString &t
         const QTextLine &line = lines[i];
         if (i == shown - 1 && lines.size() > maxLines) {
             // The last line carries the rest of the text, cut at the width.
-            paragraph.lines.append(
-                QFontMetricsF(label.font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
+            paragraph.lines.append(label.metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
         } else {
             paragraph.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
         }
@@ -101,8 +156,31 @@ TicketParagraph layoutTicketParagraph(const TicketLabel &label, const QString &t
     return paragraph;
 }
 
-void drawTicketParagraph(QPainter &painter, const TicketLabel &label, const TicketParagraph &paragraph,
-                         QPointF topLeft)
+} // namespace
+
+TicketParagraph layoutTicketParagraph(const TicketLabel &label, const QString &text, double width, int maxLines)
+{
+    if (text.isEmpty() || maxLines <= 0)
+        return {};
+    // Wrapped once per text, style, width and line count.
+    static QMutex mutex;
+    static QHash<QString, TicketParagraph> wrapped;
+    const QString key = label.key + QChar(0x1F) + QString::number(width, 'g', 17) + QChar(0x1F) +
+                        QString::number(maxLines) + QChar(0x1F) + text;
+    {
+        QMutexLocker lock(&mutex);
+        if (auto it = wrapped.constFind(key); it != wrapped.constEnd())
+            return *it;
+    }
+    const TicketParagraph paragraph = wrapParagraph(label, text, width, maxLines);
+    QMutexLocker lock(&mutex);
+    if (wrapped.size() >= shapedLimit)
+        wrapped.clear();
+    wrapped.insert(key, paragraph);
+    return paragraph;
+}
+
+void drawTicketParagraph(QPainter &painter, const TicketLabel &label, const TicketParagraph &paragraph, QPointF topLeft)
 {
     for (int i = 0; i < paragraph.lines.size(); ++i)
         drawTicketLine(painter, label, paragraph.lines[i], {topLeft.x(), topLeft.y() + i * label.boxHeight()});

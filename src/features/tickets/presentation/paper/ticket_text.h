@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -20,6 +21,8 @@ struct TicketLabel {
     QColor color;
     double size = 12;
     double lineHeight = 1.4;
+    QFontMetricsF metrics{QFont()}; // of `font`, made once
+    QString key;                    // names the font, its fallbacks and spacing
 
     double boxHeight() const { return size * lineHeight; }
     double width(const QString &text) const;
