@@ -38,7 +38,7 @@ TEST_P(MachineGolden, IdleBusyAndSendingInLightAndDark)
         cells.push_back(machineImage(skin, true, true));
     }
     const QImage sheet = contactSheet(cells, 3);
-    EXPECT_TRUE(matchesTicketGolden(sheet, QStringLiteral("machine_") + ticketEraTexts(era).id, 24, 0.002));
+    EXPECT_TRUE(matchesTicketGolden(sheet, QStringLiteral("machine_") + ticketEraTexts(era).id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Eras, MachineGolden,

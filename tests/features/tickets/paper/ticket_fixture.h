@@ -1,6 +1,8 @@
 #pragma once
 
-// Tickets to draw and a golden check against the tickets' own golden folder.
+// Tickets to draw and a golden check against the tickets' own golden folder:
+// at most 0.01 % of a sheet's pixels may differ, fewer than a status lamp
+// (24 × 24 device pixels of a machine sheet) or a stamp's outline.
 
 #include "features/tickets/domain/ticket_models.h"
 #include "shared/design/render/render_harness.h"
@@ -12,7 +14,7 @@
 namespace orvane::tickets::test_fixture {
 
 inline ::testing::AssertionResult matchesTicketGolden(const QImage &image, const QString &name, int tolerance = 24,
-                                                      double maxFraction = 0.002)
+                                                      double maxFraction = 0.0001)
 {
     const QString actualPath = test::render::save(image, name);
     const QString goldenPath = QStringLiteral(TICKETS_GOLDEN_DIR "/") + name + QStringLiteral(".png");
