@@ -85,10 +85,13 @@ TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
     boost::json::object gradient{{"shape", 6},          {"border", 6},         {"angle", 0},
                                  {"hue", 30},           {"rgb", 0xF4E9D0},     {"gradientRgb", 0xC9A36B},
                                  {"gradientAngle", 90}, {"glyph", "春夏秋冬"}, {"font", "cursive"}};
+    boost::json::object emoji{{"shape", 8},      {"border", 7},  {"angle", 300},    {"hue", 280},
+                              {"background", 5}, {"glyph", "🎉"}, {"font", "script"}};
     const std::vector<TicketSigner> signers{person(QStringLiteral("3f2a"), QStringLiteral("林晓")),
                                             person(QStringLiteral("9c1d"), QStringLiteral("Amy")),
                                             person(QStringLiteral("77e0"), QStringLiteral("🎉🎉")),
                                             person(QStringLiteral("x"), QString(), gradient),
+                                            person(QStringLiteral("y"), QString(), emoji),
                                             bot,
                                             blankBot};
     std::vector<QImage> cells;
@@ -97,6 +100,35 @@ TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
             cells.push_back(sealImage(s, tilt));
     EXPECT_TRUE(matchesGolden(contactSheet(cells, int(signers.size()), {}, Qt::white),
                               QStringLiteral("sticker_bots_defaults"), 24, 0.004));
+}
+
+// A receipt's strip as the paper stamps it: five signers (a bot among
+// them) with the badge, and everyone in two rows, mid-landing and at rest.
+TEST(StickerGoldenTest, TheStripOfFiveSigners)
+{
+    QList<TicketSigner> signers;
+    const QStringList names{QStringLiteral("林晓"), QStringLiteral("Amy"), QStringLiteral("周"), QStringLiteral("助手"),
+                            QStringLiteral("陈一")};
+    for (int i = 0; i < names.size(); ++i) {
+        TicketSigner s = person(QStringLiteral("strip-%1").arg(i), names.at(i));
+        s.isBot = i == 3;
+        signers << s;
+    }
+    std::vector<QImage> cells;
+    for (bool showAll : {false, true}) {
+        for (double progress : {0.55, 1.0}) {
+            const StickerStripLayout layout = stickerStripLayout(int(signers.size()), showAll, progress);
+            const QSizeF size(layout.natural.width() * layout.k + 12, layout.natural.height() * layout.k + 12);
+            cells.push_back(paintImage(
+                size, 2,
+                [&](QPainter &p) {
+                    p.translate(6, 6);
+                    paintStickerStrip(p, signers, progress, QPointF(0.3, 0.2), showAll);
+                },
+                QColor(0xF3, 0xEC, 0xDD)));
+        }
+    }
+    EXPECT_TRUE(matchesGolden(contactSheet(cells, 2, {}, Qt::white), QStringLiteral("sticker_strip"), 24, 0.004));
 }
 
 } // namespace

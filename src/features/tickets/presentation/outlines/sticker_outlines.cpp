@@ -5,6 +5,7 @@
 #include <QHash>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 
@@ -230,10 +231,16 @@ QPainterPath buildStickerEngraving(int shape, int border)
 }
 
 // The caches hand out references, so their storage must never move a path:
-// std::unordered_map keeps its nodes in place when it grows.
+// std::unordered_map keeps its nodes in place when it grows. They are filled
+// where stickers are painted (the user-interface thread, or a render thread
+// in a scene graph sync while that one waits); the locks keep each map whole
+// should two syncs ever meet. An engraving's builder asks for its outline,
+// so the two caches have locks of their own.
 const QPainterPath &stickerOutline(int shape)
 {
+    static std::mutex lock;
     static std::unordered_map<int, QPainterPath> cache;
+    const std::lock_guard guard(lock);
     auto it = cache.find(shape);
     if (it == cache.end())
         it = cache.emplace(shape, buildStickerOutline(shape)).first;
@@ -248,7 +255,9 @@ const QPainterPath &stickerEngraving(int shape, int border)
             return std::hash<long long>()((static_cast<long long>(p.first) << 32) ^ static_cast<unsigned>(p.second));
         }
     };
+    static std::mutex lock;
     static std::unordered_map<std::pair<int, int>, QPainterPath, PairHash> cache;
+    const std::lock_guard guard(lock);
     const std::pair key(shape, border);
     auto it = cache.find(key);
     if (it == cache.end())

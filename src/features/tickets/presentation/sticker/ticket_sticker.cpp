@@ -18,18 +18,12 @@
 #include <QtMath>
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace orvane::tickets {
-
-// The texts of a seal as outlines in the 100-unit box, centred on the origin.
-struct StickerTextLayout {
-    QPainterPath glyph;  // a person's glyph
-    QPainterPath shadow; // the glyph moved by the shadow's offset
-    QColor glyphColor;
-    QPainterPath name; // a bot's name
-};
 
 namespace {
 
@@ -116,31 +110,41 @@ SealColours sealColours(const StickerStyle &style, QPointF tilt)
 
 void paintGlyph(QPainter &p, const StickerTexts &texts)
 {
-    if (!texts.layout || texts.layout->glyph.isEmpty())
+    if (!texts.layout || !texts.layout->glyph)
         return;
     p.save();
     p.translate(50, 50);
     p.scale(texts.glyphScale, texts.glyphScale);
-    p.fillPath(texts.layout->shadow, alpha(0xFFFFFFFF, 0.22));
-    p.fillPath(texts.layout->glyph, texts.layout->glyphColor);
+    // The shadow is a faint white copy just below; at 0.4 units its blur
+    // is under half a device pixel at the sizes stickers are shown.
+    p.setPen(alpha(0xFFFFFFFF, 0.22));
+    texts.layout->glyph->draw(p, QPointF(0, 0.35));
+    p.setPen(texts.layout->glyphColor);
+    texts.layout->glyph->draw(p, QPointF(0, 0));
     p.restore();
 }
 
 // The engraving's two strokes, the outline's foil edge and the outline itself
 // as coverage masks of one pixel size; recoloured on every paint.
 struct SealMasks {
-    QImage outline, edge, wide, thin;
+    QImage outline;
+    QImage wide; // the engraving's dark stroke
+    QImage foil; // the outline's foil edge and the engraving's foil stroke
 };
 
 QImage mask(int px, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(px, px, QImage::Format_Alpha8);
-    image.fill(0);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(px / 100.0, px / 100.0);
-    draw(p);
-    return image;
+    // Painted in full colour, where the rasteriser keeps its exact coverage,
+    // and kept as alpha alone.
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(px / 100.0, px / 100.0);
+        draw(p);
+    }
+    return image.convertToFormat(QImage::Format_Alpha8);
 }
 
 QPen pen(const QBrush &brush, double width)
@@ -151,54 +155,91 @@ QPen pen(const QBrush &brush, double width)
     return pen;
 }
 
-std::map<std::tuple<int, int, int>, SealMasks> &maskCache()
+// Painting happens on the user-interface thread or, inside a scene graph
+// sync, on a render thread while that one waits; the lock keeps the map
+// whole should two windows' syncs ever meet. Entries are shared, so a full
+// cache can start afresh under a paint that still holds one.
+struct MaskCache {
+    std::mutex lock;
+    std::map<std::tuple<int, int, int>, std::shared_ptr<const SealMasks>> entries;
+};
+
+MaskCache &maskCache()
 {
-    static std::map<std::tuple<int, int, int>, SealMasks> cache;
+    static MaskCache cache;
     return cache;
 }
 
-const SealMasks &sealMasks(int shape, int border, int px)
+std::shared_ptr<const SealMasks> sealMasks(int shape, int border, int px)
 {
     // Pixel sizes follow the sizes stickers are shown at: few in practice,
     // but a sticker being resized would leave one entry per size it passed.
-    auto &cache = maskCache();
+    MaskCache &cache = maskCache();
+    const std::lock_guard guard(cache.lock);
     constexpr size_t kMaxEntries = 512;
     const auto key = std::make_tuple(shape, border, px);
-    auto it = cache.find(key);
-    if (it != cache.end())
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end())
         return it->second;
-    if (cache.size() >= kMaxEntries)
-        cache.clear();
+    if (cache.entries.size() >= kMaxEntries)
+        cache.entries.clear();
     const QPainterPath &outline = stickerOutline(shape);
     const QPainterPath &engraving = stickerEngraving(shape, border);
     SealMasks m;
     m.outline = mask(px, [&](QPainter &p) { p.fillPath(outline, Qt::black); });
-    m.edge = mask(px, [&](QPainter &p) { p.strokePath(outline, pen(Qt::black, 1.4)); });
     m.wide = mask(px, [&](QPainter &p) { p.strokePath(engraving, pen(Qt::black, 1.0)); });
-    m.thin = mask(px, [&](QPainter &p) { p.strokePath(engraving, pen(Qt::black, 0.5)); });
-    return cache.emplace(key, std::move(m)).first->second;
+    m.foil = mask(px, [&](QPainter &p) {
+        p.strokePath(outline, pen(Qt::black, 1.4));
+        p.strokePath(engraving, pen(Qt::black, 0.5));
+    });
+    return cache.entries.emplace(key, std::make_shared<const SealMasks>(std::move(m))).first->second;
 }
 
-// A scratch picture of one size, kept between paints (a paint that still
-// holds the last one makes the next detach, so nothing drawn is lost).
-QImage &scratch(int slot, int px)
+// Scratch pictures of one size, kept between paints (a paint that still
+// holds the last one makes the next detach, so nothing drawn is lost): the
+// layer a mask is filled through, and the sticker's picture, px × px inside
+// a transparent frame of one pixel that keeps the resampler's taps free of
+// bounds checks (only the inside is ever painted).
+QImage &layerScratch(int px)
 {
-    static QImage images[2];
-    QImage &image = images[slot];
+    thread_local QImage image;
     if (image.width() != px || image.height() != px)
         image = QImage(px, px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     return image;
 }
 
-// Fills the box with brush through a mask, over what target already holds.
-void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &brush)
+QImage &framedScratch(int px)
+{
+    thread_local QImage image;
+    if (image.width() != px + 2 || image.height() != px + 2) {
+        image = QImage(px + 2, px + 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    return image;
+}
+
+// The raster engine hands a fill or blend of 96 rows or more to its thread
+// pool in slices; for a picture this small waking the pool costs more than
+// the work. Pictures are painted in bands of fewer rows instead.
+constexpr int kBandRows = 88;
+
+template <typename Paint> void forEachBand(int rows, Paint paint)
+{
+    for (int top = 0; top < rows; top += kBandRows)
+        paint(QRect(0, top, rows, std::min(kBandRows, rows - top)));
+}
+
+// Fills the box with brush through a mask, over what target already holds
+// (within the band).
+void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &brush, const QRect &band)
 {
     const int px = maskImage.width();
-    QImage &layer = scratch(1, px);
+    QImage &layer = layerScratch(px);
     {
         QPainter p(&layer);
+        p.setClipRect(band);
         p.scale(px / 100.0, px / 100.0);
+        p.setCompositionMode(QPainter::CompositionMode_Source); // every pixel anew
         p.fillRect(QRectF(0, 0, 100, 100), brush);
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -206,7 +247,7 @@ void paintThroughMask(QPainter &target, const QImage &maskImage, const QBrush &b
     }
     target.save();
     target.resetTransform();
-    target.drawImage(0, 0, layer);
+    target.drawImage(1, 1, layer); // inside the frame
     target.restore();
 }
 
@@ -219,15 +260,101 @@ int devicePixels(const QPainter &painter, double side)
     return int(std::clamp(px, 1.0, 2048.0));
 }
 
-// Draws a px × px picture of the 100-unit box into the side × side square,
-// turned by the tilt.
-void drawPicture(QPainter &painter, const QImage &picture, double side, QPointF tilt)
+// The picture resampled through a projective map into device pixels: each
+// device pixel's centre taken back into the picture and sampled bilinearly
+// (premultiplied; outside the picture is transparent).
+void resampleProjected(const QImage &framed, const QTransform &toDevice, const QRect &area, QImage &out)
 {
+    const QTransform back = toDevice.inverted();
+    const int w = framed.width() - 2, h = framed.height() - 2;
+    const auto *src = reinterpret_cast<const quint32 *>(framed.constBits());
+    const qsizetype stride = framed.bytesPerLine() / 4;
+    // In the framed picture: + 1 for the frame, − 0.5 to the taps' centres.
+    const auto sourceAt = [&back](double x, double y) {
+        const double W = back.m13() * x + back.m23() * y + back.m33();
+        return QPointF((back.m11() * x + back.m21() * y + back.m31()) / W + 0.5,
+                       (back.m12() * x + back.m22() * y + back.m32()) / W + 0.5);
+    };
+    // Exact every 16 pixels and linear between: the perspective of a tilted
+    // sticker bends a row by far less than a hundredth of a pixel over that.
+    constexpr int kRun = 16;
+    const qint64 limitU = qint64(w + 1) << 16, limitV = qint64(h + 1) << 16;
+    for (int row = 0; row < area.height(); ++row) {
+        auto *line = reinterpret_cast<quint32 *>(out.scanLine(row));
+        const double dy = area.top() + row + 0.5;
+        QPointF from = sourceAt(area.left() + 0.5, dy);
+        for (int col = 0; col < area.width(); col += kRun) {
+            const int n = std::min(kRun, area.width() - col);
+            const QPointF to = sourceAt(area.left() + col + n + 0.5, dy);
+            qint64 u = qint64(std::llround(from.x() * 65536)), v = qint64(std::llround(from.y() * 65536));
+            const qint64 du = qint64(std::llround((to.x() - from.x()) * 65536 / n));
+            const qint64 dv = qint64(std::llround((to.y() - from.y()) * 65536 / n));
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
+                    line[col + i] = 0;
+                    continue;
+                }
+                const quint32 fx = quint32(u >> 8) & 0xFF, fy = quint32(v >> 8) & 0xFF;
+                const quint32 *p = src + (v >> 16) * stride + (u >> 16);
+                const quint32 a = p[0], b = p[1], c = p[stride], d = p[stride + 1];
+                // Two channels at a time.
+                const auto mix = [](quint32 p0, quint32 p1, quint32 t) {
+                    const quint32 rb = ((p0 & 0xFF00FF) * (256 - t) + (p1 & 0xFF00FF) * t) >> 8;
+                    const quint32 ag = ((p0 >> 8) & 0xFF00FF) * (256 - t) + ((p1 >> 8) & 0xFF00FF) * t;
+                    return (rb & 0xFF00FF) | (ag & 0xFF00FF00);
+                };
+                line[col + i] = mix(mix(a, b, fx), mix(c, d, fx), fy);
+            }
+            from = to;
+        }
+    }
+}
+
+// Draws the framed px × px picture of the 100-unit box into the side × side
+// square, turned by the tilt.
+void drawPicture(QPainter &painter, const QImage &framed, double side, QPointF tilt)
+{
+    const int px = framed.width() - 2;
+    const QRectF inside(0, 0, px, px);
+    const double s = side / px;
+    const QTransform world = QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform();
+    const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform toDevice = world * QTransform::fromScale(dpr, dpr);
     painter.save();
-    const double s = side / picture.width();
-    painter.setTransform(QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(0, 0, picture);
+    if (toDevice.type() == QTransform::TxProject) {
+        // Resampled here (the raster engine's perspective path costs more
+        // than the rest of the sticker), then laid on the device's pixels.
+        const QRect area = toDevice.mapRect(inside).toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
+        thread_local QImage out;
+        if (out.size() != area.size())
+            out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!area.isEmpty()) {
+            resampleProjected(framed, toDevice, area, out);
+            out.setDevicePixelRatio(dpr);
+            painter.resetTransform();
+            for (int top = 0; top < area.height(); top += kBandRows) {
+                const int rows = std::min(kBandRows, area.height() - top);
+                painter.drawImage(QRectF(area.left() / dpr, (area.top() + top) / dpr, area.width() / dpr, rows / dpr),
+                                  out, QRectF(0, top, area.width(), rows));
+            }
+        }
+        painter.restore();
+        return;
+    }
+    // The device rows it covers, in bands (clip rectangles are given in the
+    // device's logical pixels once the world transform is reset).
+    const QRect rows = toDevice.mapRect(inside).toAlignedRect();
+    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        painter.resetTransform();
+        const QRectF band(rows.left() / dpr, top / dpr, rows.width() / dpr,
+                          std::min(kBandRows, rows.bottom() + 1 - top) / dpr);
+        painter.setClipRect(band, Qt::IntersectClip);
+        painter.setTransform(world);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(inside, framed, inside.translated(1, 1));
+        painter.restore();
+        painter.save();
+    }
     painter.restore();
 }
 
@@ -273,34 +400,13 @@ QFont textFont(const QStringList &families, int pixelSize, QFont::Weight weight,
     return font;
 }
 
-// text (lines apart at "\n") as one outline centred on the origin, and the
-// size it was laid out at.
-QPainterPath centredText(const QString &text, const QFont &font, QSizeF *size)
+const SealText &botLabel()
 {
-    const QFontMetricsF metrics(font);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const double height = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
-    double width = 0;
-    QPainterPath path;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double advance = metrics.horizontalAdvance(lines.at(i));
-        width = std::max(width, advance);
-        path.addText(-advance / 2, -height / 2 + metrics.ascent() + double(i) * metrics.lineSpacing(), font,
-                     lines.at(i));
-    }
-    if (size)
-        *size = QSizeF(width, height);
-    return path;
-}
-
-const QPainterPath &botLabel()
-{
-    static const QPainterPath path = centredText(QStringLiteral("BOT"),
-                                                 textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
-                                                           QStringLiteral("monospace"), QStringLiteral("sans-serif")},
-                                                          13, QFont::Bold, 1.5),
-                                                 nullptr);
-    return path;
+    thread_local const SealText label(QStringLiteral("BOT"),
+                                      textFont({QStringLiteral("Menlo"), QStringLiteral("Roboto Mono"),
+                                                QStringLiteral("monospace"), QStringLiteral("sans-serif")},
+                                               13, QFont::Bold, 1.5));
+    return label;
 }
 
 void ensureFonts()
@@ -315,6 +421,39 @@ void ensureFonts()
 } // namespace
 
 // ---- texts ------------------------------------------------------------------------
+
+SealText::SealText(const QString &text, const QFont &font)
+{
+    QString shaped = text;
+    shaped.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout.setText(shaped);
+    m_layout.setFont(font);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);
+    m_layout.beginLayout();
+    double width = 0, y = 0;
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(1e6); // no width limit
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    m_layout.endLayout();
+    // Centre every line on x = 0.
+    for (int i = 0; i < m_layout.lineCount(); ++i) {
+        QTextLine line = m_layout.lineAt(i);
+        line.setPosition(QPointF(-line.naturalTextWidth() / 2, line.position().y()));
+    }
+    m_size = QSizeF(width, y);
+}
+
+void SealText::draw(QPainter &painter, QPointF centre) const
+{
+    m_layout.draw(&painter, centre - QPointF(0, m_size.height() / 2));
+}
 
 QString stickerGlyphText(const QString &glyph)
 {
@@ -351,9 +490,8 @@ StickerTexts StickerTexts::forPerson(const StickerStyle &style)
     texts.laidOutColor = colour.rgba();
     texts.glyphText = stickerGlyphText(style.glyph);
     auto layout = std::make_shared<StickerTextLayout>();
-    QSizeF size;
-    layout->glyph = centredText(texts.glyphText, textFont(stickerFamilies(style.font), 39, QFont::Normal, 0), &size);
-    layout->shadow = layout->glyph.translated(0, 0.35);
+    layout->glyph.emplace(texts.glyphText, textFont(stickerFamilies(style.font), 39, QFont::Normal, 0));
+    const QSizeF size = layout->glyph->size();
     layout->glyphColor = colour;
     texts.glyphScale = std::min({1.0, 52 / std::max(size.width(), 1.0), 52 / std::max(size.height(), 1.0)});
     texts.layout = std::move(layout);
@@ -368,9 +506,8 @@ StickerTexts StickerTexts::forBot(const QString &name)
     texts.laidOutText = name;
     texts.botName = botNameText(name);
     auto layout = std::make_shared<StickerTextLayout>();
-    QSizeF size;
-    QFont font = textFont({}, 16, QFont::DemiBold, 0.4);
-    layout->name = centredText(texts.botName, font, &size);
+    layout->name.emplace(texts.botName, textFont({}, 16, QFont::DemiBold, 0.4));
+    const QSizeF size = layout->name->size();
     texts.nameScale = std::min(1.0, 56 / std::max(size.width(), 1.0));
     texts.layout = std::move(layout);
     return texts;
@@ -398,6 +535,9 @@ QTransform stickerTiltTransform(double side, QPointF tilt)
 {
     if (tilt.isNull())
         return {};
+    // The light follows any tilt; the turn stays within the nominal range,
+    // where the plane never turns edge-on.
+    tilt = QPointF(std::clamp(tilt.x(), -1.0, 1.0), std::clamp(tilt.y(), -1.0, 1.0));
     QMatrix4x4 perspective;
     perspective(3, 2) = 0.0012f;
     QMatrix4x4 m;
@@ -411,7 +551,9 @@ QTransform stickerTiltTransform(double side, QPointF tilt)
 
 int stickerMaskCacheSize()
 {
-    return int(maskCache().size());
+    MaskCache &cache = maskCache();
+    const std::lock_guard guard(cache.lock);
+    return int(cache.entries.size());
 }
 
 void paintStickerSeal(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
@@ -420,25 +562,32 @@ void paintStickerSeal(QPainter &painter, const StickerStyle &style, const Sticke
     if (side <= 0)
         return;
     const int px = devicePixels(painter, side);
-    const SealMasks &masks = sealMasks(style.shape, style.border, px);
+    const std::shared_ptr<const SealMasks> kept = sealMasks(style.shape, style.border, px);
+    const SealMasks &masks = *kept;
     const SealColours colours = sealColours(style, tilt);
-    QImage &picture = scratch(0, px);
-    {
+    QImage &picture = framedScratch(px);
+    forEachBand(px, [&](const QRect &band) {
         QPainter p(&picture);
+        p.setClipRect(band.translated(1, 1));
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.translate(1, 1);
         p.scale(px / 100.0, px / 100.0);
         const QRectF box(0, 0, 100, 100);
+        p.setCompositionMode(QPainter::CompositionMode_Source); // the ground covers the box
         p.fillRect(box, colours.ground);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.fillRect(box, colours.sheen);
-        paintThroughMask(p, masks.edge, colours.foil);
-        paintThroughMask(p, masks.wide, colours.engraving);
-        paintThroughMask(p, masks.thin, colours.foil);
+        // The dark stroke under both foil lines: the outline's foil edge
+        // shares one mask with the engraving's (they meet nowhere but on a
+        // feather's tip), so it lands after the dark stroke, not before.
+        paintThroughMask(p, masks.wide, colours.engraving, band);
+        paintThroughMask(p, masks.foil, colours.foil, band);
         paintGlyph(p, texts);
         // Everything is cut to the outline.
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, masks.outline);
-    }
+        p.drawImage(1, 1, masks.outline);
+    });
     drawPicture(painter, picture, side, tilt);
 }
 
@@ -457,8 +606,8 @@ void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, cons
     painter.fillPath(outline, colours.ground);
     painter.setClipPath(outline);
     painter.fillRect(QRectF(0, 0, 100, 100), colours.sheen);
-    painter.strokePath(outline, pen(colours.foil, 1.4));
     painter.strokePath(engraving, pen(colours.engraving, 1.0));
+    painter.strokePath(outline, pen(colours.foil, 1.4));
     painter.strokePath(engraving, pen(colours.foil, 0.5));
     paintGlyph(painter, texts);
     painter.restore();
@@ -472,10 +621,13 @@ void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTex
     const int seed = botSeed(userId);
     const double theta = qDegreesToRadians(double(std::abs(seed) % 40 + 25)) + 0.65 * tilt.x() + 0.42 * tilt.y();
     const QPointF d(std::cos(theta), std::sin(theta));
-    QImage &picture = scratch(0, px);
+    QImage &picture = framedScratch(px);
+    picture.fill(Qt::transparent);
     {
         QPainter p(&picture);
+        p.setClipRect(QRect(1, 1, px, px));
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.translate(1, 1);
         p.scale(px / 100.0, px / 100.0);
         p.setPen(Qt::NoPen);
 
@@ -537,13 +689,15 @@ void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTex
         label.addRoundedRect(QRectF(QPointF(26, 43.5), QPointF(74, 60.5)), 8.5, 8.5);
         p.fillPath(label, alpha(0xFF6B7BFF, 0.32));
         p.strokePath(label, pen(foil, 1.0));
-        p.fillPath(botLabel().translated(50, 52), QColor::fromRgba(0xFFF1F7FF));
+        p.setPen(QColor::fromRgba(0xFFF1F7FF));
+        botLabel().draw(p, QPointF(50, 52));
         p.restore();
 
-        if (texts.layout) {
+        if (texts.layout && texts.layout->name) {
             p.translate(50, 72.5);
             p.scale(texts.nameScale, texts.nameScale);
-            p.fillPath(texts.layout->name, QColor::fromRgba(0xFFDCE8FF));
+            p.setPen(QColor::fromRgba(0xFFDCE8FF));
+            texts.layout->name->draw(p, QPointF(0, 0));
         }
     }
     drawPicture(painter, picture, side, tilt);
@@ -625,9 +779,17 @@ void TicketStickerItem::setSigner(const TicketSigner &signer)
 {
     if (signer == m_signer)
         return;
+    const TicketSigner before = m_signer;
+    const StickerStyle style = m_style;
+    const StickerTextLayout *layout = m_texts.layout.get();
     m_signer = signer;
     resolve();
-    update();
+    // A seal repaints for what it draws: the chip for its seed and name, the
+    // sticker for its style and glyph (not for a new name beside them).
+    const bool changed = m_signer.isBot != before.isBot || m_texts.layout.get() != layout ||
+                         (m_signer.isBot ? m_signer.userId != before.userId : !(m_style == style));
+    if (changed)
+        update();
     applyAccessibility();
     emit signerChanged();
 }
@@ -715,7 +877,8 @@ void TicketStickerItem::componentComplete()
 void TicketStickerItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     PaintedPictureItem::itemChange(change, value);
-    if (change == ItemParentHasChanged)
+    // A sticker let go of (its parent going away) keeps its name.
+    if (change == ItemParentHasChanged && value.item)
         applyAccessibility();
 }
 
@@ -726,7 +889,7 @@ void TicketStickerItem::applyAccessibility()
     QQmlContext *context = nullptr;
     for (QQuickItem *item = this; item && !context; item = item->parentItem())
         context = qmlContext(item);
-    if (!context)
+    if (!context || !context->isValid())
         return;
     QQmlProperty role(this, QStringLiteral("Accessible.role"), context);
     if (role.isValid())

@@ -5,16 +5,38 @@
 #include "shared/design/painted/painted_picture_item.h"
 
 #include <QPointF>
+#include <QTextLayout>
 #include <QTransform>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
 namespace orvane::tickets {
 
-struct StickerTextLayout;
+// One laid-out text of a seal, in the 100-unit box: shaped once, drawn
+// centred on a point (colour glyphs such as emoji included).
+class SealText {
+public:
+    SealText(const QString &text, const QFont &font);
+    // The laid-out width and height (the lines' full height).
+    QSizeF size() const { return m_size; }
+    // Draws the text with its box centred on centre, in the painter's pen.
+    void draw(QPainter &painter, QPointF centre) const;
+
+private:
+    QTextLayout m_layout;
+    QSizeF m_size;
+};
+
+// The texts of a sticker as laid out: a person's glyph or a bot's name.
+struct StickerTextLayout {
+    std::optional<SealText> glyph;
+    QColor glyphColor;
+    std::optional<SealText> name;
+};
 
 // The laid-out texts of one sticker, made when its glyph, font or colour
 // (for a bot, its name) changes, never while painting.
