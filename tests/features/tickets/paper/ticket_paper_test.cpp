@@ -359,6 +359,29 @@ TEST(TicketCardItem, TheStampAndTiltRepaintNoPaper)
     EXPECT_GT(card.facePaintCount(), face) << "a new skin is new paper";
 }
 
+TEST(TicketCardItem, ShowsWhatThePainterDraws)
+{
+    // The layers on screen, the turned and half-landed stamp included, are
+    // the card the painter draws in one go.
+    auto window = test::showSoftwareWindow({340, 460});
+    TicketCardItem card(window->contentItem());
+    card.setPosition({20, 20});
+    card.setEra(TicketEra::industrial);
+    card.setTicket(receiptTicket(0));
+    card.setProgress(0.5);
+    const QImage shown = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage painted = paintImage({340, 460}, 1, [&](QPainter &p) {
+        p.fillRect(QRectF(0, 0, 340, 460), Qt::white);
+        p.translate(20, 20);
+        paintTicketCard(p, card.spec());
+    });
+    const test::render::ImageDiff diff = test::render::compare(shown, painted, 40);
+    // The scene graph resamples the turned, scaled stamp: about 0.15 % of the
+    // pixels differ at its edges; a misplaced layer differs by thousands.
+    EXPECT_LT(diff.fraction, 0.003)
+        << test::render::save(diff.visual, QStringLiteral("card_item_vs_painter")).toStdString();
+}
+
 TEST(TicketCardItem, SignersGoToTheStripAndOrdersShowOnlyTheSlot)
 {
     TicketCardItem card;

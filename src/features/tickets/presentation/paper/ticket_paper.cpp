@@ -809,10 +809,12 @@ void TicketCardItem::placeStamp()
     if (mark == TicketStampMark::none)
         return;
     const QRectF box = ticketStampRect(m_spec);
-    // The mark's picture is its box and a margin for the wax seal's shadow.
-    const QRectF picture = box.adjusted(-6, -6, 6, 8);
+    // The mark's picture is its box and an even margin for the wax seal's
+    // shadow, so that the layer turns and scales about the mark's centre.
+    constexpr double margin = 8;
+    const QRectF picture = box.adjusted(-margin, -margin, margin, margin);
     if (m_stamp->position() != picture.topLeft() || m_stamp->size() != picture.size())
-        m_stamp->setBox(picture, QPointF(-6, -6));
+        m_stamp->setBox(picture, QPointF(-margin, -margin));
     const TicketStampPose pose = mark == TicketStampMark::stamp ? ticketStampPose(m_spec.progress) : TicketStampPose{};
     m_stamp->setRotation(ticketStampTurn(m_spec.skin->era));
     m_stamp->setOpacity(pose.opacity);
