@@ -280,17 +280,21 @@ TEST_P(TicketQr, DecodesAtEveryPixelRatioWithBothDecoders)
     const auto [era, dark] = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const TicketData tickets[] = {orderTicket(), receiptTicket(5)};
+    const TicketData tickets[] = {orderTicket(), receiptTicket(0), receiptTicket(5)};
     for (const TicketData &data : tickets) {
         const TicketCardSpec spec = cardSpec(data, era, dark);
         const QString expected = TicketCode::encode(data.id);
         for (qreal dpr : {1.0, 2.0, 3.0}) {
-            SCOPED_TRACE(testing::Message() << "dpr " << dpr << ", kind " << int(data.kind));
+            SCOPED_TRACE(testing::Message()
+                         << "dpr " << dpr << ", kind " << int(data.kind) << ", signers " << data.signers.size());
             QImage image = paintImage(
                 {ticketWidth + 20, spec.height + 20}, dpr,
                 [&](QPainter &p) {
                     p.translate(10, 10);
-                    paintTicketCard(p, spec);
+                    // The card without its drop shadow, which lies outside
+                    // the paper and costs the sanitized build most of a second.
+                    paintTicketFace(p, spec);
+                    paintTicketStamp(p, spec);
                 },
                 QColor::fromRgba(spec.skin->background));
             const QList<QrDetection> found = QrDecoder().decode(image);
