@@ -329,6 +329,15 @@ TEST(TicketQr, IsBuiltOncePerId)
     const QrCode &first = ticketQrCode(id);
     EXPECT_EQ(&ticketQrCode(id), &first);
     EXPECT_NE(&ticketQrCode(QStringLiteral("11111111-2222-4333-8444-555555555556")), &first);
+
+    // An id no symbol can hold leaves a blank code, not a crash in paint.
+    TicketCardSpec spec = cardSpec(receiptTicket(0));
+    spec.data.id = QString(8000, QLatin1Char('a'));
+    const QImage image = paintImage({300, 410}, 1, [&](QPainter &p) { paintTicketFace(p, spec); });
+    const QRect qr = ticketFaceLayout(spec).qr.toRect().adjusted(8, 8, -8, -8);
+    for (int y = qr.top(); y <= qr.bottom(); y += 4)
+        for (int x = qr.left(); x <= qr.right(); x += 4)
+            ASSERT_EQ(image.pixelColor(x, y).rgba(), spec.skin->qrBackground);
 }
 
 TEST(TicketCardItem, TheStampAndTiltRepaintNoPaper)

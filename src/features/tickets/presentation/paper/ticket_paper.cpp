@@ -349,7 +349,14 @@ void paintTicketQr(QPainter &painter, const TicketSkin &skin, const QString &tas
         painter.restore();
         return;
     }
-    const QImage modules = qrModules(taskId, skin.qrForeground);
+    QImage modules;
+    try {
+        modules = qrModules(taskId, skin.qrForeground);
+    } catch (const QrEncodeException &) {
+        // An id too long for any symbol: the code's place stays blank.
+        painter.restore();
+        return;
+    }
     QRectF target = box.adjusted(7, 7, -7, -7);
     const QTransform device = painter.deviceTransform();
     if (device.type() <= QTransform::TxScale && device.isInvertible()) {

@@ -97,7 +97,9 @@ struct TicketStubTexts {
 };
 TicketStubTexts ticketStubTexts(const TicketData &data);
 
-// The QR symbol of a task's ticket code, built once per id and kept.
+// The QR symbol of a task's ticket code, built once per id and kept; throws
+// QrEncodeException for an id no symbol can hold (the painter then leaves the
+// code's place blank).
 const QrCode &ticketQrCode(const QString &taskId);
 // The symbol drawn into `box` (68 square): quiet margin 7, modules snapped
 // to device pixels where the painter only scales and moves.
