@@ -4,6 +4,9 @@
 // ---- end of usage ----
 
 #include "settings/storage_shots.h"
+// ---- tickets ----
+#include "tickets/tickets_shots.h"
+// ---- end of tickets ----
 
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
@@ -845,6 +848,36 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
         // ---- end of notifications ----
+        // ---- tickets ----
+        {QStringLiteral("tickets-medieval"),
+         QStringLiteral("qrc:/screenshots/TicketsSheetShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         {},
+         [](test::PageHarness &page) { return ticketSheetProperties(page, 0); }},
+        {QStringLiteral("tickets-industrial"),
+         QStringLiteral("qrc:/screenshots/TicketsSheetShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         {},
+         [](test::PageHarness &page) { return ticketSheetProperties(page, 1); }},
+        {QStringLiteral("tickets-modern"),
+         QStringLiteral("qrc:/screenshots/TicketsSheetShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         {},
+         [](test::PageHarness &page) { return ticketSheetProperties(page, 2); }},
+        {QStringLiteral("tickets-future"),
+         QStringLiteral("qrc:/screenshots/TicketsSheetShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         {},
+         [](test::PageHarness &page) { return ticketSheetProperties(page, 3); }},
+        // ---- end of tickets ----
         // ---- usage ----
         {QStringLiteral("compute-usage"),
          QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),
