@@ -4,10 +4,13 @@
 #include "shared/design/canvas/blur.h"
 #include "shared/design/canvas/color_alpha.h"
 #include "shared/design/canvas/deterministic.h"
+#include "shared/design/canvas/device_area.h"
 #include "shared/design/canvas/path_measure.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -277,15 +280,55 @@ void paintTicketCrest(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
+namespace {
+
+// The toolkit's elevation shadow, blurred on a grid k times coarser than the
+// device's and laid back smoothly scaled: a blur of many device pixels hides
+// the coarser grid, and a sheet-sized shadow costs a fraction of the exact one
+// (k² fewer pixels, each with k times fewer taps). k keeps the key shadow's
+// sigma at three coarse pixels or more.
+void drawSoftShadow(QPainter &painter, const QPainterPath &path, const QColor &colour, double elevation)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    const double keySigma = elevation * scale;
+    const int k = std::clamp(int(keySigma / 3), 1, 4);
+    if (k == 1 || path.isEmpty() || !(scale > 0)) {
+        canvas::drawElevationShadow(painter, path, colour, elevation);
+        return;
+    }
+    const int reach = int(std::ceil(3.5 * keySigma + elevation / 2 * scale)) + k;
+    const QRect area = toDevice.map(path).boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach) &
+                       canvas::visibleDeviceRect(painter).adjusted(-reach, -reach, reach, reach);
+    if (area.isEmpty())
+        return;
+    QImage coarse((area.width() + k - 1) / k, (area.height() + k - 1) / k, QImage::Format_ARGB32_Premultiplied);
+    if (coarse.isNull())
+        return;
+    coarse.fill(0);
+    {
+        QPainter cp(&coarse);
+        cp.setRenderHint(QPainter::Antialiasing);
+        cp.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()) *
+                        QTransform::fromScale(1.0 / k, 1.0 / k));
+        canvas::drawElevationShadow(cp, path, colour, elevation);
+    }
+    const QImage fine = coarse.scaled(coarse.size() * k, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    canvas::drawDeviceImage(painter, area.topLeft(), fine);
+}
+
+} // namespace
+
 void paintTicketShadow(QPainter &painter, const TicketSkin &skin, double height)
 {
     const QPainterPath &path = ticketPath(skin.era, height);
     if (skin.era == TicketEra::future) {
         const QColor accent = QColor::fromRgba(skin.accent);
-        canvas::drawElevationShadow(painter, path, canvas::withAlpha(accent, kShadowStrength), 5);
+        drawSoftShadow(painter, path, canvas::withAlpha(accent, kShadowStrength), 5);
         painter.strokePath(path, outlinePen(canvas::withAlpha(accent, 0.85), 1.2));
     } else {
-        canvas::drawElevationShadow(painter, path, shadowColour(skin), 6);
+        drawSoftShadow(painter, path, shadowColour(skin), 6);
         painter.strokePath(path, outlinePen(QColor::fromRgba(skin.paperEdge), 1.0));
     }
 }
@@ -293,7 +336,7 @@ void paintTicketShadow(QPainter &painter, const TicketSkin &skin, double height)
 void paintStub(QPainter &painter, const TicketSkin &skin, double width)
 {
     const QPainterPath &path = stubPath(skin.era, width);
-    canvas::drawElevationShadow(painter, path, shadowColour(skin), 3);
+    drawSoftShadow(painter, path, shadowColour(skin), 3);
     painter.fillPath(path, QColor::fromRgba(skin.paper));
     painter.strokePath(path, outlinePen(QColor::fromRgba(skin.paperEdge), skin.era == TicketEra::future ? 1.1 : 0.9));
 
