@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace orvane {
 
@@ -61,11 +62,19 @@ std::map<Key, SpringCurve::Entry> &cache()
     return entries;
 }
 
+// Curves are also sampled while the scene graph paints on its own thread.
+std::mutex &cacheMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 const SpringCurve::Entry &SpringCurve::entry() const
 {
     const Key key{m_spring.mass, m_spring.stiffness, m_spring.damping, m_seconds};
+    const std::lock_guard lock(cacheMutex());
     auto &entries = cache();
     auto it = entries.find(key);
     if (it == entries.end()) {
@@ -92,6 +101,7 @@ double SpringCurve::transform(double t) const
 
 int SpringCurve::cacheSize()
 {
+    const std::lock_guard lock(cacheMutex());
     return int(cache().size());
 }
 

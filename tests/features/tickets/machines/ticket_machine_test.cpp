@@ -82,7 +82,7 @@ TEST(MachinePicture, TheModernBodyFollowsTheBrightness)
     EXPECT_EQ(dark.pixelColor(171, 130).rgba(), 0xFF1E222Bu);
     EXPECT_EQ(dark.pixelColor(171, 0).rgba(), 0xFF343B4Bu);
     EXPECT_EQ(light.pixelColor(171, 0).rgba(), 0xFFFFFFFFu);
-    // The light shadows reach further below the box than the dark ones at the same strength.
+    // Both bodies cast a shadow below the box; the dark one is the stronger.
     const auto shadowBelow = [](const TicketSkin &skin) {
         return paintImage(QSizeF(machineWidth, machineHeight + 80), 1,
                           [&](QPainter &p) { paintTicketMachineBody(p, skin); });

@@ -367,9 +367,34 @@ TEST(TicketCardItem, TheStampAndTiltRepaintNoPaper)
     EXPECT_EQ(card.shadowPaintCount(), shadow);
     EXPECT_EQ(card.stampPaintCount(), stamp) << "the stamp moves as a layer";
 
+    // Another ticket of the same skin and height is new paper, but the
+    // shadow and the stamp (the same mark) stay as they were.
+    TicketData other = receiptTicket(0);
+    other.title = QStringLiteral("换一张");
+    card.setTicket(other);
+    frame();
+    EXPECT_GT(card.facePaintCount(), face);
+    EXPECT_EQ(card.shadowPaintCount(), shadow);
+    EXPECT_EQ(card.stampPaintCount(), stamp);
+
     card.setDark(true);
     frame();
-    EXPECT_GT(card.facePaintCount(), face) << "a new skin is new paper";
+    EXPECT_GT(card.shadowPaintCount(), shadow) << "a new skin is a new shadow";
+    EXPECT_GT(card.stampPaintCount(), stamp);
+}
+
+TEST(TicketText, LineBreaksInATextBreakItsLinesOrEndItsOneLine)
+{
+    const TicketLabel label = ticketLabel(TicketSkin::of(TicketEra::modern, false), 13.5, std::nullopt, 1.48);
+    // One line: the text stops at its first break, with an ellipsis.
+    EXPECT_EQ(label.elided(QStringLiteral("买菜\n再做饭"), 260), QStringLiteral("买菜…"));
+    EXPECT_EQ(label.elided(QStringLiteral("买菜"), 260), QStringLiteral("买菜"));
+    // A paragraph breaks where the text does, and its last shown line ends
+    // in an ellipsis when more follows.
+    const TicketParagraph three = layoutTicketParagraph(label, QStringLiteral("一\n二\r\n三"), 260, 3);
+    EXPECT_EQ(three.lines, (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+    const TicketParagraph cut = layoutTicketParagraph(label, QStringLiteral("一\n二\n三\n四"), 260, 3);
+    EXPECT_EQ(cut.lines, (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三…")}));
 }
 
 TEST(TicketCardItem, ShowsWhatThePainterDraws)

@@ -22,7 +22,7 @@
 
 namespace orvane::tickets {
 
-// One layer of a machine: a painted picture of its box, drawn by a piece
+// One layer of a machine: a painted picture of its box, drawn by a part
 // painter in machine coordinates.
 class MachinePartItem : public PaintedPictureItem {
 public:

@@ -33,7 +33,7 @@ QString machineStatusText(TicketEra era, bool busy, bool sending);
 // once and the moving parts as children.
 void paintTicketMachine(QPainter &painter, const TicketSkin &skin, bool busy, bool sending, const MachinePose &pose);
 
-// The pieces the item shows as layers, each in the machine's coordinates.
+// The parts the item shows as layers, each in the machine's coordinates.
 // Everything that never moves: the body and what lies on it.
 void paintTicketMachineBody(QPainter &painter, const TicketSkin &skin);
 // The industrial needle turned by `degrees` about the gauge's centre, and the

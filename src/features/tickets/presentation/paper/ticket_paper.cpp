@@ -29,12 +29,16 @@ public:
         setAntialiasing(true);
     }
     // Where the layer's box lies in the card (its picture's origin).
+    // Repaints only when the box moves against the picture; a caller whose
+    // picture changed calls update() itself.
     void setBox(const QRectF &box, QPointF origin)
     {
+        const bool moved = origin != m_origin || box.size() != size();
         m_origin = origin;
         setPosition(box.topLeft());
         setSize(box.size());
-        update();
+        if (moved)
+            update();
     }
     void paint(QPainter *painter) override
     {
@@ -141,9 +145,10 @@ QString kindText(const TicketData &data)
 constexpr double lineMarkSide = 16;
 constexpr double signerMaxWidth = 72;
 
-double lineRowHeight(const Labels &l)
+// A row is as tall as its mark, its text and, when it has one, its signer.
+double lineRowHeight(const Labels &l, bool signed_)
 {
-    return std::max({2 + lineMarkSide, l.line.boxHeight(), l.signer.boxHeight()});
+    return std::max({2 + lineMarkSide, l.line.boxHeight(), signed_ ? l.signer.boxHeight() : 0.0});
 }
 
 // The stamp marks' sizes and the slots'.
@@ -436,8 +441,8 @@ TicketFaceLayout faceLayout(const TicketCardSpec &spec, QPainter *painter)
     y += 14;
 
     // Lines.
-    const double rowHeight = lineRowHeight(l);
     for (const TicketLine &line : data.lines) {
+        const double rowHeight = lineRowHeight(l, !line.signerName.isEmpty());
         ++out.lineRows;
         if (painter) {
             const QRectF mark(left, y + 2, lineMarkSide, lineMarkSide);
@@ -745,7 +750,8 @@ void TicketCardItem::setTilt(QPointF tilt)
 
 void TicketCardItem::setPlaceholderLines(int count)
 {
-    count = std::max(0, count);
+    // The wallet shows up to eight; more would only cost layout.
+    count = std::clamp(count, 0, 64);
     if (count == m_spec.placeholderLines)
         return;
     m_spec.placeholderLines = count;
@@ -791,9 +797,15 @@ void TicketCardItem::relayout()
     // The shadow reaches past the card on every side.
     const QRectF shadowBox(-24, -24, ticketWidth + 48, h + 56);
     m_shadow->setBox(shadowBox, shadowBox.topLeft());
+    if (m_shadowSkin != m_spec.skin || m_shadowHeight != h) {
+        m_shadowSkin = m_spec.skin;
+        m_shadowHeight = h;
+        m_shadow->update();
+    }
     m_clip->setPosition({0, 0});
     m_clip->setSize({ticketWidth, h});
     m_face->setBox(QRectF(0, 0, ticketWidth, h), {});
+    m_face->update();
     const TicketFaceLayout layout = ticketFaceLayout(m_spec);
     m_qr->setPosition(layout.qr.topLeft());
     m_qr->setSize(layout.qr.size());
@@ -806,7 +818,12 @@ void TicketCardItem::relayout()
         m_strip->setSize(layout.stripBox.size());
     }
     placeStamp();
-    m_stamp->update();
+    const int mark = int(ticketStampMark(m_spec.data));
+    if (m_stampSkin != m_spec.skin || m_stampMark != mark) {
+        m_stampSkin = m_spec.skin;
+        m_stampMark = mark;
+        m_stamp->update();
+    }
 }
 
 void TicketCardItem::placeStamp()

@@ -168,6 +168,12 @@ private:
     QQuickItem *m_clip = nullptr;
     TicketLayerItem *m_face = nullptr;
     TicketLayerItem *m_stamp = nullptr;
+    // What the shadow and the stamp were last painted for: they repaint only
+    // for another skin or height, and another skin or mark.
+    const TicketSkin *m_shadowSkin = nullptr;
+    double m_shadowHeight = -1;
+    const TicketSkin *m_stampSkin = nullptr;
+    int m_stampMark = -1;
     QQuickItem *m_qr = nullptr;
     TicketStickerStripItem *m_strip = nullptr;
 };

@@ -84,8 +84,26 @@ double TicketLabel::baseline() const
     return (boxHeight() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
 }
 
+namespace {
+
+// Where a text breaks its line by itself (a task's text may hold newlines).
+qsizetype firstBreak(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString TicketLabel::elided(const QString &text, double maxWidth) const
 {
+    // One line: a text that goes on past a line break ends in an ellipsis there.
+    if (const qsizetype at = firstBreak(text); at >= 0)
+        return metrics.elidedText(text.left(at) + QChar(0x2026), Qt::ElideRight, std::max(0.0, maxWidth));
     if (width(text) <= maxWidth)
         return text;
     return metrics.elidedText(text, Qt::ElideRight, std::max(0.0, maxWidth));
@@ -123,9 +141,14 @@ double drawTicketLineIn(QPainter &painter, const TicketLabel &label, const QStri
 
 namespace {
 
-TicketParagraph wrapParagraph(const TicketLabel &label, const QString &text, double width, int maxLines)
+TicketParagraph wrapParagraph(const TicketLabel &label, const QString &given, double width, int maxLines)
 {
     TicketParagraph paragraph;
+    // Newlines break lines as they do where the text was written.
+    QString text = given;
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\r', QChar::LineSeparator);
     QTextLayout layout(text, label.font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -146,8 +169,9 @@ TicketParagraph wrapParagraph(const TicketLabel &label, const QString &text, dou
     for (int i = 0; i < shown; ++i) {
         const QTextLine &line = lines[i];
         if (i == shown - 1 && lines.size() > maxLines) {
-            // The last line carries the rest of the text, cut at the width.
-            paragraph.lines.append(label.metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
+            // The last line carries the rest of the text, cut at the width
+            // (or at its next break, which ends it in an ellipsis).
+            paragraph.lines.append(label.elided(text.mid(line.textStart()), width));
         } else {
             paragraph.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
         }
