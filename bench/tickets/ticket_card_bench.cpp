@@ -1,9 +1,9 @@
-// What a ticket's paper costs a paint at DPR 2: the face layer (paper, texts,
-// QR code, clipped to the era's outline) of a 410-high scene ticket and a
-// 654-high wallet ticket, with the cached outline against building the
-// outline again on every paint; and the whole card with its shadow and stamp,
-// and the shadow layer alone.
-// The face layer must paint in under 1 ms.
+// What a ticket's paper costs a paint at DPR 2: the face layer (texts, marks
+// and QR code, clipped to the era's outline where it reaches it) of a
+// 410-high scene ticket and a 654-high wallet ticket, with the cached outline
+// against building the outline again on every paint; the whole card with its
+// shadow, paper and stamp; and the shadow layer alone. The face layer is what
+// a new ticket repaints, and must paint in under 1 ms.
 #include "features/tickets/presentation/outlines/ticket_outlines.h"
 #include "features/tickets/presentation/paper/ticket_paper.h"
 

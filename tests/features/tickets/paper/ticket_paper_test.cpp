@@ -7,6 +7,7 @@
 #include "core/qr/qr_decoder.h"
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/api/task_revision_models.h"
+#include "features/tickets/presentation/outlines/ticket_outlines.h"
 #include "features/tickets/presentation/paper/ticket_paper.h"
 #include "features/tickets/presentation/paper/ticket_text.h"
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
@@ -293,6 +294,7 @@ TEST_P(TicketQr, DecodesAtEveryPixelRatioWithBothDecoders)
                     p.translate(10, 10);
                     // The card without its drop shadow, which lies outside
                     // the paper and costs the sanitized build most of a second.
+                    p.fillPath(ticketPath(spec.skin->era, spec.height), QColor::fromRgba(spec.skin->paper));
                     paintTicketFace(p, spec);
                     paintTicketStamp(p, spec);
                 },

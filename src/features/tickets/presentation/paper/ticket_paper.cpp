@@ -550,13 +550,22 @@ void paintTicketFace(QPainter &painter, const TicketCardSpec &spec)
     paintTicketFace(painter, spec, ticketPath(spec.skin->era, spec.height));
 }
 
+void paintTicketPaper(QPainter &painter, const TicketCardSpec &spec)
+{
+    const TicketSkin &skin = *spec.skin;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTicketShadow(painter, skin, spec.height);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(ticketPath(skin.era, spec.height), rgba(skin.paper));
+    painter.restore();
+}
+
 void paintTicketFace(QPainter &painter, const TicketCardSpec &spec, const QPainterPath &outline)
 {
     const TicketSkin &skin = *spec.skin;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.fillPath(outline, rgba(skin.paper));
     // The face keeps 20 from the sides and 5 from the top, inside every
     // era's edge; only a column that runs to the bottom edge needs the
     // outline as its clip (clipping to a path costs every later fill).
@@ -608,7 +617,7 @@ void paintTicketCard(QPainter &painter, const TicketCardSpec &spec)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintTicketShadow(painter, *spec.skin, spec.height);
+    paintTicketPaper(painter, spec);
     paintTicketFace(painter, spec);
     paintTicketStamp(painter, spec);
     const TicketFaceLayout layout = ticketFaceLayout(spec);
@@ -683,7 +692,7 @@ TicketCardItem::TicketCardItem(QQuickItem *parent) : QQuickItem(parent)
     setImplicitSize(ticketWidth, m_spec.height);
     setWidth(ticketWidth);
     setHeight(m_spec.height);
-    m_shadow = new TicketLayerItem(this, [this](QPainter &p) { paintTicketShadow(p, *m_spec.skin, m_spec.height); });
+    m_shadow = new TicketLayerItem(this, [this](QPainter &p) { paintTicketPaper(p, m_spec); });
     m_clip = new QQuickItem(this);
     m_clip->setClip(true);
     m_face = new TicketLayerItem(m_clip, [this](QPainter &p) { paintTicketFace(p, m_spec); });

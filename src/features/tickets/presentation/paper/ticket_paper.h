@@ -79,7 +79,11 @@ TicketStampPose ticketStampPose(double progress);
 // it; the card item draws the same layers as separate children.
 void paintTicketCard(QPainter &painter, const TicketCardSpec &spec);
 // The layers one by one, in the card's coordinates.
-void paintTicketFace(QPainter &painter, const TicketCardSpec &spec); // paper, face and QR, clipped
+// The card's still paper: its shadow and edge, and the paper's fill in the
+// era's outline (repainted only for another skin or height).
+void paintTicketPaper(QPainter &painter, const TicketCardSpec &spec);
+// What the ticket says, over the paper: texts, marks and the QR code.
+void paintTicketFace(QPainter &painter, const TicketCardSpec &spec);
 // The same clipped to `outline`, the era's outline of the card's height (the
 // bench's naive form hands it one built afresh).
 void paintTicketFace(QPainter &painter, const TicketCardSpec &spec, const QPainterPath &outline);
