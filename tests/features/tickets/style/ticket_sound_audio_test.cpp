@@ -8,6 +8,7 @@
 #include "core/media/voice/native_voice_channel.h"
 #include "features/tickets/application/ticket_style.h"
 #include "support/fake_channels.h"
+#include "support/private_pulse.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
@@ -39,74 +40,25 @@ public:
 
     void SetUp() override
     {
-        const std::string filter = ::testing::GTEST_FLAG(filter);
-        if (filter.find("RealAudio") == std::string::npos && filter != "*") {
+        if (!test::PrivatePulse::selected("RealAudio")) {
             m_reason = QStringLiteral("not selected");
             return;
         }
-        const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (pulse.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
-            m_reason = QStringLiteral("pulseaudio (with pactl) is not installed");
+        m_reason = m_pulse.start();
+        if (!m_reason.isEmpty())
             return;
-        }
-        const QString socket = m_dir.filePath(QStringLiteral("native"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name :
-             {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME", "PULSE_STATE_PATH"})
-            env.insert(QString::fromLatin1(name), m_dir.path());
-        // Off the session bus, where a second server (a test beside this one) would give up.
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.remove(QStringLiteral("DISPLAY"));
-        m_process.setProcessEnvironment(env);
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                                QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
-                                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
-                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=orvane_speaker")});
-        if (!m_process.waitForStarted(5000)) {
-            m_reason = QStringLiteral("pulseaudio did not start");
-            return;
-        }
-        if (!waitUntil([&] { return QFileInfo::exists(socket) || m_process.state() != QProcess::Running; }, 10000) ||
-            m_process.state() != QProcess::Running) {
-            m_reason = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
-            return;
-        }
-        qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
-        QString said;
-        if (!pactl({QStringLiteral("set-default-sink"), QStringLiteral("orvane_speaker")}, &said)) {
-            m_reason = QStringLiteral("pactl could not set the default sink: ") + said;
-            return;
-        }
         m_ready = true;
     }
 
-    void TearDown() override
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void TearDown() override { m_pulse.stop(); }
 
     static bool pactl(const QStringList &args, QString *output = nullptr)
     {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("pactl"), args);
-        const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (output)
-            *output = QString::fromLocal8Bit(p.readAll()).trimmed();
-        return ok;
+        return test::PrivatePulse::pactl(args, output);
     }
 
 private:
-    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/orvane-pa-XXXXXX")};
-    QProcess m_process;
+    test::PrivatePulse m_pulse;
     bool m_ready = false;
     QString m_reason;
 };
