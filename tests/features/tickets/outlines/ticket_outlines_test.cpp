@@ -1,3 +1,4 @@
+#include "../paper/ticket_fixture.h"
 #include "features/tickets/presentation/outlines/ticket_outlines.h"
 #include "features/tickets/presentation/skins/ticket_skin.h"
 #include "shared/design/render/render_harness.h"
@@ -303,30 +304,11 @@ TEST(TicketSlotOutline, DashesAreFourOnFourOffFromEachContour_sStart)
     EXPECT_EQ(qAlpha(pixelAt(image, {15, 15})), 0);
 }
 
-// The goldens of this folder live in tests/features/tickets/golden/.
-::testing::AssertionResult matchesTicketGolden(const QImage &image, const QString &name)
+// The goldens of this folder live in tests/features/tickets/golden/; the
+// shadows' soft edges take a looser tolerance than the cards'.
+::testing::AssertionResult matchesOutlineGolden(const QImage &image, const QString &name)
 {
-    constexpr int kTolerance = 8;
-    constexpr double kFraction = 0.002;
-    save(image, name);
-    const QString path = QStringLiteral(ORVANE_TICKETS_GOLDEN_DIR "/") + name + QStringLiteral(".png");
-    if (!qEnvironmentVariableIsEmpty("ORVANE_UPDATE_GOLDEN")) {
-        QImage plain = image;
-        plain.setDevicePixelRatio(1);
-        return plain.save(path) ? ::testing::AssertionSuccess()
-                                : ::testing::AssertionFailure() << "could not write " << path.toStdString();
-    }
-    const QImage golden(path);
-    if (golden.isNull())
-        return ::testing::AssertionFailure()
-               << "no golden " << path.toStdString() << " (ORVANE_UPDATE_GOLDEN=1 writes it)";
-    const ImageDiff diff = compare(image, golden, kTolerance);
-    if (!diff.sameSize)
-        return ::testing::AssertionFailure() << name.toStdString() << ": the size differs from the golden's";
-    if (diff.fraction > kFraction)
-        return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels differ (see "
-                                             << save(diff.visual, name + QStringLiteral(".diff")).toStdString() << ")";
-    return ::testing::AssertionSuccess();
+    return test_fixture::matchesTicketGolden(image, name, 8, 0.002);
 }
 
 constexpr qreal kDpr = 2;
@@ -366,8 +348,8 @@ TEST(TicketPaperGolden, TheFourOutlinesWithShadowEdgePerforationAndSlot)
                 p.restore();
             }
         });
-        EXPECT_TRUE(matchesTicketGolden(sheet, dark ? QStringLiteral("outline_tickets_dark")
-                                                    : QStringLiteral("outline_tickets_light")));
+        EXPECT_TRUE(matchesOutlineGolden(sheet, dark ? QStringLiteral("outline_tickets_dark")
+                                                     : QStringLiteral("outline_tickets_light")));
     }
 }
 
@@ -387,13 +369,13 @@ TEST(TicketPaperGolden, TheFourStubsLightAndDarkAndTheCrest)
             }
         }
     });
-    EXPECT_TRUE(matchesTicketGolden(sheet, QStringLiteral("outline_stubs")));
+    EXPECT_TRUE(matchesOutlineGolden(sheet, QStringLiteral("outline_stubs")));
 
     const QImage crest = paintImage(QSizeF(84 + 42 + 24, 98 + 16), kDpr, [](QPainter &p) {
         paintTicketCrest(p, QRectF(8, 8, 84, 98));
         paintTicketCrest(p, QRectF(100, 8, 42, 49));
     });
-    EXPECT_TRUE(matchesTicketGolden(crest, QStringLiteral("outline_crest")));
+    EXPECT_TRUE(matchesOutlineGolden(crest, QStringLiteral("outline_crest")));
 }
 
 } // namespace

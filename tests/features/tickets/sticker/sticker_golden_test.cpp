@@ -1,6 +1,7 @@
 // The painted stickers held to pictures: every offered shape with every
 // engraving, and bots and defaults turned by a tilt.
 
+#include "../paper/ticket_fixture.h"
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
 #include "shared/design/render/render_harness.h"
 #include "shared/widgets/avatar/sticker_spec.h"
@@ -16,31 +17,7 @@ namespace {
 using test::render::contactSheet;
 using test::render::paintImage;
 
-// As the harness's matchesGolden, against the tickets' own golden folder.
-::testing::AssertionResult matchesGolden(const QImage &image, const QString &name, int tolerance, double maxFraction)
-{
-    const QString actualPath = test::render::save(image, name);
-    const QString goldenPath = QStringLiteral(TICKETS_GOLDEN_DIR "/") + name + QStringLiteral(".png");
-    if (!qEnvironmentVariableIsEmpty("ORVANE_UPDATE_GOLDEN")) {
-        QDir().mkpath(QStringLiteral(TICKETS_GOLDEN_DIR));
-        QImage plain = image;
-        plain.setDevicePixelRatio(1);
-        return plain.save(goldenPath) ? ::testing::AssertionSuccess()
-                                      : ::testing::AssertionFailure() << "could not write " << goldenPath.toStdString();
-    }
-    const QImage golden(goldenPath);
-    if (golden.isNull())
-        return ::testing::AssertionFailure() << "no golden " << goldenPath.toStdString();
-    const test::render::ImageDiff diff = test::render::compare(image, golden, tolerance);
-    if (!diff.sameSize)
-        return ::testing::AssertionFailure() << name.toStdString() << ": size differs from the golden's";
-    if (diff.fraction > maxFraction)
-        return ::testing::AssertionFailure()
-               << name.toStdString() << ": " << diff.fraction * 100 << " % of the pixels differ by more than "
-               << tolerance << "; see " << test::render::save(diff.visual, name + QStringLiteral(".diff")).toStdString()
-               << " beside " << actualPath.toStdString();
-    return ::testing::AssertionSuccess();
-}
+using test_fixture::matchesTicketGolden;
 
 TicketSigner person(const QString &id, const QString &name, std::optional<boost::json::object> sticker = {})
 {
@@ -73,7 +50,7 @@ TEST(StickerGoldenTest, EveryOfferedShapeWithEveryEngraving)
             cells.push_back(sealImage(person(QStringLiteral("u-sheet"), QStringLiteral("岚"), map)));
         }
     }
-    EXPECT_TRUE(matchesGolden(contactSheet(cells, 9, {}, Qt::white), QStringLiteral("sticker_sheet"), 24, 0.004));
+    EXPECT_TRUE(matchesTicketGolden(contactSheet(cells, 9, {}, Qt::white), QStringLiteral("sticker_sheet"), 24, 0.004));
 }
 
 TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
@@ -98,8 +75,8 @@ TEST(StickerGoldenTest, BotsAndDefaultsUnderATilt)
     for (QPointF tilt : {QPointF(0, 0), QPointF(0.8, -0.5)})
         for (const TicketSigner &s : signers)
             cells.push_back(sealImage(s, tilt));
-    EXPECT_TRUE(matchesGolden(contactSheet(cells, int(signers.size()), {}, Qt::white),
-                              QStringLiteral("sticker_bots_defaults"), 24, 0.004));
+    EXPECT_TRUE(matchesTicketGolden(contactSheet(cells, int(signers.size()), {}, Qt::white),
+                                    QStringLiteral("sticker_bots_defaults"), 24, 0.004));
 }
 
 // A receipt's strip as the paper stamps it: five signers (a bot among
@@ -128,7 +105,7 @@ TEST(StickerGoldenTest, TheStripOfFiveSigners)
                 QColor(0xF3, 0xEC, 0xDD)));
         }
     }
-    EXPECT_TRUE(matchesGolden(contactSheet(cells, 2, {}, Qt::white), QStringLiteral("sticker_strip"), 24, 0.004));
+    EXPECT_TRUE(matchesTicketGolden(contactSheet(cells, 2, {}, Qt::white), QStringLiteral("sticker_strip"), 24, 0.004));
 }
 
 } // namespace
