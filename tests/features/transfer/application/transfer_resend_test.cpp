@@ -161,6 +161,13 @@ TEST_F(TransferResendTest, AnIdleQrOfferIsWithdrawnAfterTenMinutes)
     EXPECT_EQ(status(id), TransferStatus::Inviting);
     HeldDownload get(url);
     ASSERT_TRUE(waitUntil([&] { return status(id) == TransferStatus::Transferring; }));
+    // Until the held download's buffers are full, every byte served starts
+    // the 10 minutes again: let them fill before the clock moves on.
+    qint64 served = -1;
+    for (int round = 0; round < 40 && sender->find(id)->transferredBytes != served; ++round) {
+        served = sender->find(id)->transferredBytes;
+        orvane::test::runFor(250);
+    }
     clock.advance(9 * 60'000);
     EXPECT_EQ(status(id), TransferStatus::Transferring);
 
