@@ -148,26 +148,27 @@ constexpr Colours futureDark{0xFF0A0D12, 0xFFE8F1F5, 0xFF8FA3B0, 0xFF1A232E, 0x9
                              0xFF9DB2C0, 0xFF3F5466, 0xFFE1EFF5, 0xFF0B1A24, 0xFF5CF2FF, 0xFF062028,
                              0xFF5CF2FF, 0xFF062028, 0xFF121821, 0xFF1E2833, 0x6B5CF2FF};
 
-// The base skins: dark for the medieval and future eras, light for the others.
-const TicketSkin &medievalBase()
+// Each era's colours by brightness, and which of the two is its base skin:
+// dark for the medieval and future eras, light for the others.
+struct EraColours {
+    bool baseDark;
+    const Colours &light;
+    const Colours &dark;
+};
+
+const EraColours &coloursOf(TicketEra era)
 {
-    static const TicketSkin skin = makeSkin(frameOf(TicketEra::medieval), true, medievalDark);
-    return skin;
+    static const std::array<EraColours, 4> colours{{{true, medievalLight, medievalDark},
+                                                    {false, industrialLight, industrialDark},
+                                                    {false, modernLight, modernDark},
+                                                    {true, futureLight, futureDark}}};
+    return colours[static_cast<int>(era)];
 }
-const TicketSkin &industrialBase()
+
+TicketSkin baseSkin(TicketEra era)
 {
-    static const TicketSkin skin = makeSkin(frameOf(TicketEra::industrial), false, industrialLight);
-    return skin;
-}
-const TicketSkin &modernBase()
-{
-    static const TicketSkin skin = makeSkin(frameOf(TicketEra::modern), false, modernLight);
-    return skin;
-}
-const TicketSkin &futureBase()
-{
-    static const TicketSkin skin = makeSkin(frameOf(TicketEra::future), true, futureDark);
-    return skin;
+    const EraColours &c = coloursOf(era);
+    return makeSkin(frameOf(era), c.baseDark, c.baseDark ? c.dark : c.light);
 }
 
 // Whether the digits 0..9 of the family's regular face share one advance.
@@ -241,32 +242,22 @@ QStringList resolveFamilies(TicketEra era)
 
 const TicketSkin &TicketSkin::of(TicketEra era, bool dark)
 {
-    switch (era) {
-    case TicketEra::medieval: {
-        if (dark)
-            return medievalBase();
-        static const TicketSkin light = variantOf(medievalBase(), medievalLight);
-        return light;
-    }
-    case TicketEra::industrial: {
-        if (!dark)
-            return industrialBase();
-        static const TicketSkin darkSkin = variantOf(industrialBase(), industrialDark);
-        return darkSkin;
-    }
-    case TicketEra::future: {
-        if (dark)
-            return futureBase();
-        static const TicketSkin light = variantOf(futureBase(), futureLight);
-        return light;
-    }
-    case TicketEra::modern:
-        break;
-    }
-    if (!dark)
-        return modernBase();
-    static const TicketSkin darkSkin = variantOf(modernBase(), modernDark);
-    return darkSkin;
+    static const std::array<TicketSkin, 4> bases{baseSkin(TicketEra::medieval), baseSkin(TicketEra::industrial),
+                                                 baseSkin(TicketEra::modern), baseSkin(TicketEra::future)};
+    const int i = static_cast<int>(era);
+    const EraColours &c = coloursOf(era);
+    if (dark == c.baseDark)
+        return bases[i];
+    // The other brightness, built once from the base on first use.
+    static const std::array<TicketSkin, 4> variants = [] {
+        const auto variant = [](TicketEra e) {
+            const EraColours &ec = coloursOf(e);
+            return variantOf(bases[static_cast<int>(e)], ec.baseDark ? ec.light : ec.dark);
+        };
+        return std::array<TicketSkin, 4>{variant(TicketEra::medieval), variant(TicketEra::industrial),
+                                         variant(TicketEra::modern), variant(TicketEra::future)};
+    }();
+    return variants[i];
 }
 
 QEasingCurve TicketSkin::printCurve() const

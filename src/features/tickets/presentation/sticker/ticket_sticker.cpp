@@ -1,4 +1,5 @@
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
+#include "core/json/json_convert.h"
 #include "shared/design/text_style.h"
 #include <QGlyphRun>
 #include <QRawFont>
@@ -753,24 +754,6 @@ boost::json::value toJson(const QVariant &v)
     }
 }
 
-QVariant toVariant(const boost::json::value &v)
-{
-    switch (v.kind()) {
-    case boost::json::kind::bool_:
-        return v.get_bool();
-    case boost::json::kind::int64:
-        return qlonglong(v.get_int64());
-    case boost::json::kind::uint64:
-        return qulonglong(v.get_uint64());
-    case boost::json::kind::double_:
-        return v.get_double();
-    case boost::json::kind::string:
-        return QString::fromUtf8(v.get_string().data(), qsizetype(v.get_string().size()));
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 TicketStickerItem::TicketStickerItem(QQuickItem *parent) : PaintedPictureItem(parent)
@@ -787,7 +770,7 @@ QVariantMap TicketStickerItem::sticker() const
     if (m_signer.sticker)
         for (const auto &member : *m_signer.sticker)
             map.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
-                       toVariant(member.value()));
+                       toQVariant(member.value()));
     return map;
 }
 
