@@ -82,6 +82,9 @@
 #include "reminders/list_page_shots.h"
 // ---- cache ----
 #include "settings/cache_shots.h"
+#include "settings/guide_shots.h"
+#include "core/storage/ui_prefs.h"
+#include "support/run_until.h"
 // ---- end of cache ----
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
@@ -114,6 +117,8 @@ void prepareHomeShell(test::PageHarness &page)
     registerShellProviders(page.container().registry());
     identity::registerIdentityPageProviders(page.container().registry());
     page.signIn();
+    // The permission guide was shown at an earlier launch.
+    test::runUntil(UiPrefs::writeMacOsSetupGuideSeen(true));
 }
 
 // For one shot: the ambient mode `home`, a seeded ocean and the still frame
@@ -909,6 +914,20 @@ const std::vector<Page> &pages()
          phoneAndDesktop, QStringLiteral("edit"), false, prepareRemindersHub, reminderListEditorProperties},
         // ---- end of reminders hub ----
         // ---- cloud ----
+        // The permission guide after a launch from the disk image, and from the hub.
+        {QStringLiteral("macos-setup-guide"),
+         QStringLiteral("qrc:/Orvane/Settings/MacOsSetupGuidePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareSetupGuideFromDiskImage,
+         setupGuideLaunchProperties},
+        {QStringLiteral("macos-setup-guide-installed"),
+         QStringLiteral("qrc:/Orvane/Settings/MacOsSetupGuidePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareSetupGuideInstalled},
         {QStringLiteral("storage-space-local"),
          QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
          phoneAndDesktop,

@@ -16,12 +16,16 @@ namespace orvane {
 // "install_fingerprint_unavailable".
 // With a secure-input handler the channel also serves setSecureTextInput
 // ({enabled: bool}, answers true); without one that method is not implemented.
+// Every other method goes to `guideMethods` when it is given (the permission
+// guide's getStatus, request…, openSystemSettings, …), else it is not
+// implemented.
 inline const QString installFingerprintChannelName = QStringLiteral("orvane/macos_setup");
 
 class SecureTextInput;
 
 void registerInstallFingerprintChannel(ChannelRegistry &registry,
                                        InstallFingerprintSources sources = InstallFingerprintSources::current(),
-                                       std::shared_ptr<SecureTextInput> secureInput = nullptr);
+                                       std::shared_ptr<SecureTextInput> secureInput = nullptr,
+                                       MethodHandler guideMethods = {});
 
 } // namespace orvane

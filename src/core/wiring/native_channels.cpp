@@ -5,6 +5,7 @@
 #include "core/media/native/native_app_icon_channel.h"
 #include "core/media/native/native_file_export_channel.h"
 #include "core/media/native/native_media_channel.h"
+#include "core/media/native/native_setup_guide.h"
 #include "core/media/voice/native_voice_channel.h"
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
@@ -23,6 +24,7 @@ public:
     std::shared_ptr<NativeVoiceService> voice;
     std::unique_ptr<NativeWebSocketHost> webSocket;
     std::shared_ptr<SecureTextInput> secureInput;
+    std::shared_ptr<NativeSetupGuide> setupGuide;
     QMetaObject::Connection applicationState;
     ~Served() override { QObject::disconnect(applicationState); }
 };
@@ -43,7 +45,11 @@ std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry
                                                             input->setApplicationActive(state == Qt::ApplicationActive);
                                                     });
     }
-    registerInstallFingerprintChannel(registry, InstallFingerprintSources::current(), served->secureInput);
+    // The permission guide's methods share the set-up channel with the install
+    // fingerprint and the secure text input.
+    served->setupGuide = registerNativeSetupGuide(registry);
+    registerInstallFingerprintChannel(registry, InstallFingerprintSources::current(), served->secureInput,
+                                      NativeSetupGuide::methods(served->setupGuide));
     served->media = registerNativeMediaChannel(registry);
     served->voice = registerNativeVoice(registry, *served->media);
     served->appIcon = registerNativeAppIconChannel(registry);

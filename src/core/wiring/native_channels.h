@@ -7,7 +7,8 @@ namespace orvane {
 class ChannelRegistry;
 
 // The host side of the platform channels, served in-process: HTTP, the
-// install fingerprint, media (with voice), app icon, file export and the
+// set-up channel (install fingerprint, secure text input, the permission
+// guide), media (with voice), app icon, file export and the
 // websocket. The channels work while the returned object lives.
 class NativeChannels {
 public:

@@ -4,7 +4,9 @@
 #include "core/offline/offline_state.h"
 #include "features/character_cards/api/character_card_registration.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
+#include "core/storage/ui_prefs.h"
 #include "features/reminders/api/reminders_face.h"
+#include "features/settings/api/settings_face.h"
 #include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -601,6 +603,34 @@ TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesSt
     EXPECT_EQ(tour->title(), u"任务列表");
     tour->skip();
     EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
+}
+
+// After the first frame of a first launch the permission guide comes first;
+// the tour's wait starts only once it has closed.
+TEST(HomeShellPage, TheSetupGuideComesBeforeTheCoreTour)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    settings::registerSettingsProviders(f.page.container().registry());
+    test::runUntil(UiPrefs::writeMacOsSetupGuideSeen(false));
+    test::ManualClock clock;
+    ASSERT_TRUE(f.open());
+    auto *tour = f.shell->property("tour").value<OrvaneTour *>();
+    ASSERT_TRUE(tour);
+    // The shell's first frame starts the check (no native side here: the preference decides).
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("macos-setup-start"), 10000));
+    EXPECT_TRUE(UiPrefs::readMacOsSetupGuideSeen());
+    clock.advance(HomeShellController::tourDelayMs * 3);
+    EXPECT_FALSE(tour->active()) << "not while the guide is on screen";
+
+    f.page.click(f.page.findOnScreen(QStringLiteral("macos-setup-start")));
+    ASSERT_TRUE(f.page.waitUntil([&] { return !f.page.findOnScreen(QStringLiteral("MacOsSetupGuidePage")); }));
+    clock.advance(HomeShellController::tourDelayMs - 1);
+    EXPECT_FALSE(tour->active()) << "the wait starts when the guide has closed";
+    clock.advance(1);
+    if (!AmbientMotion::enabled())
+        GTEST_SKIP() << "the tour shows only while animations are allowed";
+    EXPECT_TRUE(tour->active());
+    tour->skip();
 }
 
 // 角色卡库 and 相册标注 in the tools deck open their pages in the tab's

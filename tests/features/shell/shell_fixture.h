@@ -2,6 +2,7 @@
 
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+#include "core/storage/ui_prefs.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
@@ -19,6 +20,7 @@
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QQmlComponent>
 #include <gtest/gtest.h>
@@ -45,6 +47,9 @@ struct ShellFixture {
         schedules::registerSchedulePageProviders(page.container().registry());
         registerShellProviders(page.container().registry());
         identity::registerIdentityPageProviders(page.container().registry());
+        // The permission guide was shown at an earlier launch (a test that
+        // wants it after the first frame clears this before open()).
+        runUntil(UiPrefs::writeMacOsSetupGuideSeen(true));
     }
 
     bool open()

@@ -22,6 +22,7 @@
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/reminders/api/reminders_face.h"
+#include "features/settings/api/macos_setup_guide.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "features/tasks/api/task_list_controller.h"
@@ -699,13 +700,21 @@ void HomeShellController::firstFrameShown()
 {
     if (m_updates)
         m_updates->firstFrame();
-    // No setup guide on this platform: the tour's wait starts at once.
-    scheduleCoreTour();
+    // The permission guide first; the tour's wait starts once it has closed.
+    spawnDetached(this, runPostLaunchGuides(), "run the post-launch guides");
     // Then the notification that launched the app, if any.
     if (!m_initialOpenTaken) {
         m_initialOpenTaken = true;
         spawnDetached(this, routeInitialOpen(), "route the launch notification");
     }
+}
+
+QCoro::Task<> HomeShellController::runPostLaunchGuides()
+{
+    QPointer<HomeShellController> self(this);
+    co_await settings::MacOsSetupGuide::maybeShowOnLaunch(m_view);
+    if (self && self->mounted())
+        self->scheduleCoreTour();
 }
 
 QCoro::Task<> HomeShellController::routeInitialOpen()

@@ -213,6 +213,8 @@ private:
     // pane, else the navigator the shell lies in.
     OrvaneNavigator *routingNavigator() const;
     QCoro::Task<> routeInitialOpen();
+    // The permission guide after a launch, then the wait before the core tour.
+    QCoro::Task<> runPostLaunchGuides();
     QCoro::Task<> signOut();
     void showCoreTour();
     QQuickItem *tourTarget(const QString &key) const;

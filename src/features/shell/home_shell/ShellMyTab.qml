@@ -48,6 +48,10 @@ Item {
                 tab.split.openRoot(computeUsagePage.component, key, key, {})
                 return
             }
+            if (key === "macos-setup-guide") {
+                tab.split.openRoot(setupGuidePage.component, key, key, {})
+                return
+            }
             if (key === "local-direct-bots") {
                 tab.split.openRoot(localDirectBotsPage.component, key, key, {})
                 return
@@ -76,6 +80,9 @@ Item {
     }
     ComputeUsagePageComponent {
         id: computeUsagePage
+    }
+    MacOsSetupGuidePageComponent {
+        id: setupGuidePage
     }
     Component {
         id: hubEntryPage

@@ -89,6 +89,17 @@ public:
     {}
 };
 
+// The hub's permission guide (without its launch mode).
+class MacOsSetupGuidePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit MacOsSetupGuidePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/MacOsSetupGuidePage.qml"), parent)
+    {}
+};
+
 // The pages the controller opens (HomeShellController's taskDetailPage and
 // the others) and the sheets they open in turn.
 // A task's detail (taskId).

@@ -885,6 +885,26 @@ void drawBell(QPainter *p, const QColor &)
     p->drawArc(QRectF(10, 17.5, 4, 3), 180 * 16, 180 * 16);
 }
 
+// A microphone: the capsule, its cradle and the stand.
+void drawMic(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(9, 3.5, 6, 11), 3, 3);
+    p->drawArc(QRectF(5.5, 6.5, 13, 11.5), 180 * 16, 180 * 16);
+    p->drawLine(QPointF(12, 18), QPointF(12, 20.5));
+    p->drawLine(QPointF(8.5, 20.5), QPointF(15.5, 20.5));
+}
+
+// A wireless network: three arcs over a dot.
+void drawWifi(QPainter *p, const QColor &color)
+{
+    p->drawArc(QRectF(2.5, 5.5, 19, 19), 45 * 16, 90 * 16);
+    p->drawArc(QRectF(6, 9, 12, 12), 45 * 16, 90 * 16);
+    p->drawArc(QRectF(9.5, 12.5, 5, 5), 45 * 16, 90 * 16);
+    p->setBrush(color);
+    p->setPen(Qt::NoPen);
+    p->drawEllipse(QPointF(12, 18.5), 1.3, 1.3);
+}
+
 // The bell of a reminder that has fallen due, with the lines of its ringing.
 void drawBellRinging(QPainter *p, const QColor &color)
 {
@@ -984,6 +1004,8 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("image"), {kKitStroke, drawImage}},
         {QStringLiteral("bell"), {kKitStroke, drawBell}},
         {QStringLiteral("bell-ringing"), {kKitStroke, drawBellRinging}},
+        {QStringLiteral("mic"), {kKitStroke, drawMic}},
+        {QStringLiteral("wifi"), {kKitStroke, drawWifi}},
         {QStringLiteral("snooze"), {kKitStroke, drawSnooze}},
         {QStringLiteral("chat-bubble"), {kKitStroke, drawChatBubble}},
         {QStringLiteral("sparkle"), {1.5, drawSparkle}},

@@ -27,6 +27,7 @@ namespace orvane {
 //   annotation: pan-tool, gesture, north-east, crop-square, circle,
 //            horizontal-rule, grid-on, text-fields, fit-screen, undo, watermark
 //   reminder editor: alarm, repeat, flag-filled
+//   permission guide: mic, wifi
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 // The base is named in full: the QML type registrar matches base classes by full name.
