@@ -10,6 +10,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,14 +22,16 @@ class GuideLaunch : public ::testing::Test {
 protected:
     GuideLaunch() { settings::registerSettingsProviders(page.container().registry()); }
 
+    // The first page (the same item on every launch of one test).
     QQuickItem *context()
     {
         if (!navigator) {
             navigator = page.loadUrl(QUrl(QStringLiteral("qrc:/guide-test/GuideInNavigator.qml")));
             EXPECT_TRUE(navigator) << page.loadErrors().toStdString();
             EXPECT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("launch-context")); }));
+            first = page.findOnScreen(QStringLiteral("launch-context"));
         }
-        return page.findOnScreen(QStringLiteral("launch-context"));
+        return first;
     }
     // Starts the check after a launch; `done` turns true once it completes.
     void launch()
@@ -46,6 +49,7 @@ protected:
     PageHarness page;
     ScriptedSetupSide side{ChannelRegistry::instance()};
     QQuickItem *navigator = nullptr;
+    QPointer<QQuickItem> first;
     std::shared_ptr<bool> done;
     std::unique_ptr<QCoro::Task<>> run;
 };
@@ -105,6 +109,7 @@ TEST_F(GuideLaunch, WithoutANativeSideItShowsOnceByThePreferenceAlone)
     EXPECT_EQ(page.findOnScreen(QStringLiteral("macos-perm-full-disk"))->property("value").toString(), u"去开启");
     page.click(page.findOnScreen(QStringLiteral("macos-setup-start")));
     ASSERT_TRUE(page.waitUntil([&] { return *done; }));
+    ASSERT_TRUE(page.waitUntil([&] { return !guideShown(); }));
     launch();
     ASSERT_TRUE(page.waitUntil([&] { return *done; }));
     EXPECT_FALSE(guideShown());
@@ -113,12 +118,15 @@ TEST_F(GuideLaunch, WithoutANativeSideItShowsOnceByThePreferenceAlone)
 TEST_F(GuideLaunch, FromTheHubItLoadsFirstHasNoStartButtonAndWritesNothing)
 {
     side.status = setupStatus(false, true, "granted", "denied", "granted", "granted");
+    side.holdStatus = true;
     QQuickItem *guide = page.load(QStringLiteral("Orvane.Settings"), QStringLiteral("MacOsSetupGuidePage"));
     ASSERT_TRUE(guide) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return side.count("getStatus") == 1; }));
     QQuickItem *loading = page.find(QStringLiteral("macos-setup-loading"));
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isVisible()) << "no status yet: the placeholder";
-    EXPECT_EQ(side.count("getStatus"), 0);
+    EXPECT_FALSE(page.find(QStringLiteral("macos-setup-content"))->isVisible());
+    side.releaseStatus();
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("macos-perm-notifications")));
     EXPECT_FALSE(loading->isVisible());
     EXPECT_EQ(page.findOnScreen(QStringLiteral("macos-perm-notifications"))->property("value").toString(), u"去系统设置");

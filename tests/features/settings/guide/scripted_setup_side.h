@@ -62,26 +62,40 @@ public:
                                           [this](QString method, QVariantMap args) {
                                               return handle(std::move(method), std::move(args));
                                           });
+        // The listeners outlive this side in the subscriptions the pages hold.
         StreamHandler events;
-        events.onListen = [this](const QVariant &arguments, EventSink *sink) { m_sinks.append({arguments, sink}); };
-        events.onCancel = [this](const QVariant &arguments) {
-            for (qsizetype i = 0; i < m_sinks.size(); ++i)
-                if (m_sinks.at(i).first == arguments) {
-                    m_sinks.removeAt(i);
+        std::weak_ptr<Sinks> sinks = m_sinks;
+        events.onListen = [sinks](const QVariant &arguments, EventSink *sink) {
+            if (auto list = sinks.lock())
+                list->append({arguments, sink});
+        };
+        events.onCancel = [sinks](const QVariant &arguments) {
+            auto list = sinks.lock();
+            if (!list)
+                return;
+            for (qsizetype i = 0; i < list->size(); ++i)
+                if (list->at(i).first == arguments) {
+                    list->removeAt(i);
                     return;
                 }
         };
         registry.setStreamHandler(setupguide::eventChannelName(), std::move(events));
     }
 
+    ~ScriptedSetupSide()
+    {
+        m_registry.removeMethodHandler(setupguide::channelName());
+        m_registry.removeStreamHandler(setupguide::eventChannelName());
+    }
+
     // The native side tells of a change.
     void statusChanged()
     {
-        const auto sinks = m_sinks;
+        const auto sinks = *m_sinks;
         for (const auto &entry : sinks)
             entry.second->success(setupguide::statusChangedEvent());
     }
-    qsizetype listeners() const { return m_sinks.size(); }
+    qsizetype listeners() const { return m_sinks->size(); }
 
     QStringList methods() const
     {
@@ -109,6 +123,9 @@ public:
     // While true a local-network request waits for release().
     bool holdLocalNetwork = false;
     void release() { m_gate->set(); }
+    // While true getStatus waits for releaseStatus().
+    bool holdStatus = false;
+    void releaseStatus() { m_statusGate->set(); }
     QList<Call> calls;
     std::shared_ptr<SecureTextInput> secureInput = std::make_shared<SecureTextInput>(SecureTextInput::Switch());
 
@@ -118,14 +135,20 @@ private:
         calls.append({method, args});
         if (failing.contains(method))
             throw PlatformException(QStringLiteral("native_failure"), QStringLiteral("scripted"));
-        if (method == u"getStatus")
-            co_return status;
+        if (method == u"getStatus") {
+            if (holdStatus && !m_statusGate->isSet()) {
+                auto fired = qCoro(m_statusGate.get(), &Latch::fired);
+                co_await fired;
+            }
+            // A copy: QCoro's co_return moves from an lvalue it is given.
+            co_return QVariant(status);
+        }
         if (method == u"requestLocalNetwork") {
             if (holdLocalNetwork && !m_gate->isSet()) {
                 auto fired = qCoro(m_gate.get(), &Latch::fired);
                 co_await fired;
             }
-            co_return localNetworkAnswer;
+            co_return QString(localNetworkAnswer);
         }
         if (method == u"requestMicrophone" || method == u"requestNotifications")
             co_return QStringLiteral("granted");
@@ -138,7 +161,9 @@ private:
     ChannelRegistry &m_registry;
     TestInstallation m_installation;
     std::unique_ptr<Latch> m_gate = std::make_unique<Latch>();
-    QList<std::pair<QVariant, EventSink *>> m_sinks;
+    std::unique_ptr<Latch> m_statusGate = std::make_unique<Latch>();
+    using Sinks = QList<std::pair<QVariant, EventSink *>>;
+    std::shared_ptr<Sinks> m_sinks = std::make_shared<Sinks>();
 };
 
 // A status map as the native side reports it.
