@@ -82,10 +82,12 @@
 #include "reminders/list_page_shots.h"
 // ---- cache ----
 #include "settings/cache_shots.h"
-#include "settings/guide_shots.h"
-#include "core/storage/ui_prefs.h"
-#include "support/run_until.h"
 // ---- end of cache ----
+// ---- permission guide ----
+#include "core/storage/ui_prefs.h"
+#include "settings/guide_shots.h"
+#include "support/run_until.h"
+// ---- end of permission guide ----
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"

@@ -2,9 +2,9 @@
 #include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_state.h"
+#include "core/storage/ui_prefs.h"
 #include "features/character_cards/api/character_card_registration.h"
 #include "features/photo_annotate/api/photo_annotate_registration.h"
-#include "core/storage/ui_prefs.h"
 #include "features/reminders/api/reminders_face.h"
 #include "features/settings/api/settings_face.h"
 #include "features/tasks/api/task_repository.h"
@@ -612,18 +612,33 @@ TEST(HomeShellPage, TheSetupGuideComesBeforeTheCoreTour)
     test::ShellFixture f(QSize(1100, 760));
     settings::registerSettingsProviders(f.page.container().registry());
     test::runUntil(UiPrefs::writeMacOsSetupGuideSeen(false));
-    test::ManualClock clock;
     ASSERT_TRUE(f.open());
     auto *tour = f.shell->property("tour").value<OrvaneTour *>();
     ASSERT_TRUE(tour);
-    // The shell's first frame starts the check (no native side here: the preference decides).
-    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("macos-setup-start"), 10000));
+    // No native side here: the preference decides.
+    f.shell->firstFrameShown();
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("macos-setup-start")));
     EXPECT_TRUE(UiPrefs::readMacOsSetupGuideSeen());
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        auto *route = f.navigator->property("currentRoute").value<QObject *>();
+        return route && route->property("position").toDouble() == 1.0;
+    })) << "the guide has come in";
+    test::ManualClock clock;
     clock.advance(HomeShellController::tourDelayMs * 3);
     EXPECT_FALSE(tour->active()) << "not while the guide is on screen";
 
-    f.page.click(f.page.findOnScreen(QStringLiteral("macos-setup-start")));
-    ASSERT_TRUE(f.page.waitUntil([&] { return !f.page.findOnScreen(QStringLiteral("MacOsSetupGuidePage")); }));
+    QQuickItem *guidePage = f.find(QStringLiteral("MacOsSetupGuidePage"));
+    ASSERT_TRUE(guidePage);
+    QQuickItem *back = test::ShellFixture::findIn(guidePage, QStringLiteral("v2-bottom-back-btn"));
+    ASSERT_TRUE(back) << guidePage->isVisible() << " " << f.navigator->property("depth").toInt();
+    f.page.click(back);
+    // The guide's route leaves on the clock; the shell hears of it on the next turn.
+    for (int step = 0; step < 40 && f.navigator->property("depth").toInt() > 1; ++step) {
+        clock.advance(50);
+        test::runFor(20);
+    }
+    ASSERT_EQ(f.navigator->property("depth").toInt(), 1);
+    test::runFor(20);
     clock.advance(HomeShellController::tourDelayMs - 1);
     EXPECT_FALSE(tour->active()) << "the wait starts when the guide has closed";
     clock.advance(1);

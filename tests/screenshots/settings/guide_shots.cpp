@@ -18,7 +18,8 @@ QVariantMap statusOf(bool fromDiskImage)
                 {QStringLiteral("notifications"), QStringLiteral("granted")},
                 {QStringLiteral("localNetwork"), QStringLiteral("requested")},
                 {QStringLiteral("fullDiskAccess"), QStringLiteral("optional")}};
-    return {{QStringLiteral("isRunningFromDmg"), false},     {QStringLiteral("isInApplications"), true},
+    return {{QStringLiteral("isRunningFromDmg"), false},
+            {QStringLiteral("isInApplications"), true},
             {QStringLiteral("microphone"), QStringLiteral("granted")},
             {QStringLiteral("notifications"), QStringLiteral("granted")},
             {QStringLiteral("localNetwork"), QStringLiteral("granted")},

@@ -21,11 +21,9 @@ constexpr int kServerAnswerMs = 2000;
 } // namespace
 
 NativeSetupGuide::NativeSetupGuide(QDBusConnection bus)
-    : m_bus(std::move(bus)),
-      m_notificationServer(kNotificationServer, m_bus, QDBusServiceWatcher::WatchForOwnerChange)
+    : m_bus(std::move(bus)), m_notificationServer(kNotificationServer, m_bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
-    connect(&m_notificationServer, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            &NativeSetupGuide::announceChange);
+    connect(&m_notificationServer, &QDBusServiceWatcher::serviceOwnerChanged, this, &NativeSetupGuide::announceChange);
     connect(&m_devices, &QMediaDevices::audioInputsChanged, this, &NativeSetupGuide::announceChange);
 }
 
@@ -51,8 +49,9 @@ QString NativeSetupGuide::microphoneState() const
 
 QCoro::Task<QString> NativeSetupGuide::notificationState()
 {
-    QDBusMessage ask = QDBusMessage::createMethodCall(kNotificationServer, QStringLiteral("/org/freedesktop/Notifications"),
-                                                      kNotificationServer, QStringLiteral("GetServerInformation"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(kNotificationServer, QStringLiteral("/org/freedesktop/Notifications"),
+                                       kNotificationServer, QStringLiteral("GetServerInformation"));
     // Asking must not start a server the bus knows how to activate.
     ask.setAutoStartService(false);
     QDBusPendingCall pending = m_bus.asyncCall(ask, kServerAnswerMs);

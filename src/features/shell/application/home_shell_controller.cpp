@@ -700,8 +700,10 @@ void HomeShellController::firstFrameShown()
 {
     if (m_updates)
         m_updates->firstFrame();
-    // The permission guide first; the tour's wait starts once it has closed.
-    spawnDetached(this, runPostLaunchGuides(), "run the post-launch guides");
+    // The permission guide first; the tour's wait starts once it has closed
+    // (a check under way already schedules it).
+    if (!m_postLaunchGuidesRunning)
+        spawnDetached(this, runPostLaunchGuides(), "run the post-launch guides");
     // Then the notification that launched the app, if any.
     if (!m_initialOpenTaken) {
         m_initialOpenTaken = true;
@@ -712,8 +714,12 @@ void HomeShellController::firstFrameShown()
 QCoro::Task<> HomeShellController::runPostLaunchGuides()
 {
     QPointer<HomeShellController> self(this);
+    m_postLaunchGuidesRunning = true;
     co_await settings::MacOsSetupGuide::maybeShowOnLaunch(m_view);
-    if (self && self->mounted())
+    if (!self)
+        co_return;
+    self->m_postLaunchGuidesRunning = false;
+    if (self->mounted())
         self->scheduleCoreTour();
 }
 

@@ -250,6 +250,7 @@ private:
     QPointer<LazyComponent> m_managePage;
     QPointer<LazyComponent> m_joinRequestsPage;
     bool m_initialOpenTaken = false;
+    bool m_postLaunchGuidesRunning = false;
     QPointer<QQuickItem> m_view;
     QPointer<OrvaneTour> m_tour;
     std::unique_ptr<ClockTimer> m_tourTimer;

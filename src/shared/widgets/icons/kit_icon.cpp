@@ -897,12 +897,12 @@ void drawMic(QPainter *p, const QColor &)
 // A wireless network: three arcs over a dot.
 void drawWifi(QPainter *p, const QColor &color)
 {
-    p->drawArc(QRectF(2.5, 5.5, 19, 19), 45 * 16, 90 * 16);
-    p->drawArc(QRectF(6, 9, 12, 12), 45 * 16, 90 * 16);
-    p->drawArc(QRectF(9.5, 12.5, 5, 5), 45 * 16, 90 * 16);
+    const QPointF c(12, 19);
+    for (const double r : {14.5, 9.8, 5.1})
+        p->drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 42 * 16, 96 * 16);
     p->setBrush(color);
     p->setPen(Qt::NoPen);
-    p->drawEllipse(QPointF(12, 18.5), 1.3, 1.3);
+    p->drawEllipse(c, 1.5, 1.5);
 }
 
 // The bell of a reminder that has fallen due, with the lines of its ringing.

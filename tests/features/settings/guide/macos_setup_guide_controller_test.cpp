@@ -70,7 +70,8 @@ protected:
     }
     static QString label(MacOsSetupGuideController *guide, int row)
     {
-        return guide->permissions()->data(guide->permissions()->index(row), guide->permissions()->roleNames().key("row"))
+        return guide->permissions()
+            ->data(guide->permissions()->index(row), guide->permissions()->roleNames().key("row"))
             .value<settings::MacOsSetupPermissionRow>()
             .label;
     }
@@ -99,9 +100,9 @@ TEST(GuideStatus, ReadsTheMapStrictlyAndFillsWhatIsAbsent)
     EXPECT_EQ(MacOsSetupStatus::fromMap(setupStatus(true))->isRunningFromDmg, true);
 
     // Anything that is not text where text belongs makes no status at all.
-    for (const QVariant &bad : {QVariant(), QVariant(QStringLiteral("granted")),
-                                QVariant(QVariantMap{{"microphone", true}}), QVariant(QVariantMap{{"appPath", 7}}),
-                                QVariant(QVariantMap{{"fullDiskAccess", QVariantList{}}})})
+    for (const QVariant &bad :
+         {QVariant(), QVariant(QStringLiteral("granted")), QVariant(QVariantMap{{"microphone", true}}),
+          QVariant(QVariantMap{{"appPath", 7}}), QVariant(QVariantMap{{"fullDiskAccess", QVariantList{}}})})
         EXPECT_FALSE(MacOsSetupStatus::fromMap(bad)) << bad.toString().toStdString();
 }
 
@@ -167,12 +168,25 @@ TEST_F(GuideController, ATapAsksOrOpensThePaneItsStateCallsFor)
         {"no status: the notifications' pane", QVariant(), notes, {}, {"openSystemSettings"}},
         {"no status: a local-network request", QVariant(), net, {}, {"requestLocalNetwork", "getStatus"}},
         {"a requested local network opens its pane, no second ask",
-         setupStatus(false, true, "granted", "granted", "requested"), net, {}, {"openSystemSettings"}},
-        {"a failed request still reloads", undetermined, mic, {"requestMicrophone"}, {"requestMicrophone", "getStatus"}},
-        {"a failed local-network request opens the pane", undetermined, net, {"requestLocalNetwork"},
+         setupStatus(false, true, "granted", "granted", "requested"),
+         net,
+         {},
+         {"openSystemSettings"}},
+        {"a failed request still reloads",
+         undetermined,
+         mic,
+         {"requestMicrophone"},
+         {"requestMicrophone", "getStatus"}},
+        {"a failed local-network request opens the pane",
+         undetermined,
+         net,
+         {"requestLocalNetwork"},
          {"requestLocalNetwork", "openSystemSettings", "getStatus"}},
         {"full disk access opens the native guide", denied, disk, {}, {"openFullDiskAccessGuide"}},
-        {"a failed native guide falls back to the pane", denied, disk, {"openFullDiskAccessGuide"},
+        {"a failed native guide falls back to the pane",
+         denied,
+         disk,
+         {"openFullDiskAccessGuide"},
          {"openFullDiskAccessGuide", "openSystemSettings"}},
         {"a granted row does nothing", setupStatus(), mic, {}, {}},
     };
@@ -201,7 +215,8 @@ TEST_F(GuideController, PanesAreNamedAfterTheirRowsAndADeniedLocalNetworkOpensIt
     side.failing << QStringLiteral("openFullDiskAccessGuide");
     guide->tapPermission(QStringLiteral("macos-perm-full-disk"));
     ASSERT_TRUE(waitUntil([&] { return side.panes().size() == 5; }));
-    EXPECT_EQ(side.panes(), (QStringList{"microphone", "notifications", "localNetwork", "applications", "fullDiskAccess"}));
+    EXPECT_EQ(side.panes(),
+              (QStringList{"microphone", "notifications", "localNetwork", "applications", "fullDiskAccess"}));
     // A failing settings call changes nothing on the page.
     side.failing << QStringLiteral("openSystemSettings");
     guide->openApplications();

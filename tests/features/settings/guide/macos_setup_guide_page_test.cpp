@@ -129,7 +129,8 @@ TEST_F(GuideLaunch, FromTheHubItLoadsFirstHasNoStartButtonAndWritesNothing)
     side.releaseStatus();
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("macos-perm-notifications")));
     EXPECT_FALSE(loading->isVisible());
-    EXPECT_EQ(page.findOnScreen(QStringLiteral("macos-perm-notifications"))->property("value").toString(), u"去系统设置");
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("macos-perm-notifications"))->property("value").toString(),
+              u"去系统设置");
     EXPECT_EQ(page.findOnScreen(QStringLiteral("macos-perm-full-disk"))->property("value").toString(), u"已开启");
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("macos-setup-start")));
     EXPECT_FALSE(UiPrefs::readMacOsSetupGuideSeen());

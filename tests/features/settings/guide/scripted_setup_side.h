@@ -13,11 +13,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <qcoro/qcorosignal.h>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <qcoro/qcorosignal.h>
 
 namespace orvane::test {
 
@@ -28,7 +28,7 @@ public:
     {
         QDir().mkpath(m_dir.path() + QStringLiteral("/bin"));
         write(m_dir.path() + QStringLiteral("/bin/orvane-client"), "\x7f"
-                                                                    "ELF guide test");
+                                                                   "ELF guide test");
         write(m_dir.path() + QStringLiteral("/machine-id"), "5b1c0f7e2d9a4c3b8e6f1a2d3c4b5a69\n");
     }
     InstallFingerprintSources sources() const
@@ -58,10 +58,9 @@ public:
 
     explicit ScriptedSetupSide(ChannelRegistry &registry) : m_registry(registry)
     {
-        registerInstallFingerprintChannel(registry, m_installation.sources(), secureInput,
-                                          [this](QString method, QVariantMap args) {
-                                              return handle(std::move(method), std::move(args));
-                                          });
+        registerInstallFingerprintChannel(
+            registry, m_installation.sources(), secureInput,
+            [this](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); });
         // The listeners outlive this side in the subscriptions the pages hold.
         StreamHandler events;
         std::weak_ptr<Sinks> sinks = m_sinks;
@@ -173,9 +172,12 @@ inline QVariantMap setupStatus(bool fromDmg = false, bool inApplications = true,
                                const QString &localNetwork = QStringLiteral("granted"),
                                const QString &fullDisk = QStringLiteral("optional"))
 {
-    return {{QStringLiteral("isRunningFromDmg"), fromDmg},     {QStringLiteral("isInApplications"), inApplications},
-            {QStringLiteral("microphone"), microphone},        {QStringLiteral("notifications"), notifications},
-            {QStringLiteral("localNetwork"), localNetwork},    {QStringLiteral("fullDiskAccess"), fullDisk},
+    return {{QStringLiteral("isRunningFromDmg"), fromDmg},
+            {QStringLiteral("isInApplications"), inApplications},
+            {QStringLiteral("microphone"), microphone},
+            {QStringLiteral("notifications"), notifications},
+            {QStringLiteral("localNetwork"), localNetwork},
+            {QStringLiteral("fullDiskAccess"), fullDisk},
             {QStringLiteral("appPath"), QStringLiteral("/Applications/岚驿.app")}};
 }
 

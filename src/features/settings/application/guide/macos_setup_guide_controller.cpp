@@ -26,8 +26,7 @@ struct RowText {
 const std::array<RowText, 4> kRows{{
     {SetupPermission::Microphone, "macos-perm-microphone", "麦克风", "录制并发送语音消息", "mic"},
     {SetupPermission::Notifications, "macos-perm-notifications", "系统通知", "接收新消息与任务提醒", "bell"},
-    {SetupPermission::LocalNetwork, "macos-perm-local-network", "本地网络", "发现同一局域网好友设备以快传文件",
-     "wifi"},
+    {SetupPermission::LocalNetwork, "macos-perm-local-network", "本地网络", "发现同一局域网好友设备以快传文件", "wifi"},
     {SetupPermission::FullDiskAccess, "macos-perm-full-disk", "完全磁盘访问", "读取受保护项目目录时按需开启",
      "storage"},
 }};
@@ -53,7 +52,8 @@ std::optional<QString> stateOf(const std::optional<MacOsSetupStatus> &status, Se
 QCoro::Task<> callIgnoringFailure(QString method, QVariantMap args)
 {
     try {
-        co_await ChannelRegistry::instance().invokeMethod(setupguide::channelName(), std::move(method), std::move(args));
+        co_await ChannelRegistry::instance().invokeMethod(setupguide::channelName(), std::move(method),
+                                                          std::move(args));
     } catch (...) {
     }
 }
@@ -131,9 +131,8 @@ void MacOsSetupGuideController::listenForChanges()
     };
     try {
         // Its own id: the native side tells its listeners apart by it.
-        m_changes = ChannelRegistry::instance().listen(setupguide::eventChannelName(),
-                                                       QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                       std::move(callbacks));
+        m_changes = ChannelRegistry::instance().listen(
+            setupguide::eventChannelName(), QUuid::createUuid().toString(QUuid::WithoutBraces), std::move(callbacks));
     } catch (...) {
         // No native side that tells of changes: the page reloads on resume and refresh.
         m_changes.reset();
@@ -210,8 +209,7 @@ void MacOsSetupGuideController::tapPermission(const QString &key)
             return;
         case SetupPermission::Notifications:
             if (state == permission::notDetermined)
-                spawnDetached(this, requestThenReload(QStringLiteral("requestNotifications")),
-                              "ask for notifications");
+                spawnDetached(this, requestThenReload(QStringLiteral("requestNotifications")), "ask for notifications");
             else
                 openPane(QStringLiteral("notifications"));
             return;
