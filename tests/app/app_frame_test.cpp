@@ -4,12 +4,14 @@
 #include "app/provider_registration.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+#include "core/storage/ui_prefs.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "features/shell/presentation/active_task_detail.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -39,7 +41,12 @@ TEST(BannerTaskAction, NothingWhileThatTasksDetailIsOpen)
 
 class AppLayersTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerClientProviders(page.container().registry()); }
+    void SetUp() override
+    {
+        registerClientProviders(page.container().registry());
+        // The permission guide was shown at an earlier launch: nothing comes over the shell.
+        runUntil(UiPrefs::writeMacOsSetupGuideSeen(true));
+    }
 
     QQuickItem *shown(const QString &name) const
     {

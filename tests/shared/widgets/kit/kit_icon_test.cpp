@@ -90,7 +90,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the due-reminder banner
                            "bell-ringing",
                            // the compute usage page's ledger row
-                           "receipt"};
+                           "receipt",
+                           // the permission guide's microphone and local network rows
+                           "mic", "wifi"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));
