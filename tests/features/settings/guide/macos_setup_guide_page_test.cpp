@@ -76,6 +76,8 @@ TEST_F(GuideLaunch, TheFirstLaunchShowsItOnceAndWritesThatItWasSeen)
     page.waitUntil([] { return false; }, 100);
     EXPECT_FALSE(guideShown());
     EXPECT_EQ(side.count("getStatus"), 3) << "the two launches and the page's own read";
+    EXPECT_EQ(side.count("dismissPermissionGuide"), 1);
+    EXPECT_FALSE(runUntil(askFingerprint()).isEmpty()) << "the set-up channel still serves the fingerprint";
 }
 
 TEST_F(GuideLaunch, ALaunchFromTheDiskImageShowsItEveryTime)
