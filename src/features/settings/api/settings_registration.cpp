@@ -5,6 +5,7 @@
 #include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
+#include "features/settings/application/profile/account_profile_controller.h"
 #include "features/settings/application/storage_space_controller.h"
 
 namespace orvane::settings {
@@ -21,6 +22,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     // ---- the usage and ledger pages ----
     registry.add(computeUsageProvider);
     registry.add(computeLedgerProvider);
+    // ---- the account profile page ----
+    registry.add(accountProfileProvider);
 }
 
 } // namespace orvane::settings
