@@ -918,6 +918,10 @@ const std::vector<Page> &pages()
          profileshots::prepare},
         {QStringLiteral("pro-ring-picker"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"), phoneAndDesktop,
          QStringLiteral("ring"), false, profileshots::prepare},
+        {QStringLiteral("account-profile-avatar"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"),
+         phoneAndDesktop, QStringLiteral("avatar"), false, profileshots::prepare},
+        {QStringLiteral("account-profile-nickname"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"),
+         phoneAndDesktop, QStringLiteral("nickname"), false, profileshots::prepare},
         // ---- end of account profile and aura ring ----
         // ---- cloud ----
         {QStringLiteral("storage-space-local"),

@@ -16,6 +16,7 @@ VurireSheet {
     title: "Pro 液态光环"
     subtitle: "所有岚驿成员与好友都会看到你的流光配色。"
     maxHeightFactor: 0.8
+    maxWidth: 560
 
     Connections {
         target: sheet.picker
