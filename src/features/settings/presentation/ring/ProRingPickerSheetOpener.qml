@@ -7,12 +7,16 @@ import Orvane.Settings
 Item {
     id: opener
     property ProRingPickerController current: null
+    // A picker that came while a sheet is open, let go at once.
+    property ProRingPickerController refused: null
 
     function showProRingPickerSheet(context: Item, picker: ProRingPickerController): bool {
         if (!picker)
             return false
         if (opener.current) {
-            picker.release()
+            opener.refused = picker
+            opener.refused.release()
+            opener.refused = null
             return false
         }
         opener.current = picker
