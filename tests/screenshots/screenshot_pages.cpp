@@ -3,6 +3,7 @@
 #include "settings/usage_shots.h"
 // ---- end of usage ----
 
+#include "settings/profile_shots.h"
 #include "settings/storage_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
@@ -915,6 +916,20 @@ const std::vector<Page> &pages()
         {QStringLiteral("reminder-list-editor"), QStringLiteral("qrc:/screenshots/ReminderListEditorShot.qml"),
          phoneAndDesktop, QStringLiteral("edit"), false, prepareRemindersHub, reminderListEditorProperties},
         // ---- end of reminders hub ----
+        // ---- account profile and aura ring ----
+        {QStringLiteral("account-profile"),
+         QStringLiteral("qrc:/Orvane/Settings/AccountProfilePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         profileshots::prepare},
+        {QStringLiteral("pro-ring-picker"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"), phoneAndDesktop,
+         QStringLiteral("ring"), false, profileshots::prepare},
+        {QStringLiteral("account-profile-avatar"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"),
+         phoneAndDesktop, QStringLiteral("avatar"), false, profileshots::prepare},
+        {QStringLiteral("account-profile-nickname"), QStringLiteral("qrc:/screenshots/ProfileRingShot.qml"),
+         phoneAndDesktop, QStringLiteral("nickname"), false, profileshots::prepare},
+        // ---- end of account profile and aura ring ----
         // ---- cloud ----
         // The permission guide after a launch from the disk image, and from the hub.
         {QStringLiteral("macos-setup-guide"),

@@ -3,6 +3,7 @@
 // service with a media host whose photo library answers with a generated photo.
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/settings/api/settings_face.h"
 #include "shell_fixture.h"
 #include "support/run_until.h"
 
@@ -58,6 +59,8 @@ protected:
     void SetUp() override
     {
         identity::useProfileAvatarService(f.page.container());
+        // The account profile page the hub opens.
+        settings::registerSettingsProviders(f.page.container().registry());
         ASSERT_TRUE(f.open());
         host = std::make_unique<LibraryHost>(writePhoto());
         me = f.page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
@@ -186,10 +189,24 @@ TEST_F(ShellAvatarTest, TheOwnAvatarUploadsAndTheSessionProfileCarriesIt)
     tap(avatar);
     ASSERT_TRUE(f.page.waitFor(f.split(3), "hasDetail", true));
     EXPECT_EQ(f.split(3)->selectedKey(), u"account-profile");
-    QQuickItem *change = visible(QStringLiteral("account-change-avatar"));
+    // The profile page's 更换, the dialog's 上传图片, the crop over the
+    // dialog, then 保存 with the cropped image.
+    QQuickItem *change = visible(QStringLiteral("account-profile-avatar-btn"));
     ASSERT_TRUE(change);
     tap(change);
+    QQuickItem *upload = visible(QStringLiteral("profile-avatar-upload"));
+    ASSERT_TRUE(upload) << "the avatar dialog opens";
+    tap(upload);
     ASSERT_NO_FATAL_FAILURE(chooseFromLibraryAndCrop(QStringLiteral("更换头像")));
+    QQuickItem *save = visible(QStringLiteral("profile-avatar-save"));
+    ASSERT_TRUE(save) << "back in the dialog";
+    ASSERT_TRUE(f.page.waitUntil(
+        [&] { return !findVisible(f.page.window().contentItem(), QStringLiteral("avatar-crop-confirm")); }));
+    QQuickItem *preview = visible(QStringLiteral("profile-avatar-preview"));
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->property("localFile").toString().isEmpty()) << "the preview shows the cropped image";
+    EXPECT_EQ(me->avatarPreset, std::nullopt) << "nothing is sent before 保存";
+    tap(save);
 
     ASSERT_TRUE(f.page.waitUntil([&] {
         return me->avatarPreset.value_or(QString()).startsWith(QStringLiteral("upload:"));
@@ -200,6 +217,10 @@ TEST_F(ShellAvatarTest, TheOwnAvatarUploadsAndTheSessionProfileCarriesIt)
     const QStringList order = avatarRequests(QStringLiteral("/users/me/avatar"));
     ASSERT_EQ(order.size(), 3) << order.join(", ").toStdString();
     EXPECT_EQ(order[1], QStringLiteral("PUT storage"));
+    EXPECT_EQ(f.page.service().requestCount(QStringLiteral("/users/me"), "PATCH"), 0) << "the image alone";
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        return !findVisible(f.page.window().contentItem(), QStringLiteral("profile-avatar-save"));
+    })) << "the dialog closes";
     EXPECT_TRUE(f.page.errorToasts.isEmpty()) << f.page.errorToasts.join("; ").toStdString();
 }
 

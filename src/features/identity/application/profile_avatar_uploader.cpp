@@ -2,12 +2,21 @@
 
 #include "core/auth/session_manager.h"
 #include "core/errors/api_exception.h"
-#include "features/identity/api/avatar_crop.h"
-#include "features/identity/data/profile_repository.h"
+#include "features/identity/api/own_profile.h"
 
 #include <QPointer>
 
 namespace orvane::identity {
+
+QCoro::Task<UserProfile> uploadOwnAvatar(std::shared_ptr<ProfileRepository> profiles, QString workDirectory,
+                                         QString croppedPath)
+{
+    auto preparing = prepareAvatarImage(profiles->mediaBridge(), workDirectory, croppedPath);
+    PreparedUpload prepared = co_await preparing;
+    auto sending = profiles->uploadAvatar(prepared);
+    UserProfile profile = co_await sending;
+    co_return profile;
+}
 
 void ProfileAvatarUploader::setMedia(AvatarMediaController *media)
 {
@@ -33,9 +42,7 @@ QCoro::Task<> ProfileAvatarUploader::uploadTask(QString croppedPath)
     std::shared_ptr<SessionManager> sessions = m_media->sessions();
     const QString workDirectory = m_media->workDirectory();
 
-    auto preparing = prepareAvatarImage(profiles->mediaBridge(), workDirectory, croppedPath);
-    PreparedUpload prepared = co_await preparing;
-    auto sending = profiles->uploadAvatar(prepared);
+    auto sending = uploadOwnAvatar(profiles, workDirectory, croppedPath);
     UserProfile profile = co_await sending;
     auto adopting = sessions->applyProfile(profile);
     co_await adopting;

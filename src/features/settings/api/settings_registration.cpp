@@ -6,6 +6,7 @@
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
 #include "features/settings/application/guide/macos_setup_guide_controller.h"
+#include "features/settings/application/profile/account_profile_controller.h"
 #include "features/settings/application/storage_space_controller.h"
 
 namespace orvane::settings {
@@ -24,6 +25,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(computeLedgerProvider);
     // ---- the permission guide ----
     registry.add(macOsSetupGuideProvider);
+    // ---- the account profile page ----
+    registry.add(accountProfileProvider);
 }
 
 } // namespace orvane::settings

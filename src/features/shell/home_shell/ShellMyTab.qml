@@ -57,7 +57,7 @@ Item {
                 return
             }
             if (key === "account-profile") {
-                tab.split.openRoot(accountProfilePage, key, key, { title: tab.controller.hubEntryTitle(key) })
+                tab.split.openRoot(accountProfilePage.component, key, key, {})
                 return
             }
             tab.split.openRoot(hubEntryPage, key, key, { title: tab.controller.hubEntryTitle(key) })
@@ -104,16 +104,7 @@ Item {
         id: ownAvatarUploader
         media: ownAvatarFlow.media
     }
-    // Until the account feature's profile page lands: its avatar change.
-    Component {
+    AccountProfilePageComponent {
         id: accountProfilePage
-        StandInPage {
-            StandInAction {
-                objectName: "account-change-avatar"
-                width: parent ? parent.width : 0
-                text: ownAvatarUploader.uploading.busy ? "处理中…" : "更换头像"
-                onActivated: tab.changeOwnAvatar()
-            }
-        }
     }
 }

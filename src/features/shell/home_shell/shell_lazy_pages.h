@@ -78,6 +78,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"), parent)
     {}
 };
+// The hub's account profile page.
+class AccountProfilePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit AccountProfilePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/AccountProfilePage.qml"), parent)
+    {}
+};
 // The hub's compute usage page.
 class ComputeUsagePageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/time/clock.h"
 #include "features/orvanes/application/privacy/privacy_rules.h"
 #include "features/orvanes/data/account_settings_repository.h"
 
@@ -20,6 +21,13 @@ std::optional<UserProfile> sessionProfileOf(const Ref &ref)
         return (*value)->user;
     return std::nullopt;
 }
+
+PrivacySecurityController::PrivacySecurityController()
+{
+    m_concerns.follow(this);
+}
+
+PrivacySecurityController::~PrivacySecurityController() = default;
 
 PrivacySecurityState PrivacySecurityController::build(Ref &ref)
 {
@@ -160,10 +168,9 @@ void PrivacySecurityController::resetDeleteForm()
 
 bool PrivacySecurityController::changePassword(const QString &current, const QString &next, const QString &repeat)
 {
-    if (state().changingPassword)
+    if (state().changingPassword || state().passwordDone)
         return false;
     PrivacySecurityState s = state();
-    s.passwordDone = false;
     if (const auto refusal = changePasswordError(current, next, repeat)) {
         s.passwordError = *refusal;
         setState(std::move(s));
@@ -199,14 +206,20 @@ QCoro::Task<> PrivacySecurityController::runChangePassword(QString current, QStr
     s.passwordError = error;
     s.passwordDone = done;
     self->setState(std::move(s));
-    if (done)
-        emit self->passwordChanged();
+    if (!done)
+        co_return;
+    emit self->passwordChanged();
+    self->m_passwordClose = singleShot(passwordDoneCloseMs, [self] {
+        if (self)
+            emit self->passwordFormFinished();
+    });
 }
 
 void PrivacySecurityController::resetPasswordForm()
 {
     if (state().changingPassword)
         return;
+    m_passwordClose.reset();
     PrivacySecurityState s = state();
     s.passwordError.clear();
     s.passwordDone = false;

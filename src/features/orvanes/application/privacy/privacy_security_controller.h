@@ -13,11 +13,19 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
+namespace orvane {
+class ClockTimer;
+}
+
 namespace orvane::orvanes {
+
+// How long the change-password form shows its success before it closes.
+inline constexpr qint64 passwordDoneCloseMs = 900;
 
 struct PrivacySecurityState {
     std::optional<UserProfile> profile;
@@ -53,7 +61,8 @@ class PrivacySecurityController : public ORVANE_NOTIFIER(PrivacySecurityState) {
     Q_PROPERTY(orvane::ActionState *presenceAction READ presenceAction CONSTANT FINAL)
 
 public:
-    PrivacySecurityController() { m_concerns.follow(this); }
+    PrivacySecurityController();
+    ~PrivacySecurityController() override;
     PrivacySecurityState build(Ref &ref) override;
 
     bool online() const { return state().online; }
@@ -88,8 +97,11 @@ public:
     // accountDeleted is emitted.
     Q_INVOKABLE bool deleteAccount(const QString &password);
     Q_INVOKABLE void resetDeleteForm();
-    // The change-password form's submit; false when refused or busy.
+    // The change-password form's submit; false when refused, busy or done.
+    // Success shows for 900 ms (on the process clock), then
+    // passwordFormFinished closes the form.
     Q_INVOKABLE bool changePassword(const QString &current, const QString &next, const QString &repeat);
+    // The form opens: no error, not done, no close pending.
     Q_INVOKABLE void resetPasswordForm();
 
 signals:
@@ -100,6 +112,8 @@ signals:
     void passwordFormChanged();
     void accountDeleted();
     void passwordChanged();
+    // 900 ms after passwordChanged: the form closes with true.
+    void passwordFormFinished();
 
 private:
     void follow();
@@ -111,6 +125,7 @@ private:
     ActionState m_discoverable;
     ActionState m_presence;
     ConcernSignals m_concerns;
+    std::unique_ptr<ClockTimer> m_passwordClose;
 };
 
 inline const NotifierProvider<PrivacySecurityController> privacySecurityProvider{QStringLiteral("privacySecurity"),

@@ -77,6 +77,38 @@ TEST_F(PrivacyPageTest, DeletionDialogRefusesAnEmptyPasswordThenSignsOut)
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
+// The one change-password form in its dialog: a wrong password is its
+// error line; a success shows the done row, holds the fields still and
+// closes the dialog.
+TEST_F(PrivacyPageTest, ThePasswordDialogShowsItsErrorThenItsSuccessAndCloses)
+{
+    page.click(find(QStringLiteral("account-change-password")));
+    ASSERT_TRUE(page.waitUntil([&] { return find(QStringLiteral("change-password-submit")) != nullptr; }));
+    page.grab();
+    page.typeText(find(QStringLiteral("change-password-current-input")), QStringLiteral("not-mine-1"));
+    page.typeText(find(QStringLiteral("change-password-new-input")), QStringLiteral("new-pass-1"));
+    page.typeText(find(QStringLiteral("change-password-repeat-input")), QStringLiteral("new-pass-1"));
+    QTest::qWait(300);
+    page.click(find(QStringLiteral("change-password-submit")));
+    ASSERT_TRUE(page.waitUntil([&] { return find(QStringLiteral("change-password-error")) != nullptr; }));
+    EXPECT_EQ(find(QStringLiteral("change-password-error"))->property("text").toString(),
+              QStringLiteral("当前密码不正确。"));
+
+    QQuickItem *current = find(QStringLiteral("change-password-current"));
+    current->setProperty("text", QString());
+    page.typeText(find(QStringLiteral("change-password-current-input")), QStringLiteral("pass-word-1"));
+    QTest::qWait(300);
+    page.click(find(QStringLiteral("change-password-submit")));
+    ASSERT_TRUE(page.waitUntil([&] { return find(QStringLiteral("change-password-done")) != nullptr; }));
+    EXPECT_FALSE(find(QStringLiteral("change-password-error")));
+    for (const char *field : {"change-password-current", "change-password-new", "change-password-repeat"})
+        EXPECT_FALSE(find(QString::fromLatin1(field))->isEnabled()) << field;
+    EXPECT_FALSE(find(QStringLiteral("change-password-submit"))->isEnabled());
+    EXPECT_TRUE(page.waitUntil([&] { return find(QStringLiteral("change-password-submit")) == nullptr; }))
+        << "the dialog closes";
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 // A password typed into the account's forms is announced by the field's
 // label and never handed to assistive technology as text.
 TEST_F(PrivacyPageTest, ThePasswordFieldIsAnnouncedByItsLabelAndNeverByItsText)

@@ -4,13 +4,15 @@ import Orvane.Widgets
 import Orvane.Orvanes
 
 // The password change: the current password, the new one twice, the error
-// and 修改密码. After success it says so and closes 900 ms later.
+// and 修改密码. After success it says so, keeps everything still and closes
+// when the controller says (900 ms later).
 Column {
     id: form
     property OrvaneModalRoute route: null
     property PrivacySecurityController controller: null
     readonly property bool busy: form.controller ? form.controller.changingPassword : false
     readonly property bool done: form.controller ? form.controller.passwordDone : false
+    readonly property bool editable: !form.busy && !form.done
 
     function submit() {
         if (form.controller && !form.busy && !form.done)
@@ -22,19 +24,17 @@ Column {
 
     Connections {
         target: form.controller
-        function onPasswordChanged() { closeLater.restart() }
-    }
-    Timer {
-        id: closeLater
-        interval: 900
-        onTriggered: if (form.route) form.route.close(true)
+        function onPasswordFormFinished() {
+            if (form.route)
+                form.route.close(true)
+        }
     }
 
     OrvaneFormField {
         id: current
         objectName: "change-password-current"
         label: "当前密码"
-        enabled: !form.busy
+        enabled: form.editable
         input.echoMode: TextInput.Password
         input.passwordCharacter: "•"
         onAccepted: next.input.forceActiveFocus()
@@ -44,8 +44,7 @@ Column {
         id: next
         objectName: "change-password-new"
         label: "新密码（至少 8 位）"
-        enabled: !form.busy
-        maxLength: 128
+        enabled: form.editable
         input.echoMode: TextInput.Password
         input.passwordCharacter: "•"
         onAccepted: repeat.input.forceActiveFocus()
@@ -54,8 +53,7 @@ Column {
         id: repeat
         objectName: "change-password-repeat"
         label: "再次输入新密码"
-        enabled: !form.busy
-        maxLength: 128
+        enabled: form.editable
         input.echoMode: TextInput.Password
         input.passwordCharacter: "•"
         onAccepted: form.submit()
@@ -67,21 +65,33 @@ Column {
         wrapMode: Text.Wrap
         maximumLineCount: 3
         text: form.controller ? form.controller.passwordError : ""
-        color: Tokens.palette.danger
+        color: Tokens.palette.warning
         font.pixelSize: 13
         font.weight: Font.Medium
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }
-    KitText {
+    Row {
         objectName: "change-password-done"
         visible: form.done
-        text: "密码已修改"
-        color: Tokens.palette.success
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        spacing: 6
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.name: "密码已修改"
+        KitIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "check-circle"
+            size: 16
+            color: Tokens.palette.success
+            Accessible.ignored: true
+        }
+        KitText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "密码已修改"
+            color: Tokens.palette.success
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            Accessible.ignored: true
+        }
     }
     OrvaneButton {
         objectName: "change-password-submit"
