@@ -1,0 +1,115 @@
+// What the appearance page's twelve chat wallpaper tiles cost a paint at
+// DPR 2: each tile's fill and its doodle pattern at scale 0.55 stroked from
+// the layout the tiles share, against laying the pattern out again on every
+// paint. Two tile sizes: a phone window's (103 × 132) and a wide desktop
+// window's (370 × 474).
+#include "core/providers/ui_providers.h"
+#include "features/settings/presentation/appearance/wallpaper_swatch.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include "support/bench_main.h"
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace orvane;
+using namespace orvane::settings;
+
+QSizeF tileSize(int width)
+{
+    return QSizeF(width, std::round(width / 0.78));
+}
+
+std::vector<QImage> targets(QSizeF size)
+{
+    std::vector<QImage> images;
+    for (std::size_t i = 0; i < ChatBackgroundPreset::all().size(); ++i) {
+        QImage image(int(size.width() * 2), int(size.height() * 2), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        images.push_back(image);
+    }
+    return images;
+}
+
+// The twelve tiles, each on its own image, as the grid paints them.
+void paintTwelve(std::vector<QImage> &images, QSizeF size, bool keptLayout)
+{
+    const auto &presets = ChatBackgroundPreset::all();
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        QImage &image = images[i];
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        std::shared_ptr<const doodle::DoodleLayout> layout;
+        if (keptLayout && presets[i].inkFor(false))
+            layout = WallpaperLayoutCache::instance().obtain(size);
+        AppearanceWallpaperSwatch::paintTile(painter, size, presets[i].id, false, QColor(0xF4, 0xF5, 0xF8), 14,
+                                             layout.get());
+    }
+}
+
+void BM_TwelveTilesKeptLayout(benchmark::State &state)
+{
+    const QSizeF size = tileSize(int(state.range(0)));
+    std::vector<QImage> images = targets(size);
+    paintTwelve(images, size, true); // the one layout the grid makes
+    for (auto _ : state) {
+        paintTwelve(images, size, true);
+        benchmark::DoNotOptimize(images.front().constBits());
+    }
+}
+BENCHMARK(BM_TwelveTilesKeptLayout)->Arg(103)->Arg(370)->Unit(benchmark::kMillisecond);
+
+void BM_TwelveTilesLaidOutEachPaint(benchmark::State &state)
+{
+    const QSizeF size = tileSize(int(state.range(0)));
+    std::vector<QImage> images = targets(size);
+    for (auto _ : state) {
+        paintTwelve(images, size, false);
+        benchmark::DoNotOptimize(images.front().constBits());
+    }
+}
+BENCHMARK(BM_TwelveTilesLaidOutEachPaint)->Arg(103)->Arg(370)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // Both forms must paint the very same tiles, or their times mean nothing.
+    for (int width : {103, 370}) {
+        const QSizeF size = tileSize(width);
+        std::vector<QImage> kept = targets(size), laid = targets(size);
+        paintTwelve(kept, size, true);
+        paintTwelve(laid, size, false);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i] != laid[i]) {
+                std::fprintf(stderr, "tile %zu at %d wide differs between the two forms\n", i, width);
+                return 1;
+            }
+        }
+    }
+    using orvane::bench::Better;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "settings_appearance_tiles_bench",
+        {.targets = {{"BM_TwelveTilesKeptLayout/103", "", 8, Better::lower},
+                     {"BM_TwelveTilesKeptLayout/370", "", 8, Better::lower}},
+         .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
+             const auto ratio = [&](const char *naive, const char *kept) {
+                 const double k = runs.timeOf(kept);
+                 return k > 0 ? runs.timeOf(naive) / k : 0.0;
+             };
+             figures.lower("twelve_tiles_phone_ms", runs.timeOf("BM_TwelveTilesKeptLayout/103"), "ms", 8);
+             figures.lower("twelve_tiles_desktop_ms", runs.timeOf("BM_TwelveTilesKeptLayout/370"), "ms", 8);
+             figures.higher("tiles_phone_laid_out_over_kept",
+                            ratio("BM_TwelveTilesLaidOutEachPaint/103", "BM_TwelveTilesKeptLayout/103"), "x");
+             figures.higher("tiles_desktop_laid_out_over_kept",
+                            ratio("BM_TwelveTilesLaidOutEachPaint/370", "BM_TwelveTilesKeptLayout/370"), "x");
+         }});
+}

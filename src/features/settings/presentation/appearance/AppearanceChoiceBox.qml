@@ -1,0 +1,26 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A selectable box of the message and backdrop rows: an accent outline and a
+// soft fill when selected; what it shows is its children.
+Pressable {
+    id: root
+    property bool selected: false
+
+    shape: "rounded"
+    radius: 12
+    tappable: true
+    tapHaptic: "selection"
+    implicitHeight: 44
+    Accessible.checkable: true
+    Accessible.checked: root.selected
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: root.selected ? Tokens.palette.accentSoft : Tokens.palette.fill
+        border.width: root.selected ? 1.5 : (root.activeFocus ? 1.5 : 0)
+        border.color: root.selected || root.activeFocus ? Tokens.palette.accent : "transparent"
+    }
+}
