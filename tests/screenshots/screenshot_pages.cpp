@@ -4,6 +4,9 @@
 // ---- end of usage ----
 
 #include "settings/storage_shots.h"
+// ---- appearance ----
+#include "settings/appearance_shots.h"
+// ---- end of appearance ----
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
 // ---- end of tickets ----
@@ -878,6 +881,14 @@ const std::vector<Page> &pages()
          {},
          [](test::PageHarness &page) { return ticketSheetProperties(page, 3); }},
         // ---- end of tickets ----
+        // ---- appearance ----
+        {QStringLiteral("appearance-schedule"),
+         QStringLiteral("qrc:/Orvane/Settings/AppearancePage.qml"),
+         {{390, 844}, {1280, 900}, {1600, 900}},
+         {},
+         true,
+         prepareAppearance},
+        // ---- end of appearance ----
         // ---- usage ----
         {QStringLiteral("compute-usage"),
          QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),

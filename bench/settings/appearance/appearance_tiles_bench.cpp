@@ -2,7 +2,7 @@
 // DPR 2: each tile's fill and its doodle pattern at scale 0.55 stroked from
 // the layout the tiles share, against laying the pattern out again on every
 // paint. Two tile sizes: a phone window's (103 × 132) and a wide desktop
-// window's (370 × 474).
+// window's (180 × 231, the widest a tile grows).
 #include "core/providers/ui_providers.h"
 #include "features/settings/presentation/appearance/wallpaper_swatch.h"
 
@@ -62,7 +62,7 @@ void BM_TwelveTilesKeptLayout(benchmark::State &state)
         benchmark::DoNotOptimize(images.front().constBits());
     }
 }
-BENCHMARK(BM_TwelveTilesKeptLayout)->Arg(103)->Arg(370)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveTilesKeptLayout)->Arg(103)->Arg(180)->Unit(benchmark::kMillisecond);
 
 void BM_TwelveTilesLaidOutEachPaint(benchmark::State &state)
 {
@@ -73,7 +73,7 @@ void BM_TwelveTilesLaidOutEachPaint(benchmark::State &state)
         benchmark::DoNotOptimize(images.front().constBits());
     }
 }
-BENCHMARK(BM_TwelveTilesLaidOutEachPaint)->Arg(103)->Arg(370)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveTilesLaidOutEachPaint)->Arg(103)->Arg(180)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // Both forms must paint the very same tiles, or their times mean nothing.
-    for (int width : {103, 370}) {
+    for (int width : {103, 180}) {
         const QSizeF size = tileSize(width);
         std::vector<QImage> kept = targets(size), laid = targets(size);
         paintTwelve(kept, size, true);
@@ -99,17 +99,17 @@ int main(int argc, char **argv)
     return orvane::bench::runBenchmarks(
         argc, argv, "settings_appearance_tiles_bench",
         {.targets = {{"BM_TwelveTilesKeptLayout/103", "", 8, Better::lower},
-                     {"BM_TwelveTilesKeptLayout/370", "", 8, Better::lower}},
+                     {"BM_TwelveTilesKeptLayout/180", "", 8, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
              const auto ratio = [&](const char *naive, const char *kept) {
                  const double k = runs.timeOf(kept);
                  return k > 0 ? runs.timeOf(naive) / k : 0.0;
              };
              figures.lower("twelve_tiles_phone_ms", runs.timeOf("BM_TwelveTilesKeptLayout/103"), "ms", 8);
-             figures.lower("twelve_tiles_desktop_ms", runs.timeOf("BM_TwelveTilesKeptLayout/370"), "ms", 8);
+             figures.lower("twelve_tiles_desktop_ms", runs.timeOf("BM_TwelveTilesKeptLayout/180"), "ms", 8);
              figures.higher("tiles_phone_laid_out_over_kept",
                             ratio("BM_TwelveTilesLaidOutEachPaint/103", "BM_TwelveTilesKeptLayout/103"), "x");
              figures.higher("tiles_desktop_laid_out_over_kept",
-                            ratio("BM_TwelveTilesLaidOutEachPaint/370", "BM_TwelveTilesKeptLayout/370"), "x");
+                            ratio("BM_TwelveTilesLaidOutEachPaint/180", "BM_TwelveTilesKeptLayout/180"), "x");
          }});
 }

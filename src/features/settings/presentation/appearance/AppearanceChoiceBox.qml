@@ -7,6 +7,11 @@ import Orvane.Widgets
 Pressable {
     id: root
     property bool selected: false
+    // What the box's content is drawn in: the accent when chosen (the
+    // primary text in dark, where the soft fill is strong), else the text colour.
+    readonly property color ink: root.selected ? (Tokens.palette.isDark ? Tokens.palette.textPrimary
+                                                                        : Tokens.palette.accent)
+                                               : Tokens.palette.textPrimary
 
     shape: "rounded"
     radius: 12

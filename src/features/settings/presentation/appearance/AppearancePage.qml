@@ -8,8 +8,11 @@ import Orvane.Settings
 Item {
     id: root
     objectName: "AppearancePage"
+    // The whole scrolling column's height (a screenshot shows all of it).
+    readonly property real contentHeight: host.item ? (host.item as AppearancePageBody).contentHeight : 0
     AppearancePageHandle { id: handle }
     KitPageHost {
+        id: host
         anchors.fill: parent
         focus: true
         ready: !!handle.controller

@@ -13,6 +13,7 @@ import Orvane.Settings
 FocusScope {
     id: root
     required property AppearancePageController controller
+    readonly property real contentHeight: scroller.contentHeight
 
     function goBack() {
         if (OrvaneModals.navigatorOf(root))
@@ -106,6 +107,9 @@ FocusScope {
                                     id: modeTile
                                     required property appearanceThemeOption row
                                     readonly property bool selected: modeTile.row.selected
+                                    readonly property color ink: !modeTile.selected ? Tokens.palette.textPrimary
+                                                                 : (Tokens.palette.isDark ? Tokens.palette.textPrimary
+                                                                                          : Tokens.palette.accent)
                                     objectName: modeTile.row.key
                                     width: (modeGrid.width - modeGrid.spacing) / 2
                                     height: 52
@@ -130,14 +134,12 @@ FocusScope {
                                                 width: 20
                                                 height: 20
                                                 name: modeTile.row.icon
-                                                color: modeTile.row.selected ? Tokens.palette.accent
-                                                                             : Tokens.palette.textSecondary
+                                                color: modeTile.selected ? modeTile.ink : Tokens.palette.textSecondary
                                             }
                                             KitText {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: modeTile.row.label
-                                                color: modeTile.row.selected ? Tokens.palette.accent
-                                                                             : Tokens.palette.textPrimary
+                                                color: modeTile.ink
                                                 font: Tokens.labelFont(14, modeTile.row.selected ? 700 : 500)
                                             }
                                         }
@@ -304,9 +306,10 @@ FocusScope {
                     Column {
                         width: parent.width
                         spacing: 14
+                        // Tiles of at most 180 wide: on a wide window the grid keeps to the left.
                         Grid {
                             id: wallpaperGrid
-                            width: parent.width
+                            width: Math.min(parent.width, 3 * 180 + 2 * wallpaperGrid.spacing)
                             columns: 3
                             spacing: 10
                             Repeater {
@@ -379,7 +382,7 @@ FocusScope {
                                     KitText {
                                         anchors.centerIn: parent
                                         text: "A"
-                                        color: fontBox.row.selected ? Tokens.palette.accent : Tokens.palette.textPrimary
+                                        color: fontBox.ink
                                         font: Tokens.labelFont(fontBox.row.value, 800)
                                     }
                                 }
@@ -415,14 +418,12 @@ FocusScope {
                                             width: 42
                                             height: 16
                                             radius: bubbleBox.row.value / 2.5
-                                            color: bubbleBox.row.selected ? Tokens.palette.accent
-                                                                          : Tokens.palette.textTertiary
+                                            color: bubbleBox.row.selected ? bubbleBox.ink : Tokens.palette.textTertiary
                                         }
                                         KitText {
                                             anchors.horizontalCenter: parent.horizontalCenter
                                             text: bubbleBox.row.label
-                                            color: bubbleBox.row.selected ? Tokens.palette.accent
-                                                                          : Tokens.palette.textPrimary
+                                            color: bubbleBox.ink
                                             font: Tokens.labelFont(12, 600)
                                         }
                                     }
@@ -456,8 +457,7 @@ FocusScope {
                                     KitText {
                                         anchors.centerIn: parent
                                         text: backdropBox.row.label
-                                        color: backdropBox.row.selected ? Tokens.palette.accent
-                                                                        : Tokens.palette.textPrimary
+                                        color: backdropBox.ink
                                         font: Tokens.labelFont(13, 600)
                                     }
                                 }
