@@ -12,6 +12,7 @@
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/settings/api/settings_face.h"
 #include "features/settings/application/appearance/appearance_page_controller.h"
+#include "features/settings/presentation/appearance/wallpaper_swatch.h"
 #include "shared/design/ambient_backdrop_mode.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/appearance/accent_preset_controller.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -381,6 +383,68 @@ TEST_F(AppearancePageTest, QuickReactionsOpenTheirPage)
     page.scrollIntoView(row);
     page.click(row);
     EXPECT_TRUE(page.waitOnScreen(QStringLiteral("quick-reactions-page")));
+}
+
+// The share of pixels where a colour channel of the two pictures differs by
+// more than 24 of 255: strokes laid over the fill through a bitmap round a
+// little differently from strokes on it, nothing more.
+double pictureDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1;
+    qint64 off = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = pa[x], v = pb[x];
+            if (std::abs(qRed(u) - qRed(v)) > 24 || std::abs(qGreen(u) - qGreen(v)) > 24 ||
+                std::abs(qBlue(u) - qBlue(v)) > 24 || std::abs(qAlpha(u) - qAlpha(v)) > 24)
+                ++off;
+        }
+    }
+    return double(off) / double(qint64(a.width()) * a.height());
+}
+
+// The tiles share one layout per size and one bitmap per ink, and a tile
+// drawn from them is the picture laid out and stroked for its own paint, in
+// either brightness.
+TEST(WallpaperTilesTest, TheKeptLayoutPaintsWhatALayoutPerPaintWould)
+{
+    WallpaperLayoutCache &cache = WallpaperLayoutCache::instance();
+    cache.clear();
+    const QSizeF size(103.4, 132.6);
+    for (const ChatBackgroundPreset &preset : ChatBackgroundPreset::all()) {
+        for (const bool dark : {false, true}) {
+            QImage kept(206, 264, QImage::Format_ARGB32_Premultiplied), laid = kept;
+            kept.setDevicePixelRatio(2);
+            laid.setDevicePixelRatio(2);
+            kept.fill(Qt::transparent);
+            laid.fill(Qt::transparent);
+            {
+                QPainter p(&kept);
+                AppearanceWallpaperSwatch::paintTile(p, size, preset.id, dark, QColor(0xF4F5F8), 14, true);
+            }
+            {
+                QPainter p(&laid);
+                AppearanceWallpaperSwatch::paintTile(p, size, preset.id, dark, QColor(0xF4F5F8), 14, false);
+            }
+            EXPECT_LT(pictureDifference(kept, laid), 0.002) << preset.id.toStdString() << (dark ? " dark" : " light");
+        }
+    }
+    EXPECT_EQ(cache.layoutsMade(), 1) << "every tile of one size strokes the same layout";
+    EXPECT_EQ(cache.bitmapsMade(), 22) << "one bitmap per ink and brightness (the plain preset has none)";
+    // Painted again: nothing new is made.
+    QImage again(206, 264, QImage::Format_ARGB32_Premultiplied);
+    again.setDevicePixelRatio(2);
+    {
+        QPainter p(&again);
+        AppearanceWallpaperSwatch::paintTile(p, size, QStringLiteral("doodle_mint"), false, Qt::white, 14, true);
+    }
+    EXPECT_EQ(cache.bitmapsMade(), 22);
+    EXPECT_NE(cache.obtain(QSizeF(180, 231)), cache.obtain(size));
+    EXPECT_EQ(cache.layoutsMade(), 2);
+    cache.clear();
 }
 
 } // namespace

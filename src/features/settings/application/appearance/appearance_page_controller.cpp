@@ -152,6 +152,8 @@ quint64 AppearancePageController::build(Ref &ref)
 
     const auto &tokens = AppTheme::appliedTokens().value();
     m_dark = tokens ? tokens->palette().isDark() : false;
+    if (m_tokensToken)
+        AppTheme::appliedTokens().unsubscribe(m_tokensToken);
     m_tokensToken = AppTheme::appliedTokens().subscribe([self](const std::optional<AppV2Tokens> &next) {
         if (self)
             self->setDark(next ? next->palette().isDark() : false);

@@ -30,27 +30,59 @@ WallpaperLayoutCache &WallpaperLayoutCache::instance()
 std::shared_ptr<const doodle::DoodleLayout> WallpaperLayoutCache::obtain(QSizeF size)
 {
     const QSize key = wholePixels(size);
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].size == key) {
-            Entry entry = m_entries.takeAt(i);
+    for (qsizetype i = 0; i < m_layouts.size(); ++i) {
+        if (m_layouts[i].size == key) {
+            Laid entry = m_layouts.takeAt(i);
             auto layout = entry.layout;
-            m_entries.append(std::move(entry));
+            m_layouts.append(std::move(entry));
             return layout;
         }
     }
     auto layout = std::make_shared<const doodle::DoodleLayout>(
         doodle::OrvaneDoodlePainter(Qt::black, patternScale).layout(QSizeF(key)));
-    ++m_made;
-    m_entries.append({key, layout});
-    while (m_entries.size() > capacity)
-        m_entries.removeFirst();
+    ++m_layoutsMade;
+    m_layouts.append({key, layout});
+    while (m_layouts.size() > layoutCapacity)
+        m_layouts.removeFirst();
     return layout;
+}
+
+QImage WallpaperLayoutCache::pattern(QSizeF size, double ratio, QColor ink)
+{
+    const QSize laid = wholePixels(size);
+    const double r = ratio > 0 && std::isfinite(ratio) ? std::min(ratio, 4.0) : 1.0;
+    const QString key = QString::number(laid.width()) + u'x' + QString::number(laid.height()) + u'@' +
+                        QString::number(r, 'f', 2) + u'|' + QString::number(quint32(ink.rgba()));
+    for (qsizetype i = 0; i < m_bitmaps.size(); ++i) {
+        if (m_bitmaps[i].key == key) {
+            Stroked entry = m_bitmaps.takeAt(i);
+            QImage image = entry.image;
+            m_bitmaps.append(std::move(entry));
+            return image;
+        }
+    }
+    const QSize pixels(int(std::ceil(laid.width() * r)), int(std::ceil(laid.height() * r)));
+    QImage image;
+    if (!pixels.isEmpty()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(r);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        doodle::OrvaneDoodlePainter(ink, patternScale).paint(painter, *obtain(size));
+    }
+    ++m_bitmapsMade;
+    m_bitmaps.append({key, image});
+    while (m_bitmaps.size() > bitmapCapacity)
+        m_bitmaps.removeFirst();
+    return image;
 }
 
 void WallpaperLayoutCache::clear()
 {
-    m_entries.clear();
-    m_made = 0;
+    m_layouts.clear();
+    m_bitmaps.clear();
+    m_layoutsMade = 0;
+    m_bitmapsMade = 0;
 }
 
 AppearanceWallpaperSwatch::AppearanceWallpaperSwatch(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -96,16 +128,11 @@ void AppearanceWallpaperSwatch::setRadius(double radius)
 
 void AppearanceWallpaperSwatch::paint(QPainter *painter)
 {
-    const QSizeF area = size();
-    const ChatBackgroundPreset &preset = ChatBackgroundPreset::byId(m_presetId);
-    std::shared_ptr<const doodle::DoodleLayout> layout;
-    if (preset.inkFor(m_dark))
-        layout = WallpaperLayoutCache::instance().obtain(area);
-    paintTile(*painter, area, m_presetId, m_dark, m_pageBackground, m_radius, layout.get());
+    paintTile(*painter, size(), m_presetId, m_dark, m_pageBackground, m_radius, true);
 }
 
 void AppearanceWallpaperSwatch::paintTile(QPainter &painter, QSizeF size, const QString &presetId, bool dark,
-                                          QColor pageBackground, double radius, const doodle::DoodleLayout *layout)
+                                          QColor pageBackground, double radius, bool kept)
 {
     if (!(size.width() > 0) || !(size.height() > 0))
         return;
@@ -125,11 +152,12 @@ void AppearanceWallpaperSwatch::paintTile(QPainter &painter, QSizeF size, const 
         painter.fillRect(QRectF(QPointF(0, 0), size), colors.first());
     }
     if (const auto ink = preset.inkFor(dark)) {
-        const doodle::OrvaneDoodlePainter doodle(*ink, WallpaperLayoutCache::patternScale);
-        if (layout)
-            doodle.paint(painter, *layout);
-        else
-            doodle.paint(painter, QSizeF(wholePixels(size)));
+        if (kept) {
+            const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            painter.drawImage(QPointF(0, 0), WallpaperLayoutCache::instance().pattern(size, ratio, *ink));
+        } else
+            doodle::OrvaneDoodlePainter(*ink, WallpaperLayoutCache::patternScale)
+                .paint(painter, QSizeF(wholePixels(size)));
     }
     painter.restore();
 }

@@ -3,6 +3,8 @@
 #include "shared/design/doodle_pattern/doodle_pattern.h"
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QQuickPaintedItem>
 #include <QSize>
 #include <QString>
@@ -11,31 +13,42 @@
 
 namespace orvane::settings {
 
-// The doodle layouts of the wallpaper tiles, by whole-pixel size: every tile
-// of the grid has the same size, so twelve tiles lay out once and each paint
-// only strokes. Process-wide, a few sizes kept, the least recently used
-// dropped first.
+// The doodle patterns of the wallpaper tiles. Every tile of the grid has the
+// same size, so the twelve lay the pattern out once for that size (rounded to
+// whole pixels) and stroke it once per ink and pixel ratio into a bitmap that
+// each later paint only draws. Process-wide; a few sizes and the bitmaps of
+// two grids (both brightnesses) kept, the least recently used dropped first.
 class WallpaperLayoutCache {
 public:
     static constexpr double patternScale = 0.55;
-    static constexpr int capacity = 4;
+    static constexpr int layoutCapacity = 4;
+    static constexpr int bitmapCapacity = 24;
 
     static WallpaperLayoutCache &instance();
 
     // The layout for the size rounded to whole pixels (empty for a size the
     // pattern does not lay out).
     std::shared_ptr<const doodle::DoodleLayout> obtain(QSizeF size);
-    // How many layouts were made (tests and benches).
-    int layoutsMade() const { return m_made; }
+    // The pattern of that layout stroked in `ink` at the pixel ratio.
+    QImage pattern(QSizeF size, double ratio, QColor ink);
+    // How many layouts and bitmaps were made (tests and benches).
+    int layoutsMade() const { return m_layoutsMade; }
+    int bitmapsMade() const { return m_bitmapsMade; }
     void clear();
 
 private:
-    struct Entry {
+    struct Laid {
         QSize size;
         std::shared_ptr<const doodle::DoodleLayout> layout;
     };
-    QList<Entry> m_entries;
-    int m_made = 0;
+    struct Stroked {
+        QString key;
+        QImage image;
+    };
+    QList<Laid> m_layouts;
+    QList<Stroked> m_bitmaps;
+    int m_layoutsMade = 0;
+    int m_bitmapsMade = 0;
 };
 
 // One wallpaper tile's picture: the preset's colours for the brightness (one
@@ -64,10 +77,11 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The tile's picture over (0, 0)–size, with the doodle strokes of a kept
-    // layout (null: laid out for this paint).
+    // The tile's picture over (0, 0)–size: the doodle drawn from the kept
+    // pattern of the painter's pixel ratio, or (`kept` false) laid out and
+    // stroked for this paint.
     static void paintTile(QPainter &painter, QSizeF size, const QString &presetId, bool dark, QColor pageBackground,
-                          double radius, const doodle::DoodleLayout *layout);
+                          double radius, bool kept);
 
 signals:
     void lookChanged();
