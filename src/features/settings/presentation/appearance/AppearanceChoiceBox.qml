@@ -8,7 +8,10 @@ Pressable {
     id: root
     property bool selected: false
     // What the box's content is drawn in: the accent when chosen (the
-    // primary text in dark, where the soft fill is strong), else the text colour.
+    // primary text in dark, where the wash is strong), else the text colour.
+    // The chosen box's fill: a light wash of the accent.
+    readonly property color tint: Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b,
+                                          Tokens.palette.isDark ? 0.3 : 0.12)
     readonly property color ink: root.selected ? (Tokens.palette.isDark ? Tokens.palette.textPrimary
                                                                         : Tokens.palette.accent)
                                                : Tokens.palette.textPrimary
@@ -24,7 +27,7 @@ Pressable {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: root.selected ? Tokens.palette.accentSoft : Tokens.palette.fill
+        color: root.selected ? root.tint : Tokens.palette.fill
         border.width: root.selected ? 1.5 : (root.activeFocus ? 1.5 : 0)
         border.color: root.selected || root.activeFocus ? Tokens.palette.accent : "transparent"
     }

@@ -123,7 +123,10 @@ FocusScope {
                                     Rectangle {
                                         anchors.fill: parent
                                         radius: 14
-                                        color: modeTile.row.selected ? Tokens.palette.accentSoft : Tokens.palette.fill
+                                        color: modeTile.row.selected
+                                               ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g,
+                                                         Tokens.palette.accent.b, Tokens.palette.isDark ? 0.3 : 0.12)
+                                               : Tokens.palette.fill
                                         border.width: modeTile.row.selected || modeTile.activeFocus ? 1.5 : 0
                                         border.color: Tokens.palette.accent
                                         Row {
