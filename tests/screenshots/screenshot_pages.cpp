@@ -5,6 +5,9 @@
 
 #include "settings/profile_shots.h"
 #include "settings/storage_shots.h"
+// ---- appearance ----
+#include "settings/appearance_shots.h"
+// ---- end of appearance ----
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
 // ---- end of tickets ----
@@ -886,6 +889,14 @@ const std::vector<Page> &pages()
          {},
          [](test::PageHarness &page) { return ticketSheetProperties(page, 3); }},
         // ---- end of tickets ----
+        // ---- appearance ----
+        {QStringLiteral("appearance-schedule"),
+         QStringLiteral("qrc:/Orvane/Settings/AppearancePage.qml"),
+         {{390, 844}, {1280, 900}, {1600, 900}},
+         {},
+         true,
+         prepareAppearance},
+        // ---- end of appearance ----
         // ---- usage ----
         {QStringLiteral("compute-usage"),
          QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),

@@ -132,7 +132,7 @@ TEST_F(NativeAppIconTest, TheWindowIconFollowsTheLook)
     r = runUntil(AppIconService::applyIcon(AccentPreset::royal, Brightness::light));
     EXPECT_EQ(r.status, "applied");
     const AppIconStatus status = runUntil(AppIconService::getStatus());
-    EXPECT_TRUE(status.supported);
+    EXPECT_FALSE(status.supported) << "no icon for the user to switch: the window icon follows by itself";
     EXPECT_FALSE(status.silentAutoSync);
     EXPECT_EQ(status.currentIcon, "AppIcon");
 }

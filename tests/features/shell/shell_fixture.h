@@ -11,6 +11,7 @@
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/schedules/application/schedule_registration.h"
+#include "features/settings/api/settings_face.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
@@ -50,6 +51,8 @@ struct ShellFixture {
         // The permission guide was shown at an earlier launch (a test that
         // wants it after the first frame clears this before open()).
         runUntil(UiPrefs::writeMacOsSetupGuideSeen(true));
+        // The appearance page the rail and the hub open.
+        settings::registerSettingsProviders(page.container().registry());
     }
 
     bool open()

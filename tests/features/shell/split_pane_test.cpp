@@ -99,6 +99,8 @@ TEST_F(SplitPaneInShell, OpeningReplacesTheStackAndTheLastPopClearsTheSelection)
 
     // A page pushed over the detail keeps it; the last pop clears the selection.
     f.shell->openAppearance();
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.find(QStringLiteral("appearance-reset")); }))
+        << "the appearance page itself, with its body";
     navigator(0)->orvaneRoute(f.shell->property("taskDetailPage").value<LazyComponent *>()->component(),
                               QStringLiteral("task-detail"));
     EXPECT_EQ(navigator(0)->depth(), 3);

@@ -36,8 +36,11 @@ QImage NativeAppIconChannel::drawIcon(quint32 hookRgb, bool dark, int size)
 QCoro::Task<QVariant> NativeAppIconChannel::handle(QString method, QVariantMap args)
 {
     if (method == QLatin1String("getStatus")) {
+        // No home-screen icon to offer the user here: the window icon follows
+        // the look through the frame's silent sync, so the appearance page
+        // keeps its icon section hidden.
         co_return QVariantMap{
-            {QStringLiteral("supported"), true},
+            {QStringLiteral("supported"), false},
             {QStringLiteral("silentAutoSync"), false},
             {QStringLiteral("currentIcon"), m_current},
         };

@@ -22,7 +22,9 @@ struct NativeAppIconOptions {
 // icon. An icon key's image is the resource ":/orvane/app_icons/<key>.png"
 // when the build carries one, else a plain tile drawn in the accent colour.
 //   setAppIcon {accentId, isDark, hookHex} -> {status: "applied" | "unchanged"}
-//   getStatus -> {supported: true, silentAutoSync: false, currentIcon}
+//   getStatus -> {supported: false, silentAutoSync: false, currentIcon}
+// (not supported: the user has no desktop icon to switch; the window icon
+// follows every look by itself).
 class NativeAppIconChannel {
 public:
     explicit NativeAppIconChannel(NativeAppIconOptions options = {});

@@ -1,6 +1,7 @@
 #include "features/settings/api/settings_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/settings/application/appearance/appearance_page_controller.h"
 #include "features/settings/application/cache_category_controller.h"
 #include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
@@ -27,6 +28,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(macOsSetupGuideProvider);
     // ---- the account profile page ----
     registry.add(accountProfileProvider);
+    // ---- the appearance page ----
+    registry.add(appearancePageProvider);
 }
 
 } // namespace orvane::settings

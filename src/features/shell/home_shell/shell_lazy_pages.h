@@ -132,13 +132,14 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"), parent)
     {}
 };
+// 外观, from the rail's appearance button and the personal hub ("appearance").
 class AppearancePageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit AppearancePageComponent(QObject *parent = nullptr)
-        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/AppearancePage.qml"), parent)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/AppearancePage.qml"), parent)
     {}
 };
 // This computer's host console ("local-host-console").

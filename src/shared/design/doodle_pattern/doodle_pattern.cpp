@@ -219,6 +219,12 @@ void OrvaneDoodlePainter::paint(QPainter &painter, QSizeF size) const
         strokeAll(painter, allOf(laid.placed), m_color);
 }
 
+void OrvaneDoodlePainter::paint(QPainter &painter, const DoodleLayout &layout) const
+{
+    if (!layout.placed.empty())
+        strokeAll(painter, allOf(layout.placed), m_color);
+}
+
 void OrvaneDoodlePainter::rasterize(QImage &image, QSizeF size, int threads) const
 {
     if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)

@@ -36,7 +36,8 @@ struct DoodleLayout {
 // touching at irregular sizes and slight tilts, with small fillers in the
 // gaps. A fixed seed drives the layout, so equal sizes and scales give the
 // same picture on every machine and run; the colour only inks it. Immutable;
-// each paint lays out anew and keeps nothing.
+// paint(painter, size) lays out anew and keeps nothing, so a view that paints
+// the same size often keeps the layout and strokes that.
 class OrvaneDoodlePainter {
 public:
     // A scale below this (or not a number) is taken as this. The attempt
@@ -59,6 +60,10 @@ public:
     // Strokes the pattern over (0, 0)–size in logical pixels; nothing for an
     // empty or non-finite size. The painter clips nothing itself.
     void paint(QPainter &painter, QSizeF size) const;
+    // Strokes a layout made earlier (by a painter of the same scale, for the
+    // same size) in this painter's colour: the picture paint() would give,
+    // without laying out again.
+    void paint(QPainter &painter, const DoodleLayout &layout) const;
     // The pattern over `size` logical pixels stroked into `image` (ARGB32
     // premultiplied, its device pixel ratio the canvas scale), as paint()
     // strokes it on a painter of the image, split into strips stroked side by
