@@ -52,6 +52,14 @@ Item {
                 tab.split.openRoot(localDirectBotsPage.component, key, key, {})
                 return
             }
+            if (key === "personal-tokens") {
+                // Over the privacy page it was asked from, in the same pane.
+                if (tab.split.navigator)
+                    tab.split.navigator.orvaneRoute(personalTokensPage.component, key, {})
+                else
+                    tab.split.openRoot(personalTokensPage.component, key, key, {})
+                return
+            }
             if (key === "account-profile") {
                 tab.split.openRoot(accountProfilePage, key, key, { title: tab.controller.hubEntryTitle(key) })
                 return
@@ -76,6 +84,9 @@ Item {
     }
     ComputeUsagePageComponent {
         id: computeUsagePage
+    }
+    PersonalTokensPageComponent {
+        id: personalTokensPage
     }
     Component {
         id: hubEntryPage

@@ -88,6 +88,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"), parent)
     {}
 };
+// The privacy page's personal access tokens.
+class PersonalTokensPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PersonalTokensPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/PersonalTokensPage.qml"), parent)
+    {}
+};
 
 // The pages the controller opens (HomeShellController's taskDetailPage and
 // the others) and the sheets they open in turn.
