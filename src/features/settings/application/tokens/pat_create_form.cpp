@@ -15,9 +15,8 @@
 namespace orvane::settings {
 
 PatCreateForm::PatCreateForm(QObject *parent)
-    : QObject(parent),
-      m_scopeRows([](const PatScopeRow &r) { return r.wire; },
-                  {{"row", [](const PatScopeRow &r) { return QVariant::fromValue(r); }}}),
+    : QObject(parent), m_scopeRows([](const PatScopeRow &r) { return r.wire; },
+                                   {{"row", [](const PatScopeRow &r) { return QVariant::fromValue(r); }}}),
       m_spaceRows([](const PatSpaceRow &r) { return r.spaceId; },
                   {{"row", [](const PatSpaceRow &r) { return QVariant::fromValue(r); }}})
 {

@@ -15,10 +15,12 @@ namespace orvane::settings {
 
 QString patTokenSubtitle(const PatToken &t)
 {
-    const QString reach = t.allowedOrvaneIds ? QString::number(t.allowedOrvaneIds->size()) + QStringLiteral(" 个指定岚驿")
-                                             : QStringLiteral("全部岚驿");
-    return QStringList{t.tokenPrefix + QStringLiteral("…"), QString::number(t.scopes.size()) + QStringLiteral(" 项权限"),
-                       reach, QStringLiteral("到期 ") + OrvaneTime::precise(t.expiresAt).left(10)}
+    const QString reach = t.allowedOrvaneIds
+                              ? QString::number(t.allowedOrvaneIds->size()) + QStringLiteral(" 个指定岚驿")
+                              : QStringLiteral("全部岚驿");
+    return QStringList{t.tokenPrefix + QStringLiteral("…"),
+                       QString::number(t.scopes.size()) + QStringLiteral(" 项权限"), reach,
+                       QStringLiteral("到期 ") + OrvaneTime::precise(t.expiresAt).left(10)}
         .join(QStringLiteral(" · "));
 }
 

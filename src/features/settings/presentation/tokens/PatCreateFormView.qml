@@ -7,9 +7,10 @@ import Orvane.Editor
 import Orvane.Settings
 
 // The create form in its dialog: the name, the lifetime, the spaces, the
-// personal scope, the scopes, the error line, "取消" and "生成令牌". While a
-// creation runs every control is disabled, "取消" too. The form's controller
-// closes this dialog itself once the token is created.
+// personal scope, the scopes and the error line ("取消" and "生成令牌" are
+// the dialog's actions, below the scrolling form). While a creation runs
+// every control is disabled. The form's controller closes this dialog itself
+// once the token is created.
 Column {
     id: view
     property OrvaneModalRoute route: null
@@ -122,33 +123,5 @@ Column {
         font: Tokens.labelFont(13, 500)
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
-    }
-
-    Item {
-        width: view.width
-        height: buttons.height
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            spacing: 10
-            QuietButton {
-                objectName: "pat-create-cancel"
-                anchors.verticalCenter: parent.verticalCenter
-                text: "取消"
-                buttonHeight: 44
-                enabled: view.idle
-                Accessible.name: "取消"
-                onClicked: { if (view.route) view.route.dismiss() }
-            }
-            V2EditorPrimaryButton {
-                objectName: "pat-create-submit"
-                anchors.verticalCenter: parent.verticalCenter
-                label: "生成令牌"
-                busy: view.form ? view.form.submitting : false
-                busyLabel: "生成中…"
-                Accessible.name: "生成令牌"
-                onTriggered: { if (view.form) view.form.submit(view) }
-            }
-        }
     }
 }

@@ -12,6 +12,11 @@ QtObject {
     readonly property Component createForm: Component {
         PatCreateFormView {}
     }
+    readonly property Component createActions: Component {
+        PatCreateFormActions {
+            form: flows.controller ? flows.controller.createForm : null
+        }
+    }
     readonly property Component revokeButtons: Component {
         PatRevokeButtons {}
     }
@@ -26,6 +31,7 @@ QtObject {
         subtitle: "用于本地工具直连岚驿"
         maxWidth: 480
         content: flows.createForm
+        actions: flows.createActions
         ModalProperty { name: "form"; value: flows.controller ? flows.controller.createForm : null }
     }
 
@@ -39,7 +45,7 @@ QtObject {
     readonly property OrvaneDialog revokeDialog: OrvaneDialog {
         title: "吊销访问令牌？"
         maxWidth: 400
-        content: flows.revokeButtons
+        actions: flows.revokeButtons
         onDecided: (value) => {
             if (value === true && flows.controller)
                 flows.controller.revoke(flows.revokeDialog.key)

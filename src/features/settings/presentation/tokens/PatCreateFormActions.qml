@@ -1,0 +1,35 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.Settings
+
+// The create form's actions under it: "取消", and "生成令牌", which waits for
+// the network and reads "生成中…" while the token is being created. "取消"
+// is disabled meanwhile too.
+Row {
+    id: actions
+    property OrvaneModalRoute route: null
+    property PatCreateForm form: null
+    readonly property bool idle: actions.form ? !actions.form.submitting : false
+    spacing: 10
+
+    QuietButton {
+        objectName: "pat-create-cancel"
+        anchors.verticalCenter: parent.verticalCenter
+        text: "取消"
+        buttonHeight: 44
+        enabled: actions.idle
+        Accessible.name: "取消"
+        onClicked: { if (actions.route) actions.route.dismiss() }
+    }
+    V2EditorPrimaryButton {
+        objectName: "pat-create-submit"
+        anchors.verticalCenter: parent.verticalCenter
+        label: "生成令牌"
+        busy: actions.form ? actions.form.submitting : false
+        busyLabel: "生成中…"
+        Accessible.name: "生成令牌"
+        onTriggered: { if (actions.form) actions.form.submit(actions) }
+    }
+}
