@@ -6,13 +6,18 @@ import Orvane.Settings
 
 // The create form's actions under it: "取消", and "生成令牌", which waits for
 // the network and reads "生成中…" while the token is being created. "取消"
-// is disabled meanwhile too.
+// is disabled meanwhile too. The dialog hands its actions only their route:
+// the form is the page controller's, through its handle.
 Row {
     id: actions
     property OrvaneModalRoute route: null
-    property PatCreateForm form: null
+    readonly property PatCreateForm form: handle.controller ? handle.controller.createForm : null
     readonly property bool idle: actions.form ? !actions.form.submitting : false
     spacing: 10
+
+    PersonalTokensHandle {
+        id: handle
+    }
 
     QuietButton {
         objectName: "pat-create-cancel"

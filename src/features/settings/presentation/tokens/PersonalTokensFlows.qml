@@ -13,9 +13,7 @@ QtObject {
         PatCreateFormView {}
     }
     readonly property Component createActions: Component {
-        PatCreateFormActions {
-            form: flows.controller ? flows.controller.createForm : null
-        }
+        PatCreateFormActions {}
     }
     readonly property Component revokeButtons: Component {
         PatRevokeButtons {}
