@@ -4,6 +4,7 @@
 // ---- end of usage ----
 
 #include "settings/storage_shots.h"
+#include "settings/tokens_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
 // ---- end of tickets ----
@@ -898,6 +899,16 @@ const std::vector<Page> &pages()
          false,
          prepareComputeUsage},
         // ---- end of usage ----
+        // ---- personal access tokens ----
+        {QStringLiteral("personal-tokens"),
+         QStringLiteral("qrc:/Orvane/Settings/PersonalTokensPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         preparePersonalTokens},
+        {QStringLiteral("personal-token-dialog"), QStringLiteral("qrc:/screenshots/CreatedPatTokenShot.qml"),
+         phoneAndDesktop, QStringLiteral("created"), false, preparePersonalTokens},
+        // ---- end of personal access tokens ----
         // ---- reminders hub ----
         {QStringLiteral("reminders-hub"),
          QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),

@@ -65,7 +65,7 @@ Column {
             width: (body.width - 8) / 2
             label: "复制配置"
             copiedLabel: "已复制"
-            icon: "code"
+            icon: "terminal"
             textToCopy: body.configuration
         }
     }
