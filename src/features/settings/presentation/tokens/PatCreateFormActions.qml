@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.Settings
