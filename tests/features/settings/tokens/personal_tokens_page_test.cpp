@@ -185,5 +185,36 @@ TEST_F(PersonalTokensPageTest, RevokingAsksFirstAndAFailureLeavesTheListAsItWas)
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(u'|').toStdString();
 }
 
+// Without any token: a failed first load shows the error state, its reload
+// brings the one row that opens the form; a failed reload later keeps what
+// is shown and says nothing.
+TEST(PersonalTokensFirstLoadTest, AFailedLoadOffersAReloadAndTheEmptyRowOpensTheForm)
+{
+    PageHarness page{QSize(520, 900)};
+    registerSettingsProviders(page.container().registry());
+    ASSERT_TRUE(page.signInWithDemo());
+    page.service().serverError(500, onRoute("GET", kTokens));
+    ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/tokens-test/TokensInNavigator.qml"))));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("personal-tokens-error")));
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("personal-tokens-empty")));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << "the error state says it, no toast";
+
+    QMetaObject::invokeMethod(page.findOnScreen(QStringLiteral("personal-tokens-error")), "retry");
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("personal-tokens-empty")));
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("personal-tokens-error")));
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("personal-tokens-empty"))->property("subtitle").toString(),
+              QStringLiteral("点击右下角「新建令牌」即可生成"));
+
+    auto *controller = page.container().notifier(personalTokensProvider);
+    page.service().serverError(500, onRoute("GET", kTokens));
+    controller->retry();
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->loading(); }));
+    EXPECT_EQ(controller->view(), PersonalTokensController::View::Empty);
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+
+    page.click(page.findOnScreen(QStringLiteral("personal-tokens-empty")));
+    EXPECT_TRUE(page.waitOnScreen(QStringLiteral("pat-name-input")));
+}
+
 } // namespace
 } // namespace orvane::test
