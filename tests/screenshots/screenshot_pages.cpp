@@ -906,6 +906,8 @@ const std::vector<Page> &pages()
          {},
          false,
          preparePersonalTokens},
+        {QStringLiteral("personal-token-form"), QStringLiteral("qrc:/screenshots/PatCreateFormShot.qml"),
+         phoneAndDesktop, QStringLiteral("form"), false, preparePersonalTokens},
         {QStringLiteral("personal-token-dialog"), QStringLiteral("qrc:/screenshots/CreatedPatTokenShot.qml"),
          phoneAndDesktop, QStringLiteral("created"), false, preparePersonalTokens},
         // ---- end of personal access tokens ----
