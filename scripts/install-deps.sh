@@ -56,6 +56,8 @@ PACKAGES=(
   # desktop notifications in tests: a scripted notification server (python3-dbusmock), the real
   # dunst under Xvfb, and notify-send beside them
   python3-dbusmock dunst libnotify-bin
+  # the JSON reader the token page's copied configuration is checked with
+  jq
   # the oracles some tests compare with: node's JSON.stringify, and public SDKs from the npm registry
   nodejs
 )

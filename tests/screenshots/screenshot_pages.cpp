@@ -8,6 +8,7 @@
 // ---- appearance ----
 #include "settings/appearance_shots.h"
 // ---- end of appearance ----
+#include "settings/tokens_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
 // ---- end of tickets ----
@@ -917,6 +918,18 @@ const std::vector<Page> &pages()
          false,
          prepareComputeUsage},
         // ---- end of usage ----
+        // ---- personal access tokens ----
+        {QStringLiteral("personal-tokens"),
+         QStringLiteral("qrc:/Orvane/Settings/PersonalTokensPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         preparePersonalTokens},
+        {QStringLiteral("personal-token-form"), QStringLiteral("qrc:/screenshots/PatCreateFormShot.qml"),
+         phoneAndDesktop, QStringLiteral("form"), false, preparePersonalTokens},
+        {QStringLiteral("personal-token-dialog"), QStringLiteral("qrc:/screenshots/CreatedPatTokenShot.qml"),
+         phoneAndDesktop, QStringLiteral("created"), false, preparePersonalTokens},
+        // ---- end of personal access tokens ----
         // ---- reminders hub ----
         {QStringLiteral("reminders-hub"),
          QStringLiteral("qrc:/Orvane/Reminders/RemindersHubPage.qml"),

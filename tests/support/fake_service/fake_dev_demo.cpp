@@ -50,6 +50,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     seedDemoReminders(service, demo.id, reminderAfterSeconds);
     seedDemoStorage(service, demo.id);
     seedDemoEntitlement(service, demo.id);
+    seedDemoTokens(service, demo.id);
     return seedDemoLocalDirectBot(service, demo.id);
 }
 

@@ -23,6 +23,10 @@ struct FakeAccount;
 QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag,
                             int hallMessages = kDemoHallMessages, int reminderAfterSeconds = kDemoReminderAfterSeconds);
 
+// The user's personal access tokens, one of each status: an active one for
+// every space, an expired one for the first space, a revoked one.
+void seedDemoTokens(FakeService &service, const QString &userId);
+
 // A tag for this start: the start time in milliseconds, in base 36.
 QString newStartTag();
 

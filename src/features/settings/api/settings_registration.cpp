@@ -9,6 +9,7 @@
 #include "features/settings/application/guide/macos_setup_guide_controller.h"
 #include "features/settings/application/profile/account_profile_controller.h"
 #include "features/settings/application/storage_space_controller.h"
+#include "features/settings/application/tokens/personal_tokens_controller.h"
 
 namespace orvane::settings {
 
@@ -30,6 +31,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(accountProfileProvider);
     // ---- the appearance page ----
     registry.add(appearancePageProvider);
+    // ---- the personal access tokens page ----
+    registry.add(personalTokensProvider);
 }
 
 } // namespace orvane::settings

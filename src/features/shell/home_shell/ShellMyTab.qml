@@ -56,6 +56,14 @@ Item {
                 tab.split.openRoot(localDirectBotsPage.component, key, key, {})
                 return
             }
+            if (key === "personal-tokens") {
+                // Over the privacy page it was asked from, in the same pane.
+                if (tab.split.navigator)
+                    tab.split.navigator.orvaneRoute(personalTokensPage.component, key, {})
+                else
+                    tab.split.openRoot(personalTokensPage.component, key, key, {})
+                return
+            }
             if (key === "account-profile") {
                 tab.split.openRoot(accountProfilePage.component, key, key, {})
                 return
@@ -83,6 +91,9 @@ Item {
     }
     MacOsSetupGuidePageComponent {
         id: setupGuidePage
+    }
+    PersonalTokensPageComponent {
+        id: personalTokensPage
     }
     Component {
         id: hubEntryPage

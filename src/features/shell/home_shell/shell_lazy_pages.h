@@ -98,6 +98,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"), parent)
     {}
 };
+// The privacy page's personal access tokens.
+class PersonalTokensPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit PersonalTokensPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/PersonalTokensPage.qml"), parent)
+    {}
+};
 
 // The hub's permission guide (without its launch mode).
 class MacOsSetupGuidePageComponent : public orvane::LazyComponent {

@@ -1,6 +1,7 @@
 #include "shared/widgets/buttons/tap_filter.h"
 
 #include "core/time/clock.h"
+#include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
 
 namespace orvane {
@@ -20,8 +21,15 @@ void TapFilter::setTarget(QQuickItem *item)
 
 bool TapFilter::onCoveredRoute() const
 {
-    const OrvaneRoute *route = routeOf(m_target);
-    return route && !route->isCurrent();
+    // A pane's navigator lies on a route of the navigator around it: a dialog
+    // on the window's root navigator covers the pane's current page too.
+    for (const OrvaneRoute *route = routeOf(m_target); route;) {
+        if (!route->isCurrent())
+            return true;
+        const OrvaneNavigator *navigator = route->navigator();
+        route = navigator ? routeOf(navigator->parentItem()) : nullptr;
+    }
+    return false;
 }
 
 bool TapFilter::accept()

@@ -31,7 +31,8 @@ public:
 
     // Records and accepts the tap, or drops it.
     Q_INVOKABLE bool accept();
-    // The target lies on a route that is not the top one.
+    // The target lies on a route that is not the top one, or inside a
+    // navigator that lies on such a route.
     Q_INVOKABLE bool onCoveredRoute() const;
 
 signals:

@@ -1,10 +1,12 @@
 // The signed-in user's profile, avatars (ticket, storage PUT, completion),
 // the space avatar, presence visibility, account deletion and personal access
 // tokens.
+#include "support/fake_service/fake_dev_demo.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 
 namespace orvane::test {
 
@@ -19,6 +21,24 @@ struct Pending {
     QString sha256;
     bool stored = false;
 };
+
+const QSet<QString> &knownPatScopes()
+{
+    static const QSet<QString> scopes{
+        QStringLiteral("orvanes:read"),      QStringLiteral("tasks:read"),      QStringLiteral("tasks:write"),
+        QStringLiteral("tasks:confirm"),     QStringLiteral("blueprints:read"), QStringLiteral("blueprints:write"),
+        QStringLiteral("reminders:read"),    QStringLiteral("reminders:write"), QStringLiteral("attachments:read"),
+        QStringLiteral("attachments:write"), QStringLiteral("chat:read"),       QStringLiteral("chat:send")};
+    return scopes;
+}
+
+// The token text: "orv_pat_" and a digest of the token's and its owner's ids.
+QString patSecret(const QString &tokenId, const QString &userId)
+{
+    return QStringLiteral("orv_pat_") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(tokenId.toUtf8() + userId.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 QHash<QString, Pending> &pendingAvatars()
 {
@@ -178,24 +198,45 @@ void installProfileRoutes(FakeService &service)
     service.on("POST", QStringLiteral("/users/me/tokens"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         const Body body(*s, r);
+        // The service's own checks, in the order it makes them.
+        const QString name = body.text("name").trimmed();
+        if (name.isEmpty())
+            throw invalid(*s, "name", "must not be empty");
+        if (name.size() > 60)
+            throw invalid(*s, "name", "must be at most 60 characters");
+        const QStringList scopes = body.texts("scopes");
+        if (scopes.isEmpty())
+            throw invalid(*s, "scopes", "must not be empty");
+        for (const QString &scope : scopes)
+            if (!knownPatScopes().contains(scope))
+                throw invalid(*s, "scopes", "unknown scope");
+        std::optional<QStringList> allowed;
+        if (!body.isNull("allowedOrvaneIds"))
+            allowed = body.texts("allowedOrvaneIds");
+        const bool personal = body.flag("allowPersonalScope");
+        if (allowed && allowed->isEmpty() && !personal)
+            throw invalid(*s, "allowPersonalScope", "must be true when no orvane is allowed");
+        if (allowed)
+            for (const QString &id : *allowed)
+                requireMembership(*s, id, user.id);
+        const qint64 days = body.integer("expiresInDays");
+        if (days != 7 && days != 30 && days != 90 && days != 365)
+            throw invalid(*s, "expiresInDays", "must be one of 7, 30, 90, 365");
         int active = 0;
         for (const FakeToken &t : s->store().tokens())
-            active += t.userId == user.id && !t.revokedAt;
+            active += t.userId == user.id && !t.revokedAt && t.expiresAt > Clock::instance().now();
         if (active >= 10)
             throw s->error(409, QStringLiteral("PAT_LIMIT_EXCEEDED"), QStringLiteral("Too many tokens"));
         FakeToken t;
         t.id = s->store().newId("pat");
         t.userId = user.id;
-        t.name = body.text("name");
-        t.scopes = body.texts("scopes");
-        if (!body.isNull("allowedOrvaneIds"))
-            t.allowedOrvaneIds = body.texts("allowedOrvaneIds");
-        t.allowPersonalScope = body.flag("allowPersonalScope");
+        t.name = name;
+        t.scopes = scopes;
+        t.allowedOrvaneIds = allowed;
+        t.allowPersonalScope = personal;
         t.createdAt = Clock::instance().now();
-        t.expiresAt = t.createdAt + std::chrono::hours(24 * body.integer("expiresInDays"));
-        t.token = QStringLiteral("orv_pat_") +
-                  QString::fromLatin1(
-                      QCryptographicHash::hash(t.id.toUtf8() + user.id.toUtf8(), QCryptographicHash::Sha256).toHex());
+        t.expiresAt = t.createdAt + std::chrono::hours(24 * days);
+        t.token = patSecret(t.id, user.id);
         s->store().tokens().append(t);
         boost::json::object out;
         out["token"] = u8(t.token);
@@ -216,6 +257,37 @@ void installProfileRoutes(FakeService &service)
         }
         throw s->error(404, QStringLiteral("PAT_NOT_FOUND"), QStringLiteral("Token not found"));
     });
+}
+
+void seedDemoTokens(FakeService &service, const QString &userId)
+{
+    const Clock::TimePoint now = Clock::instance().now();
+    const auto add = [&](const QString &name, QStringList scopes, std::optional<QStringList> allowed,
+                         Clock::TimePoint created, Clock::TimePoint expires, std::optional<Clock::TimePoint> revoked) {
+        FakeToken t;
+        t.id = service.store().newId("pat");
+        t.userId = userId;
+        t.name = name;
+        t.scopes = std::move(scopes);
+        t.allowedOrvaneIds = std::move(allowed);
+        t.allowPersonalScope = true;
+        t.createdAt = created;
+        t.expiresAt = expires;
+        t.revokedAt = revoked;
+        t.token = patSecret(t.id, userId);
+        service.store().tokens().append(t);
+    };
+    const auto days = [](int n) { return std::chrono::hours(24 * n); };
+    QStringList spaces;
+    for (const FakeSpace *space : service.store().spacesOf(userId))
+        spaces.append(space->id);
+    add(QStringLiteral("MacBook 办公本"),
+        {QStringLiteral("orvanes:read"), QStringLiteral("tasks:read"), QStringLiteral("reminders:read")}, std::nullopt,
+        now - days(3), now + days(87), std::nullopt);
+    add(QStringLiteral("家里的台式机"), {QStringLiteral("orvanes:read"), QStringLiteral("tasks:read")},
+        spaces.mid(0, 1), now - days(40), now - days(10), std::nullopt);
+    add(QStringLiteral("旧的脚本"), {QStringLiteral("chat:read")}, std::nullopt, now - days(20), now + days(10),
+        now - days(2));
 }
 
 } // namespace orvane::test

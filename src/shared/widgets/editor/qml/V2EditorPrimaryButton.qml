@@ -27,9 +27,19 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: button.busy ? button.busyLabel : button.label
-    Accessible.onPressAction: if (button.tappable) button.triggered()
-    Keys.onReturnPressed: if (button.tappable) button.triggered()
-    Keys.onSpacePressed: if (button.tappable) button.triggered()
+    Accessible.onPressAction: button.activate()
+    Keys.onReturnPressed: button.activate()
+    Keys.onSpacePressed: button.activate()
+    // A pointer handler sees taps that a modal above it took: only a tap on
+    // the top route counts.
+    function activate(): void {
+        if (button.tappable && !filter.onCoveredRoute())
+            button.triggered()
+    }
+    TapFilter {
+        id: filter
+        target: button
+    }
     scale: tap.pressed ? 0.97 : 1
 
     Row {
@@ -54,6 +64,6 @@ Rectangle {
     TapHandler {
         id: tap
         enabled: button.tappable
-        onTapped: button.triggered()
+        onTapped: button.activate()
     }
 }
