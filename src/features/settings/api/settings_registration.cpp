@@ -6,6 +6,7 @@
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
 #include "features/settings/application/storage_space_controller.h"
+#include "features/settings/application/sticker/sticker_editor_controller.h"
 
 namespace orvane::settings {
 
@@ -21,6 +22,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     // ---- the usage and ledger pages ----
     registry.add(computeUsageProvider);
     registry.add(computeLedgerProvider);
+    // ---- the sticker editor ----
+    registry.add(stickerEditorProvider);
 }
 
 } // namespace orvane::settings

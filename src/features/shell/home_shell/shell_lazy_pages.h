@@ -88,6 +88,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"), parent)
     {}
 };
+// The signed-in user's sticker editor, from the fun lab.
+class StickerEditorPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit StickerEditorPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/StickerEditorPage.qml"), parent)
+    {}
+};
 
 // The pages the controller opens (HomeShellController's taskDetailPage and
 // the others) and the sheets they open in turn.
