@@ -32,6 +32,9 @@ protected:
     // Pushes the editor and waits for its body.
     StickerEditorController *openEditor()
     {
+        // The editor popped before has gone.
+        if (!page.waitUntil([this] { return !page.findOnScreen(QStringLiteral("sticker-editor")); }))
+            return nullptr;
         QMetaObject::invokeMethod(root, "openEditor");
         if (!page.waitFor(navigator, "depth", 2) || !page.waitOnScreen(QStringLiteral("sticker-editor")))
             return nullptr;
@@ -42,6 +45,13 @@ protected:
     UnsavedChangesGuard *guard()
     {
         return qobject_cast<UnsavedChangesGuard *>(page.findOnScreen(QStringLiteral("sticker-editor-guard")));
+    }
+    // 返回, as a tap emits it (the page may go with the tap).
+    void tapBack()
+    {
+        QQuickItem *back = page.findOnScreen(QStringLiteral("v2-bottom-back-btn"));
+        ASSERT_TRUE(back);
+        QMetaObject::invokeMethod(back, "clicked");
     }
     void clickOnScreen(const QString &name)
     {
@@ -60,7 +70,7 @@ TEST_F(StickerEditorPageTest, LeavingAChangedStickerAsksFirst)
 {
     // Unchanged, 返回 leaves at once.
     ASSERT_TRUE(openEditor());
-    clickOnScreen(QStringLiteral("v2-bottom-back-btn"));
+    tapBack();
     ASSERT_TRUE(page.waitFor(navigator, "depth", 1));
 
     // A changed shape: 返回 asks, and the editor stays until the answer.
@@ -68,18 +78,23 @@ TEST_F(StickerEditorPageTest, LeavingAChangedStickerAsksFirst)
     ASSERT_TRUE(editor);
     clickOnScreen(QStringLiteral("sticker-shape-5"));
     ASSERT_EQ(editor->shape(), 5);
-    clickOnScreen(QStringLiteral("v2-bottom-back-btn"));
+    OrvaneRoute *editorRoute = navigator->currentRoute();
+    tapBack();
     ASSERT_TRUE(page.waitUntil([&] { return guard() && guard()->questionCount() == 1; }));
-    EXPECT_EQ(navigator->depth(), 2);
-    guard()->answer(false, {});
+    ASSERT_TRUE(page.waitFor(navigator, "depth", 3)) << "the question opens over the editor";
+    // 继续编辑.
+    navigator->currentRoute()->close(false);
+    ASSERT_TRUE(page.waitFor(navigator, "depth", 2));
     page.waitUntil([] { return false; }, 200);
-    EXPECT_EQ(navigator->depth(), 2) << "keeping the changes keeps the page";
+    EXPECT_EQ(navigator->currentRoute(), editorRoute) << "keeping the changes keeps the page";
+    EXPECT_EQ(editor->shape(), 5);
 
     // The swipe-back leaves through the navigator's pop, which asks too.
     navigator->maybePop();
     ASSERT_TRUE(page.waitUntil([&] { return guard()->questionCount() == 2; }));
-    EXPECT_EQ(navigator->depth(), 2);
-    guard()->answer(true, {});
+    ASSERT_TRUE(page.waitFor(navigator, "depth", 3));
+    // 放弃修改.
+    navigator->currentRoute()->close(true);
     ASSERT_TRUE(page.waitFor(navigator, "depth", 1));
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/users/me"), "PATCH"), 0) << "nothing was saved";
 

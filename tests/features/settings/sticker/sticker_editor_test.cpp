@@ -174,10 +174,7 @@ TEST_F(StickerEditorTest, EachColourEditWritesTheKeyOfThePanelAndStop)
             const auto *was = before.if_contains(key);
             const auto *now = editor->draft().if_contains(key);
             const bool changed = (was == nullptr) != (now == nullptr) || (was && *was != *now);
-            if (key == std::string_view(step.writes))
-                EXPECT_TRUE(changed) << step.what << " writes " << key;
-            else if (std::string_view(step.what).find("渐变") == std::string_view::npos)
-                EXPECT_FALSE(changed) << step.what << " leaves " << key;
+            EXPECT_EQ(changed, key == std::string_view(step.writes)) << step.what << ": " << key;
         }
     }
     EXPECT_FALSE(editor->endStop()) << "a text pick returned the ground panel to the start stop";
@@ -286,7 +283,7 @@ TEST_F(StickerEditorTest, ARefusedSaveShowsItsToastAndKeepsTheWorkingCopy)
     }
 
     // Any other service failure goes to the shared error toast.
-    service.serverError(500, FakeService::everywhere(), 1);
+    service.serverError(500);
     ASSERT_TRUE(saveAndSettle(editor));
     EXPECT_EQ(page.errorToasts.size(), 1);
     EXPECT_TRUE(editor->dirty());

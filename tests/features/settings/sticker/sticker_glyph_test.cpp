@@ -198,11 +198,14 @@ TEST(StickerGlyphRule, EveryEmojiOfEmojiTestIsOneValidCharacterAndFourOfThemAreT
         const auto points = text.toUcs4();
         if (std::any_of(points.cbegin(), points.cend(), [&](char32_t c) { return data->newerThanQt(c); }))
             continue;
-        emoji << text;
+        // Four of them: fully qualified emoji only (a lone component such as
+        // a skin tone joins the emoji before it, as the rules say).
+        if (match.captured(2) == QLatin1String("fully-qualified"))
+            emoji << text;
         EXPECT_EQ(editor.setGlyph(text), text) << line.toStdString();
         EXPECT_TRUE(editor.validText()) << line.toStdString();
     }
-    EXPECT_GT(emoji.size(), 4000) << "the file holds its emoji";
+    EXPECT_GT(emoji.size(), 1500) << "the file holds its emoji";
     for (qsizetype i = 0; i + 5 <= emoji.size(); i += 5) {
         const QString four = emoji.mid(i, 4).join(QString());
         EXPECT_EQ(editor.setGlyph(four), four) << four.toStdString();

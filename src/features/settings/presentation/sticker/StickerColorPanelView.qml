@@ -71,7 +71,6 @@ Column {
         hue: panelView.panel.hue
         saturation: panelView.panel.saturation
         value: panelView.panel.value
-        activeFocusOnTab: true
         Accessible.role: Accessible.Graphic
         Accessible.name: panelView.text ? "字色" : "底色"
         onPointerPressed: (pointerId, x, y) => panelView.controller.pointerDown(panelView.text, pointerId, x, y, field.width)

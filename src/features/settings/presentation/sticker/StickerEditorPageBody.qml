@@ -26,12 +26,13 @@ FocusScope {
     }
     Connections {
         target: root.controller
-        function onSaved() { closeLater.call() }
+        function onSaved() { closeLater.restart() }
         function onSpringStarted() { spring.restart() }
     }
-    // After the save has settled (the guard is no longer locked).
-    LaterCall {
+    // On the next turn, once the save has settled (the guard is no longer locked).
+    Timer {
         id: closeLater
+        interval: 0
         onTriggered: root.goBack()
     }
     NumberAnimation {

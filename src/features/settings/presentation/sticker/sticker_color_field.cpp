@@ -23,6 +23,8 @@ StickerColorFieldItem::StickerColorFieldItem(QQuickItem *parent) : PaintedPictur
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
     setAntialiasing(true);
+    // Reachable by keyboard: the page moves the marker with the arrows.
+    setActiveFocusOnTab(true);
 }
 
 void StickerColorFieldItem::setHue(double hue)
