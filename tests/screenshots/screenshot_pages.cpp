@@ -3,6 +3,7 @@
 #include "settings/usage_shots.h"
 // ---- end of usage ----
 
+#include "settings/sticker_shots.h"
 #include "settings/storage_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
@@ -927,6 +928,10 @@ const std::vector<Page> &pages()
         {QStringLiteral("storage-cloud-files"), QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
          phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
         // ---- end of cloud ----
+        // ---- sticker editor ----
+        {QStringLiteral("sticker-editor"), QStringLiteral("qrc:/screenshots/StickerEditorShot.qml"), phoneAndDesktop,
+         QStringLiteral("tilted"), false, stickershots::prepare},
+        // ---- end of sticker editor ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
          QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),
