@@ -2,7 +2,8 @@
 // editor writes the new ground, the 124 px preview takes the working sticker
 // and paints it at DPR 2 from its kept engraving masks, against painting the
 // same sticker with its outline and engraving built and stroked afresh (the
-// sticker re-engraved on every move). Flat, as while picking, and tilted.
+// sticker re-engraved on every move). Flat, as while picking, and tilted
+// with the editor's deeper turn.
 #include "core/auth/user_profile.h"
 #include "features/settings/application/sticker/sticker_editor_controller.h"
 #include "features/tickets/presentation/sticker/ticket_sticker.h"
@@ -40,6 +41,7 @@ struct Preview {
                                               {"angle", 35},   {"hue", 200}, {"background", 1}};
         editor.open(profile);
         item.setSize(QSizeF(kSide, kSide));
+        item.setDeepTurn(true);
         item.setUserId(editor.userId());
         item.setName(editor.name());
         item.setSticker(editor.draftMap());
@@ -79,7 +81,8 @@ void fieldMove(benchmark::State &state, QPointF tilt, bool reengrave)
         p.move();
         if (reengrave)
             p.paint([&](QPainter &painter) {
-                orvane::tickets::paintStickerSealUncached(painter, p.item.style(), p.item.texts(), kSide, tilt);
+                orvane::tickets::paintStickerSealUncached(painter, p.item.style(), p.item.texts(), kSide, tilt,
+                                                          orvane::tickets::StickerTurn::editorPreview());
             });
         else
             p.paint([&](QPainter &painter) { p.item.paint(&painter); });

@@ -104,6 +104,9 @@ FocusScope {
                             avatarPreset: root.controller.avatarPreset
                             sticker: root.controller.draft
                             tilt: root.controller.tilt
+                            // The preview turns deeper than a ticket's sticker,
+                            // in the painter (the software renderer shows it).
+                            deepTurn: true
                         }
                         MouseArea {
                             id: drag
