@@ -29,7 +29,7 @@ constexpr double kFieldWidth = 320;
 struct Preview {
     StickerEditorController editor;
     TicketStickerItem item;
-    QImage image{int(kSide * kDpr), int(kSide * kDpr), QImage::Format_ARGB32_Premultiplied};
+    QImage image{int(kSide * kDpr), int(kSide *kDpr), QImage::Format_ARGB32_Premultiplied};
     int step = 0;
 
     Preview()
@@ -37,7 +37,7 @@ struct Preview {
         orvane::UserProfile profile;
         profile.id = QStringLiteral("3f1c2a9e-0b7d-4e52-9a61-5d2c8e7f1b04");
         profile.displayName = QStringLiteral("岚山");
-        profile.sticker = boost::json::object{{"glyph", "岚"}, {"shape", 9},  {"border", 6},
+        profile.sticker = boost::json::object{{"glyph", "岚"}, {"shape", 9}, {"border", 6},
                                               {"angle", 35},   {"hue", 200}, {"background", 1}};
         editor.open(profile);
         item.setSize(QSizeF(kSide, kSide));
@@ -126,15 +126,16 @@ int main(int argc, char **argv)
     using orvane::bench::Better;
     return orvane::bench::runBenchmarks(
         argc, argv, "settings_sticker_field_bench",
-        {.targets = {{"BM_FieldMoveRepaint", "", 3, Better::lower}, {"BM_FieldMoveRepaintTilted", "", 3, Better::lower}},
+        {.targets = {{"BM_FieldMoveRepaint", "", 3, Better::lower},
+                     {"BM_FieldMoveRepaintTilted", "", 3, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &runs, orvane::bench::Figures &figures) {
              const auto ratio = [&](const char *naive, const char *fast) {
                  const double f = runs.timeOf(fast);
                  return f > 0 ? runs.timeOf(naive) / f : 0.0;
              };
              figures.lower("sticker_field_move_ms", runs.timeOf("BM_FieldMoveRepaint"), "ms", 3);
-             figures.higher("sticker_field_reengrave_over_repaint", ratio("BM_FieldMoveReengrave", "BM_FieldMoveRepaint"),
-                            "x", 10);
+             figures.higher("sticker_field_reengrave_over_repaint",
+                            ratio("BM_FieldMoveReengrave", "BM_FieldMoveRepaint"), "x", 10);
              figures.lower("sticker_field_move_tilted_ms", runs.timeOf("BM_FieldMoveRepaintTilted"), "ms", 3);
              figures.higher("sticker_field_reengrave_over_repaint_tilted",
                             ratio("BM_FieldMoveReengraveTilted", "BM_FieldMoveRepaintTilted"), "x", 10);

@@ -15,10 +15,10 @@ void prepare(test::PageHarness &page)
     test::FakeAccount *me = page.service().accounts().findByEmail(email);
     if (!me)
         me = &page.service().accounts().createAccount(email, QStringLiteral("pass-word-1"), QStringLiteral("岚山"));
-    me->sticker = boost::json::object{{"glyph", "岚"},          {"font", "cursive"},     {"shape", 9},
-                                      {"border", 6},            {"angle", 35},           {"hue", 200},
-                                      {"rgb", 0x2C2F8F},        {"gradientRgb", 0xD8457B}, {"gradientAngle", 45},
-                                      {"textRgb", 0xFFF1C9}};
+    me->sticker =
+        boost::json::object{{"glyph", "岚"},       {"font", "cursive"},  {"shape", 9},      {"border", 6},
+                            {"angle", 35},         {"hue", 200},         {"rgb", 0x2C2F8F}, {"gradientRgb", 0xD8457B},
+                            {"gradientAngle", 45}, {"textRgb", 0xFFF1C9}};
     page.signIn(email, QStringLiteral("pass-word-1"), QStringLiteral("岚山"));
 }
 

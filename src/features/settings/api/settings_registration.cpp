@@ -5,8 +5,8 @@
 #include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
-#include "features/settings/application/storage_space_controller.h"
 #include "features/settings/application/sticker/sticker_editor_controller.h"
+#include "features/settings/application/storage_space_controller.h"
 
 namespace orvane::settings {
 

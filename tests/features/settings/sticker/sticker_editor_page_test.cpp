@@ -150,8 +150,9 @@ TEST(StickerEditorEntry, TheFunLabsRowPushesTheEditorUnderItsRouteName)
     OrvaneNavigator *pane = f.split(3)->navigator();
     ASSERT_TRUE(pane && pane->currentRoute());
     EXPECT_EQ(pane->currentRoute()->name(), u"sticker-editor");
-    auto *editor =
-        f.page.findOnScreen(QStringLiteral("sticker-editor"))->property("controller").value<StickerEditorController *>();
+    auto *editor = f.page.findOnScreen(QStringLiteral("sticker-editor"))
+                       ->property("controller")
+                       .value<StickerEditorController *>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->name(), u"测试用户") << "the signed-in user's own sticker";
 }

@@ -73,9 +73,8 @@ protected:
     std::optional<ProviderSubscription<int>> watch;
 };
 
-const boost::json::object kStored{{"glyph", "岚"}, {"shape", 10},      {"border", 2},
-                                  {"angle", 30},   {"hue", 100},       {"background", 1},
-                                  {"hoverNote", "kept"}};
+const boost::json::object kStored{{"glyph", "岚"}, {"shape", 10},     {"border", 2},        {"angle", 30},
+                                  {"hue", 100},    {"background", 1}, {"hoverNote", "kept"}};
 
 TEST_F(StickerEditorTest, ARetiredShapeOpensAsTheFirstAndSavesIt)
 {
@@ -159,11 +158,13 @@ TEST_F(StickerEditorTest, EachColourEditWritesTheKeyOfThePanelAndStop)
         {"a text pick", [&] { pick(true, 100, 20); }, "textRgb"},
         {"then a ground pick", [&] { pick(false, 200, 80); }, "rgb"},
         {"the ground's 明度", [&] { editor->setValue(false, 0.4); }, "rgb"},
-        {"渐变, 终点 and a pick", [&] {
+        {"渐变, 终点 and a pick",
+         [&] {
              editor->setGradient(true);
              editor->selectStop(true);
              pick(false, 30, 10);
-         }, "gradientRgb"},
+         },
+         "gradientRgb"},
         {"a text pick after 终点", [&] { pick(true, 250, 90); }, "textRgb"},
         {"the ground again, back on the start stop", [&] { pick(false, 60, 40); }, "rgb"},
     };

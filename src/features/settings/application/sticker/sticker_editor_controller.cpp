@@ -32,7 +32,7 @@ struct ShapeChoice {
     const char *label;
 };
 const ShapeChoice kShapes[] = {{0, "篆方"}, {1, "八角牌"}, {2, "四芒星"}, {3, "日轮"}, {5, "菱镜"},
-                               {6, "横票"}, {8, "蜂巢"},  {9, "六瓣花"}, {11, "齿轮"}};
+                               {6, "横票"}, {8, "蜂巢"},   {9, "六瓣花"}, {11, "齿轮"}};
 
 std::optional<std::int64_t> integerOf(const boost::json::object &map, const char *key)
 {

@@ -6,6 +6,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 
+#include "core/json/json_fwd.h"
 #include <QColor>
 #include <QObject>
 #include <QPointF>
@@ -13,7 +14,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include "core/json/json_fwd.h"
 #include <memory>
 #include <optional>
 
@@ -223,7 +223,7 @@ private:
 };
 
 inline const NotifierProvider<StickerEditorController> stickerEditorProvider{QStringLiteral("stickerEditor"),
-                                                                            AutoDispose::Yes};
+                                                                             AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(StickerEditorHandle, orvane::settings::StickerEditorController, stickerEditorProvider)
 
 } // namespace orvane::settings

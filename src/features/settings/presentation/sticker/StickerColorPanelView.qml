@@ -17,6 +17,14 @@ Column {
     readonly property string prefix: panelView.text ? "sticker-text" : "sticker-ground"
     spacing: 12
 
+    // A pick from the keyboard: the marker moved by (dx, dy) pixels.
+    function nudge(dx: real, dy: real) {
+        const x = Math.max(0, Math.min(field.width, panelView.panel.hue / 360 * field.width + dx))
+        const y = Math.max(0, Math.min(110, (1 - panelView.panel.saturation) * 110 + dy))
+        panelView.controller.pointerDown(panelView.text, -2, x, y, field.width)
+        panelView.controller.pointerUp(-2)
+    }
+
     StickerSegmentBar {
         id: modeBar
         visible: !panelView.text
@@ -77,16 +85,10 @@ Column {
         onPointerMoved: (pointerId, x, y) => panelView.controller.pointerMove(panelView.text, pointerId, x, y, field.width)
         onPointerReleased: (pointerId) => panelView.controller.pointerUp(pointerId)
         // The arrows move the marker: hue across, saturation up and down.
-        function nudge(dx: real, dy: real) {
-            const x = Math.max(0, Math.min(field.width, panelView.panel.hue / 360 * field.width + dx))
-            const y = Math.max(0, Math.min(110, (1 - panelView.panel.saturation) * 110 + dy))
-            panelView.controller.pointerDown(panelView.text, -2, x, y, field.width)
-            panelView.controller.pointerUp(-2)
-        }
-        Keys.onLeftPressed: field.nudge(-field.width / 36, 0)
-        Keys.onRightPressed: field.nudge(field.width / 36, 0)
-        Keys.onUpPressed: field.nudge(0, -11)
-        Keys.onDownPressed: field.nudge(0, 11)
+        Keys.onLeftPressed: panelView.nudge(-field.width / 36, 0)
+        Keys.onRightPressed: panelView.nudge(field.width / 36, 0)
+        Keys.onUpPressed: panelView.nudge(0, -11)
+        Keys.onDownPressed: panelView.nudge(0, 11)
         Rectangle {
             anchors.fill: parent
             visible: field.activeFocus
@@ -114,6 +116,7 @@ Column {
         }
     }
     Row {
+        id: valueRow
         width: parent.width
         spacing: 8
         KitText {
@@ -125,7 +128,7 @@ Column {
         }
         StickerSlider {
             objectName: panelView.prefix + "-value"
-            width: parent.width - valueLabel.width - parent.spacing
+            width: valueRow.width - valueLabel.width - valueRow.spacing
             anchors.verticalCenter: parent.verticalCenter
             from: 0
             to: 1

@@ -44,9 +44,8 @@ FocusScope {
         duration: 420
     }
     function goBack() {
-        const route = OrvaneModals.routeOf(root)
-        if (route)
-            route.maybePop()
+        if (OrvaneModals.routeOf(root))
+            OrvaneModals.routeOf(root).maybePop()
     }
 
     OrvaneScaffold {

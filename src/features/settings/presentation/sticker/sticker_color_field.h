@@ -14,7 +14,7 @@ namespace orvane::settings {
 // takes every pointer that goes down on it (so the list around it does not
 // scroll while a colour is picked) and reports each by its id; which one
 // picks is the editor's rule.
-class StickerColorFieldItem : public PaintedPictureItem {
+class StickerColorFieldItem : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StickerColorField)
     Q_PROPERTY(double hue READ hue WRITE setHue NOTIFY colorChanged FINAL)

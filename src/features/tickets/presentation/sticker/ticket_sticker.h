@@ -110,7 +110,7 @@ QString stickerAccessibleName(const TicketSigner &signer);
 
 // One signer's sticker. The sticker editor previews its draft with it: it
 // sets userId, name, avatarPreset and sticker (the draft map) and tilts it.
-class TicketStickerItem : public PaintedPictureItem {
+class TicketStickerItem : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketSticker)
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY signerChanged FINAL)
