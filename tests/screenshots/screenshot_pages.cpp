@@ -929,8 +929,13 @@ const std::vector<Page> &pages()
          phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
         // ---- end of cloud ----
         // ---- sticker editor ----
-        {QStringLiteral("sticker-editor"), QStringLiteral("qrc:/screenshots/StickerEditorShot.qml"), phoneAndDesktop,
-         QStringLiteral("tilted"), false, stickershots::prepare},
+        // A tall phone shows every section, the ground's stops and angle included.
+        {QStringLiteral("sticker-editor"),
+         QStringLiteral("qrc:/screenshots/StickerEditorShot.qml"),
+         {{390, 1960}, {1280, 900}},
+         QStringLiteral("tilted"),
+         false,
+         stickershots::prepare},
         // ---- end of sticker editor ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),

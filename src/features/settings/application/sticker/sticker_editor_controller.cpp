@@ -6,6 +6,7 @@
 #include "core/json/json_convert.h"
 #include "features/identity/api/identity_face.h"
 #include "features/tickets/api/tickets_face.h"
+#include "shared/design/motion/haptics.h"
 #include "shared/design/motion/spring_curve.h"
 #include "shared/widgets/avatar/sticker_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -522,6 +523,7 @@ void StickerEditorController::onSaved(std::optional<boost::json::object> sent)
         return;
     // What was saved is what the editor now stands on.
     *m_opened = std::move(*sent);
+    Haptics::play(Haptics::Kind::lightImpact);
     emit draftChanged();
     emit saved();
 }
