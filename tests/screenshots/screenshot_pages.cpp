@@ -4,6 +4,7 @@
 // ---- end of usage ----
 
 #include "settings/profile_shots.h"
+#include "settings/sticker_shots.h"
 #include "settings/storage_shots.h"
 // ---- appearance ----
 #include "settings/appearance_shots.h"
@@ -987,6 +988,15 @@ const std::vector<Page> &pages()
         {QStringLiteral("storage-cloud-files"), QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
          phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
         // ---- end of cloud ----
+        // ---- sticker editor ----
+        // A tall phone shows every section, the ground's stops and angle included.
+        {QStringLiteral("sticker-editor"),
+         QStringLiteral("qrc:/screenshots/StickerEditorShot.qml"),
+         {{390, 1960}, {1280, 900}},
+         QStringLiteral("tilted"),
+         false,
+         stickershots::prepare},
+        // ---- end of sticker editor ----
         // ---- bot configuration ----
         {QStringLiteral("orvane-bots"),
          QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),

@@ -8,6 +8,7 @@
 #include "features/settings/application/compute_usage_controller.h"
 #include "features/settings/application/guide/macos_setup_guide_controller.h"
 #include "features/settings/application/profile/account_profile_controller.h"
+#include "features/settings/application/sticker/sticker_editor_controller.h"
 #include "features/settings/application/storage_space_controller.h"
 #include "features/settings/application/tokens/personal_tokens_controller.h"
 
@@ -33,6 +34,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(appearancePageProvider);
     // ---- the personal access tokens page ----
     registry.add(personalTokensProvider);
+    // ---- the sticker editor ----
+    registry.add(stickerEditorProvider);
 }
 
 } // namespace orvane::settings

@@ -68,6 +68,10 @@ Item {
                 tab.split.openRoot(accountProfilePage.component, key, key, {})
                 return
             }
+            if (key === "fun-lab") {
+                tab.split.openRoot(funLabPage, key, key, { title: tab.controller.hubEntryTitle(key) })
+                return
+            }
             tab.split.openRoot(hubEntryPage, key, key, { title: tab.controller.hubEntryTitle(key) })
         }
         onLegalDocumentRequested: function (documentId) { tab.controller.openLegalDocument(documentId) }
@@ -117,5 +121,28 @@ Item {
     }
     AccountProfilePageComponent {
         id: accountProfilePage
+    }
+
+    // Until the fun lab's own page lands: its 镭射贴纸 row, which pushes the
+    // signed-in user's sticker editor.
+    StickerEditorPageComponent {
+        id: stickerEditorPage
+    }
+    Component {
+        id: funLabPage
+        StandInPage {
+            id: funLab
+            StandInAction {
+                objectName: "fun-lab-sticker"
+                width: parent ? parent.width : 0
+                text: "镭射贴纸"
+                onActivated: stickerEditorPush.push(funLab)
+            }
+            OrvanePush {
+                id: stickerEditorPush
+                name: "sticker-editor"
+                pageComponent: stickerEditorPage.component
+            }
+        }
     }
 }

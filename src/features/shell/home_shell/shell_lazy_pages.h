@@ -109,6 +109,17 @@ public:
     {}
 };
 
+// The signed-in user's sticker editor, from the fun lab.
+class StickerEditorPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit StickerEditorPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/StickerEditorPage.qml"), parent)
+    {}
+};
+
 // The hub's permission guide (without its launch mode).
 class MacOsSetupGuidePageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -85,6 +85,55 @@ std::uint32_t uniformBelow(std::mt19937 &random, std::uint32_t n)
     }
 }
 
+// Grapheme_Cluster_Break=SpacingMark, or a spacing mark that extends
+// (Grapheme_Extend): no character cluster ends before one.
+bool isSpacingMark(char32_t c)
+{
+    if (c == 0x0E33 || c == 0x0EB3)
+        return true;
+    if (QChar::category(c) != QChar::Mark_SpacingCombining)
+        return false;
+    // Spacing marks that the segmentation rules treat as ordinary characters.
+    static constexpr std::pair<char32_t, char32_t> others[] = {
+        {0x102B, 0x102C}, {0x1038, 0x1038}, {0x1062, 0x1064},  {0x1067, 0x106D}, {0x1083, 0x1083},
+        {0x1087, 0x108C}, {0x108F, 0x108F}, {0x109A, 0x109C},  {0x1A61, 0x1A61}, {0x1A63, 0x1A64},
+        {0xAA7B, 0xAA7B}, {0xAA7D, 0xAA7D}, {0x11720, 0x11721}};
+    for (const auto &[first, last] : others)
+        if (c >= first && c <= last)
+            return false;
+    return true;
+}
+
+// Grapheme_Cluster_Break Extend or ZWJ, or a spacing mark: no character
+// cluster ends before one.
+bool continuesCluster(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        break;
+    }
+    return c == 0x200C || c == 0x200D || c == 0xFF9E || c == 0xFF9F || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F) || isSpacingMark(c);
+}
+
+// Grapheme_Cluster_Break Control, CR or LF: a cluster always ends after one.
+bool isClusterControl(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Other_Format:
+        return c != 0x200C && c != 0x200D;
+    default:
+        return false;
+    }
+}
+
 QStringList splitGraphemes(const QString &text)
 {
     QStringList out;
@@ -92,8 +141,18 @@ QStringList splitGraphemes(const QString &text)
     qsizetype start = 0;
     while (finder.toNextBoundary() != -1) {
         const qsizetype end = finder.position();
-        if (end > start)
-            out << text.mid(start, end - start);
+        if (end > start) {
+            const QString part = text.mid(start, end - start);
+            // Qt's tables end a cluster before a spacing mark that follows a
+            // regional indicator or a pictograph (with marks between); the
+            // rules never end one before a mark (but after a control).
+            const char32_t first = QStringView(part).toUcs4().constFirst();
+            if (!out.isEmpty() && continuesCluster(first) &&
+                !isClusterControl(QStringView(out.last()).toUcs4().constLast()))
+                out.last() += part;
+            else
+                out << part;
+        }
         start = end;
     }
     return out;

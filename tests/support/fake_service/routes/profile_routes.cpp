@@ -7,12 +7,30 @@
 
 #include <QCryptographicHash>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 namespace orvane::test {
 
 using namespace routes;
 
 namespace {
+
+// The service's check of a sticker's glyph: a text of 1 to 4 user-perceived
+// characters.
+bool stickerGlyphFits(const boost::json::value &sticker)
+{
+    if (!sticker.is_object())
+        return false;
+    const auto *glyph = sticker.get_object().if_contains("glyph");
+    if (!glyph || !glyph->is_string())
+        return false;
+    const QString text = QString::fromUtf8(glyph->get_string().data(), qsizetype(glyph->get_string().size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count >= 1 && count <= 4;
+}
 
 struct Pending {
     QString ownerKind; // "user" or "orvane"
@@ -101,8 +119,12 @@ void installProfileRoutes(FakeService &service)
             user.avatarPreset = body.optionalText("avatarPreset");
         if (body.has("proRingPreset"))
             user.proRingPreset = body.optionalText("proRingPreset");
-        if (body.has("sticker"))
-            user.sticker = body.object().at("sticker");
+        if (body.has("sticker")) {
+            const boost::json::value &sticker = body.object().at("sticker");
+            if (!sticker.is_null() && !stickerGlyphFits(sticker))
+                throw invalid(*s, "sticker.glyph", "glyph must be 1 to 4 characters");
+            user.sticker = sticker;
+        }
         if (body.has("notificationRetentionDays")) {
             const qint64 days = body.integer("notificationRetentionDays");
             if (days != 7 && days != 30 && days != 90 && days != 180)

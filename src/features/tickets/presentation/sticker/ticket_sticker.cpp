@@ -326,12 +326,12 @@ void resampleProjected(const QImage &framed, const QTransform &toDevice, const Q
 
 // Draws the framed px × px picture of the 100-unit box into the side × side
 // square, turned by the tilt.
-void drawPicture(QPainter &painter, const QImage &framed, double side, QPointF tilt)
+void drawPicture(QPainter &painter, const QImage &framed, double side, QPointF tilt, const StickerTurn &turn = {})
 {
     const int px = framed.width() - 2;
     const QRectF inside(0, 0, px, px);
     const double s = side / px;
-    const QTransform world = QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt) * painter.transform();
+    const QTransform world = QTransform::fromScale(s, s) * stickerTiltTransform(side, tilt, turn) * painter.transform();
     const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = world * QTransform::fromScale(dpr, dpr);
     painter.save();
@@ -548,20 +548,20 @@ QString stickerAccessibleName(const TicketSigner &signer)
 
 // ---- painters -----------------------------------------------------------------------
 
-QTransform stickerTiltTransform(double side, QPointF tilt)
+QTransform stickerTiltTransform(double side, QPointF tilt, const StickerTurn &turn)
 {
     if (tilt.isNull())
         return {};
     // The light follows any tilt; the turn stays within the nominal range,
     // where the plane never turns edge-on.
-    tilt = QPointF(std::clamp(tilt.x(), -1.0, 1.0), std::clamp(tilt.y(), -1.0, 1.0));
+    tilt = QPointF(std::clamp(tilt.x(), -turn.limit, turn.limit), std::clamp(tilt.y(), -turn.limit, turn.limit));
     QMatrix4x4 perspective;
-    perspective(3, 2) = 0.0012f;
+    perspective(3, 2) = float(turn.perspective);
     QMatrix4x4 m;
     m.translate(float(side / 2), float(side / 2));
     m *= perspective;
-    m.rotate(float(qRadiansToDegrees(-0.24 * tilt.y())), 1, 0, 0);
-    m.rotate(float(qRadiansToDegrees(0.28 * tilt.x())), 0, 1, 0);
+    m.rotate(float(qRadiansToDegrees(-turn.aboutX * tilt.y())), 1, 0, 0);
+    m.rotate(float(qRadiansToDegrees(turn.aboutY * tilt.x())), 0, 1, 0);
     m.translate(float(-side / 2), float(-side / 2));
     return m.toTransform(0);
 }
@@ -574,7 +574,7 @@ int stickerMaskCacheSize()
 }
 
 void paintStickerSeal(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
-                      QPointF tilt)
+                      QPointF tilt, const StickerTurn &turn)
 {
     if (side <= 0)
         return;
@@ -605,11 +605,11 @@ void paintStickerSeal(QPainter &painter, const StickerStyle &style, const Sticke
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(1, 1, masks.outline);
     });
-    drawPicture(painter, picture, side, tilt);
+    drawPicture(painter, picture, side, tilt, turn);
 }
 
 void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
-                              QPointF tilt)
+                              QPointF tilt, const StickerTurn &turn)
 {
     if (side <= 0)
         return;
@@ -618,7 +618,7 @@ void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, cons
     const SealColours colours = sealColours(style, tilt);
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setTransform(stickerTiltTransform(side, tilt) * painter.transform());
+    painter.setTransform(stickerTiltTransform(side, tilt, turn) * painter.transform());
     painter.scale(side / 100, side / 100);
     painter.fillPath(outline, colours.ground);
     painter.setClipPath(outline, Qt::IntersectClip);
@@ -864,7 +864,18 @@ void TicketStickerItem::paint(QPainter *painter)
     if (m_signer.isBot)
         paintBotChipSeal(*painter, m_signer.userId, m_texts, side, m_tilt);
     else
-        paintStickerSeal(*painter, m_style, m_texts, side, m_tilt);
+        paintStickerSeal(*painter, m_style, m_texts, side, m_tilt,
+                         m_deepTurn ? StickerTurn::editorPreview() : StickerTurn{});
+}
+
+void TicketStickerItem::setDeepTurn(bool deep)
+{
+    if (deep == m_deepTurn)
+        return;
+    m_deepTurn = deep;
+    emit tiltChanged();
+    if (!m_tilt.isNull())
+        update();
 }
 
 void TicketStickerItem::componentComplete()

@@ -76,18 +76,31 @@ QString botNameText(const QString &name);
 // the light).
 int botSeed(const QString &userId);
 
+// How far a tilt turns a sticker: radians per unit of tilt about the
+// horizontal (aboutX) and vertical (aboutY) axis, the tilt clamped to ±limit,
+// under a perspective entry. A ticket's sticker turns a little; the sticker
+// editor's preview turns deeper.
+struct StickerTurn {
+    double perspective = 0.0012;
+    double aboutX = 0.24;
+    double aboutY = 0.28;
+    double limit = 1.0;
+
+    static constexpr StickerTurn editorPreview() { return {0.002, 0.34, 0.34, 1.2}; }
+};
+
 // A person's holographic seal or a bot's chip seal into a side × side square
 // at the painter's origin. Tilt turns the light (each axis about −1..1); the
 // engraving is drawn from an alpha mask kept per (shape, border, pixel size).
 void paintStickerSeal(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
-                      QPointF tilt);
+                      QPointF tilt, const StickerTurn &turn = {});
 void paintBotChipSeal(QPainter &painter, const QString &userId, const StickerTexts &texts, double side, QPointF tilt);
 // The same seal drawn as paths on every paint, the engraving built afresh and
 // stroked (the bench's naive form, and the reference the masks are held to).
 void paintStickerSealUncached(QPainter &painter, const StickerStyle &style, const StickerTexts &texts, double side,
-                              QPointF tilt);
-// The small turn in perspective that a tilt gives a side × side sticker.
-QTransform stickerTiltTransform(double side, QPointF tilt);
+                              QPointF tilt, const StickerTurn &turn = {});
+// The turn in perspective that a tilt gives a side × side sticker.
+QTransform stickerTiltTransform(double side, QPointF tilt, const StickerTurn &turn = {});
 // Engraving masks kept so far (per shape, border and pixel size).
 int stickerMaskCacheSize();
 
@@ -97,7 +110,7 @@ QString stickerAccessibleName(const TicketSigner &signer);
 
 // One signer's sticker. The sticker editor previews its draft with it: it
 // sets userId, name, avatarPreset and sticker (the draft map) and tilts it.
-class TicketStickerItem : public PaintedPictureItem {
+class TicketStickerItem : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketSticker)
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY signerChanged FINAL)
@@ -106,6 +119,8 @@ class TicketStickerItem : public PaintedPictureItem {
     Q_PROPERTY(QVariantMap sticker READ sticker WRITE setSticker NOTIFY signerChanged FINAL)
     Q_PROPERTY(bool isBot READ isBot WRITE setIsBot NOTIFY signerChanged FINAL)
     Q_PROPERTY(QPointF tilt READ tilt WRITE setTilt NOTIFY tiltChanged FINAL)
+    // The sticker editor's deeper turn (StickerTurn::editorPreview).
+    Q_PROPERTY(bool deepTurn READ deepTurn WRITE setDeepTurn NOTIFY tiltChanged FINAL)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY signerChanged FINAL)
 
 public:
@@ -121,6 +136,8 @@ public:
     QVariantMap sticker() const;
     bool isBot() const { return m_signer.isBot; }
     QPointF tilt() const { return m_tilt; }
+    bool deepTurn() const { return m_deepTurn; }
+    void setDeepTurn(bool deep);
     QString accessibleName() const { return stickerAccessibleName(m_signer); }
     const StickerTexts &texts() const { return m_texts; }
     void setUserId(const QString &id);
@@ -148,6 +165,7 @@ private:
     StickerStyle m_style;
     StickerTexts m_texts;
     QPointF m_tilt;
+    bool m_deepTurn = false;
 };
 
 // The signers of one receipt stamped onto the paper: at most three and a
