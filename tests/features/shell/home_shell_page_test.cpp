@@ -610,7 +610,6 @@ TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesSt
 TEST(HomeShellPage, TheSetupGuideComesBeforeTheCoreTour)
 {
     test::ShellFixture f(QSize(1100, 760));
-    settings::registerSettingsProviders(f.page.container().registry());
     test::runUntil(UiPrefs::writeMacOsSetupGuideSeen(false));
     ASSERT_TRUE(f.open());
     auto *tour = f.shell->property("tour").value<OrvaneTour *>();

@@ -59,8 +59,6 @@ protected:
     void SetUp() override
     {
         identity::useProfileAvatarService(f.page.container());
-        // The account profile page the hub opens.
-        settings::registerSettingsProviders(f.page.container().registry());
         ASSERT_TRUE(f.open());
         host = std::make_unique<LibraryHost>(writePhoto());
         me = f.page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));

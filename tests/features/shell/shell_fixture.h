@@ -51,7 +51,7 @@ struct ShellFixture {
         // The permission guide was shown at an earlier launch (a test that
         // wants it after the first frame clears this before open()).
         runUntil(UiPrefs::writeMacOsSetupGuideSeen(true));
-        // The appearance page the rail and the hub open.
+        // The settings pages the rail and the hub open.
         settings::registerSettingsProviders(page.container().registry());
     }
 

@@ -24,7 +24,16 @@ NativeSetupGuide::NativeSetupGuide(QDBusConnection bus)
     : m_bus(std::move(bus)), m_notificationServer(kNotificationServer, m_bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
     connect(&m_notificationServer, &QDBusServiceWatcher::serviceOwnerChanged, this, &NativeSetupGuide::announceChange);
-    connect(&m_devices, &QMediaDevices::audioInputsChanged, this, &NativeSetupGuide::announceChange);
+}
+
+void NativeSetupGuide::watchInputs()
+{
+    // Qt Multimedia's audio backend starts only once a guide listens, not
+    // with the application.
+    if (m_devices)
+        return;
+    m_devices = std::make_unique<QMediaDevices>();
+    connect(m_devices.get(), &QMediaDevices::audioInputsChanged, this, &NativeSetupGuide::announceChange);
 }
 
 NativeSetupGuide::~NativeSetupGuide()
@@ -36,10 +45,19 @@ NativeSetupGuide::~NativeSetupGuide()
 
 void NativeSetupGuide::announceChange()
 {
-    // A listener may leave while it is told.
-    const auto sinks = m_sinks;
-    for (const auto &entry : sinks)
-        entry.second->success(setupguide::statusChangedEvent());
+    // A listener may leave (and another with it) while it is told: each one
+    // still listening is looked up again before it is told.
+    QVariantList ids;
+    for (const auto &entry : std::as_const(m_sinks))
+        ids.append(entry.first);
+    for (const QVariant &id : std::as_const(ids)) {
+        for (const auto &entry : std::as_const(m_sinks)) {
+            if (entry.first == id) {
+                entry.second->success(setupguide::statusChangedEvent());
+                break;
+            }
+        }
+    }
 }
 
 QString NativeSetupGuide::microphoneState() const
@@ -106,9 +124,10 @@ StreamHandler NativeSetupGuide::events(std::weak_ptr<NativeSetupGuide> guide)
 {
     StreamHandler handler;
     handler.onListen = [guide](const QVariant &arguments, EventSink *sink) {
-        if (auto g = guide.lock())
+        if (auto g = guide.lock()) {
+            g->watchInputs();
             g->m_sinks.append({arguments, sink});
-        else
+        } else
             sink->endOfStream();
     };
     handler.onCancel = [guide](const QVariant &arguments) {

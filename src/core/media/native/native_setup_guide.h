@@ -56,10 +56,11 @@ public:
 private:
     QCoro::Task<QString> notificationState();
     QString microphoneState() const;
+    void watchInputs();
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_notificationServer;
-    QMediaDevices m_devices;
+    std::unique_ptr<QMediaDevices> m_devices;
     QList<std::pair<QVariant, EventSink *>> m_sinks;
 };
 

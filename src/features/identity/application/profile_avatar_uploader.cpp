@@ -2,7 +2,7 @@
 
 #include "core/auth/session_manager.h"
 #include "core/errors/api_exception.h"
-#include "features/identity/api/own_profile.h"
+#include "features/identity/api/identity_face.h"
 
 #include <QPointer>
 

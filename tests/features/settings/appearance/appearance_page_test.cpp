@@ -21,6 +21,7 @@
 #include "shared/design/appearance/theme_style_controller.h"
 #include "shared/design/vurire_colors.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -371,7 +372,12 @@ TEST_F(AppearancePageTest, OnThisDesktopTheIconSectionStaysHidden)
     // The client's own native channels, its icon channel among them.
     page.serveAsTheClient();
     open();
-    QTest::qWait(50);
+    // The channel answers in order: once a later read of the status has its
+    // answer (unsupported), the page's own read has had it too ...
+    const AppIconStatus status = runUntil(AppIconService::getStatus());
+    EXPECT_FALSE(status.supported);
+    QCoreApplication::processEvents();
+    // ... and keeps the section away.
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("appearance-app-icon")));
     EXPECT_FALSE(controller()->iconSectionVisible());
 }

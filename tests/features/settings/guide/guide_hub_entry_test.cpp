@@ -13,7 +13,6 @@ namespace {
 TEST(GuideHubEntry, OpensTheGuideInTheTabsSplitWithoutItsLaunchMode)
 {
     ShellFixture f(QSize(1100, 800));
-    settings::registerSettingsProviders(f.page.container().registry());
     ScriptedSetupSide side(ChannelRegistry::instance());
     side.status = setupStatus();
     // The fixture marks the guide as seen: the shell's first frame shows nothing.

@@ -137,7 +137,6 @@ TEST_F(StickerEditorPageTest, SavingWritesTheStickerAndClosesThePage)
 TEST(StickerEditorEntry, TheFunLabsRowPushesTheEditorUnderItsRouteName)
 {
     ShellFixture f(QSize(1100, 800));
-    settings::registerSettingsProviders(f.page.container().registry());
     ASSERT_TRUE(f.open());
     f.shell->switchTab(3);
     ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("account-fun-lab")));

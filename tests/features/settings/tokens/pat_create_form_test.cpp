@@ -3,7 +3,7 @@
 // form, and the client configuration as jq reads it.
 
 #include "core/errors/api_exception.h"
-#include "features/identity/api/pat_face.h"
+#include "features/identity/api/identity_face.h"
 #include "features/settings/application/tokens/pat_create_form.h"
 #include "features/settings/domain/tokens/pat_scopes.h"
 #include "support/fake_service/fake_dev_demo.h"

@@ -23,7 +23,6 @@ const QString kTokenList = QStringLiteral("/users/me/tokens");
 TEST(PersonalTokensShellTest, TheCreatedTokenOutlivesThePageAndClosesOffline)
 {
     ShellFixture f(QSize(1100, 800));
-    settings::registerSettingsProviders(f.page.container().registry());
     ASSERT_TRUE(f.open());
     FakeAccount *me = f.page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
     ASSERT_TRUE(me);

@@ -164,7 +164,6 @@ TEST(UsageOnServicePageTest, OfflineTheCachedOverviewShowsWithItsMarkerAndNoErro
 TEST(UsageRoutesTest, TheHubsEntriesOpenTheUsageAndStoragePagesInTheTabsSplit)
 {
     ShellFixture f(QSize(1100, 800));
-    settings::registerSettingsProviders(f.page.container().registry());
     auto api = std::make_shared<HeldEntitlementApi>();
     f.page.container().override(settings::entitlementRepositoryProvider, api);
     ASSERT_TRUE(f.open());

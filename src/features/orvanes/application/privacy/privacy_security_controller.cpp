@@ -215,15 +215,18 @@ QCoro::Task<> PrivacySecurityController::runChangePassword(QString current, QStr
     });
 }
 
-void PrivacySecurityController::resetPasswordForm()
+bool PrivacySecurityController::resetPasswordForm()
 {
+    // A change of an earlier opening still running answers into its own
+    // form: a new one opens once it settled.
     if (state().changingPassword)
-        return;
+        return false;
     m_passwordClose.reset();
     PrivacySecurityState s = state();
     s.passwordError.clear();
     s.passwordDone = false;
     setState(std::move(s));
+    return true;
 }
 
 } // namespace orvane::orvanes

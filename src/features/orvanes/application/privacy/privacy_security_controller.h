@@ -102,7 +102,7 @@ public:
     // passwordFormFinished closes the form.
     Q_INVOKABLE bool changePassword(const QString &current, const QString &next, const QString &repeat);
     // The form opens: no error, not done, no close pending.
-    Q_INVOKABLE void resetPasswordForm();
+    Q_INVOKABLE bool resetPasswordForm();
 
 signals:
     void reachChanged();

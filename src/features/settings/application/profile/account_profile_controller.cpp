@@ -4,7 +4,7 @@
 #include "core/auth/session_manager.h"
 #include "core/connectivity/app_connectivity.h"
 #include "features/attachments/api/attachment_repository.h"
-#include "features/identity/api/own_profile.h"
+#include "features/identity/api/identity_face.h"
 #include "features/settings/application/profile/account_profile_rules.h"
 #include "features/settings/application/ring/pro_ring_picker_controller.h"
 #include "shared/design/motion/haptics.h"
@@ -97,11 +97,13 @@ bool AccountProfileController::openNicknameForm()
 {
     if (!signedIn() || !online())
         return false;
-    if (!m_nicknameSaving.busy()) {
-        AccountProfileState s = state();
-        s.nicknameError.clear();
-        setState(std::move(s));
-    }
+    // A save of an earlier opening still running answers into its own
+    // form: a new one opens once it settled, with its fields cleared.
+    if (m_nicknameSaving.busy())
+        return false;
+    AccountProfileState s = state();
+    s.nicknameError.clear();
+    setState(std::move(s));
     return true;
 }
 
@@ -146,12 +148,14 @@ bool AccountProfileController::openAvatarForm()
 {
     if (!signedIn() || !online())
         return false;
-    if (!m_avatarSaving.busy()) {
-        AccountProfileState s = state();
-        s.avatarSelected = initialAvatarSelection(s.profile->avatarPreset);
-        s.avatarPicked.clear();
-        setState(std::move(s));
-    }
+    // A save of an earlier opening still running answers into its own
+    // form: a new one opens once it settled, with its fields cleared.
+    if (m_avatarSaving.busy())
+        return false;
+    AccountProfileState s = state();
+    s.avatarSelected = initialAvatarSelection(s.profile->avatarPreset);
+    s.avatarPicked.clear();
+    setState(std::move(s));
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "core/auth/session_manager.h"
 #include "core/errors/api_exception.h"
 #include "core/providers/provider_container.h"
-#include "features/identity/api/own_profile.h"
+#include "features/identity/api/identity_face.h"
 #include "shared/design/motion/haptics.h"
 #include "shared/widgets/aura_ring/pro_ring_preset.h"
 

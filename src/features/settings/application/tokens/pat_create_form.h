@@ -7,7 +7,7 @@
 // the form's own dialog closes, even when the page went meanwhile.
 
 #include "core/providers/list_model.h"
-#include "features/identity/api/pat_face.h"
+#include "features/identity/api/identity_face.h"
 
 #include <QList>
 #include <QObject>

@@ -104,7 +104,9 @@ bool PersonalTokensController::revoke(const QString &tokenId)
 
 bool PersonalTokensController::prepareCreate()
 {
-    if (busy())
+    // A creation still running owns the form until it settles: its answer
+    // lands there (and its token dialog opens), so a second form waits.
+    if (busy() || m_form.submitting())
         return false;
     QList<PatCreateForm::Space> spaces;
     // The spaces known now; none while the list has no value.

@@ -11,7 +11,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/identity/api/pat_face.h"
+#include "features/identity/api/identity_face.h"
 #include "features/settings/application/tokens/pat_create_form.h"
 #include "shared/widgets/states/state_rules.h"
 

@@ -54,7 +54,7 @@ FocusScope {
             width: Math.min(1200, parent.width - 2 * scaffold.sideInset)
             height: parent.height
             contentWidth: width
-            contentHeight: column.implicitHeight + 16 + bar.height + 24
+            contentHeight: column.implicitHeight + Tokens.pageTop(scroller.width) + bar.height + 24
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             Accessible.role: Accessible.Pane
@@ -63,7 +63,7 @@ FocusScope {
             Column {
                 id: column
                 x: 16
-                y: 16
+                y: Tokens.pageTop(scroller.width)
                 width: scroller.width - 32
                 spacing: 18
 
@@ -482,7 +482,6 @@ FocusScope {
                             AppearanceSlider {
                                 id: transparency
                                 objectName: "appearance-card-opacity"
-                                visible: root.controller.backdropOn
                                 width: parent.width
                                 label: "卡片透明"
                                 from: 0

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::settings {
@@ -153,7 +154,10 @@ void AppearanceWallpaperSwatch::paintTile(QPainter &painter, QSizeF size, const 
     }
     if (const auto ink = preset.inkFor(dark)) {
         if (kept) {
-            const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            // A painted item's image keeps ratio 1 and scales the painter
+            // instead: the pattern's pixels follow the device transform.
+            const QTransform device = painter.deviceTransform();
+            const double ratio = std::max(1.0, std::hypot(device.m11(), device.m12()));
             painter.drawImage(QPointF(0, 0), WallpaperLayoutCache::instance().pattern(size, ratio, *ink));
         } else
             doodle::OrvaneDoodlePainter(*ink, WallpaperLayoutCache::patternScale)

@@ -153,6 +153,8 @@ FocusScope {
                                                                      : (permissionRow.row.quiet ? Tokens.palette.textSecondary
                                                                                                 : Tokens.palette.accent)
                                 value: permissionRow.row.label
+                                // The state is what the row is for: read it out with the title.
+                                Accessible.description: permissionRow.row.label
                                 tappable: !permissionRow.row.granted
                                 chevron: !permissionRow.row.granted
                                 onClicked: root.controller.tapPermission(permissionRow.row.key)

@@ -76,7 +76,8 @@ Column {
     }
     Flow {
         width: parent.width
-        spacing: 8
+        // Each 34 avatar sits in a 38 cell that holds its ring: 8 between avatars.
+        spacing: 4
         Repeater {
             model: form.controller ? form.controller.avatarPresets : null
             delegate: Pressable {

@@ -13,7 +13,7 @@ Pressable {
     objectName: tile.preset.key
     label: tile.preset.name
     Accessible.name: tile.preset.name + (tile.selected ? "，已选择" : "")
-    shape: "rect"
+    shape: "rounded"
     radius: 16
     pressedScale: 0.99
     tapHaptic: ""

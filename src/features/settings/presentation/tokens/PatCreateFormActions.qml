@@ -33,7 +33,6 @@ Row {
         label: "生成令牌"
         busy: actions.form ? actions.form.submitting : false
         busyLabel: "生成中…"
-        Accessible.name: "生成令牌"
         onTriggered: { if (actions.form) actions.form.submit(actions) }
     }
 }

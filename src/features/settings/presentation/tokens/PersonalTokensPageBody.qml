@@ -147,7 +147,6 @@ FocusScope {
                 objectName: "create-pat-button"
                 label: "新建令牌"
                 hasAction: !root.controller.busy
-                Accessible.name: "新建令牌"
                 onTriggered: root.openCreate()
             }
         }

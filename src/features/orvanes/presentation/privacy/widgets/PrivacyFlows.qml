@@ -39,8 +39,8 @@ QtObject {
     function changePassword(context: Item) {
         if (!flows.controller || !flows.controller.online)
             return
-        flows.controller.resetPasswordForm()
-        flows.passwordDialog.open(context)
+        if (flows.controller.resetPasswordForm())
+            flows.passwordDialog.open(context)
     }
     readonly property OrvaneDialog passwordDialog: OrvaneDialog {
         title: "修改密码"
