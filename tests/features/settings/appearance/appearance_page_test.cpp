@@ -20,6 +20,7 @@
 #include "shared/design/appearance/design_providers.h"
 #include "shared/design/appearance/theme_style_controller.h"
 #include "shared/design/vurire_colors.h"
+#include "shared/design/render/render_harness.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -391,27 +392,6 @@ TEST_F(AppearancePageTest, QuickReactionsOpenTheirPage)
     EXPECT_TRUE(page.waitOnScreen(QStringLiteral("quick-reactions-page")));
 }
 
-// The share of pixels where a colour channel of the two pictures differs by
-// more than 24 of 255: strokes laid over the fill through a bitmap round a
-// little differently from strokes on it, nothing more.
-double pictureDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 1;
-    qint64 off = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb u = pa[x], v = pb[x];
-            if (std::abs(qRed(u) - qRed(v)) > 24 || std::abs(qGreen(u) - qGreen(v)) > 24 ||
-                std::abs(qBlue(u) - qBlue(v)) > 24 || std::abs(qAlpha(u) - qAlpha(v)) > 24)
-                ++off;
-        }
-    }
-    return double(off) / double(qint64(a.width()) * a.height());
-}
-
 // The tiles share one layout per size and one bitmap per ink, and a tile
 // drawn from them is the picture laid out and stroked for its own paint, in
 // either brightness.
@@ -435,7 +415,9 @@ TEST(WallpaperTilesTest, TheKeptLayoutPaintsWhatALayoutPerPaintWould)
                 QPainter p(&laid);
                 AppearanceWallpaperSwatch::paintTile(p, size, preset.id, dark, QColor(0xF4F5F8), 14, false);
             }
-            EXPECT_LT(pictureDifference(kept, laid), 0.002) << preset.id.toStdString() << (dark ? " dark" : " light");
+            // Strokes laid over the fill through a bitmap round a little
+            // differently from strokes on it, nothing more.
+            EXPECT_LT(render::compare(kept, laid, 24).fraction, 0.002) << preset.id.toStdString() << (dark ? " dark" : " light");
         }
     }
     EXPECT_EQ(cache.layoutsMade(), 1) << "every tile of one size strokes the same layout";
