@@ -2,6 +2,7 @@
 #include "core/realtime/realtime_sync_controller.h"
 #include "core/realtime/realtime_sync_registry.h"
 #include "realtime_test_support.h"
+#include "support/fake_lifecycle.h"
 
 #include <map>
 
@@ -37,31 +38,6 @@ const ProviderFamily<int, QString> fakeTimeline{"fakeTimeline",
                                                 [](Ref &, const QString &id) { return built("timeline:" + id); }};
 
 const StateProvider<std::optional<QString>> testSignedInUser{"testSignedInUser", std::optional<QString>()};
-
-class FakeLifecycleListener final : public AppLifecycleListener {};
-
-class FakeLifecycle final : public AppLifecycle {
-public:
-    std::unique_ptr<AppLifecycleListener> createListener() override
-    {
-        auto listener = std::make_unique<FakeLifecycleListener>();
-        listeners.append(listener.get());
-        return listener;
-    }
-    void hide()
-    {
-        for (const auto &l : listeners)
-            if (l)
-                emit l->hidden();
-    }
-    void show()
-    {
-        for (const auto &l : listeners)
-            if (l)
-                emit l->shown();
-    }
-    QList<QPointer<AppLifecycleListener>> listeners;
-};
 
 // The providers as the client wires them, over the fake service: the signed-in
 // user comes from a test state provider, the session of each user is a fake.

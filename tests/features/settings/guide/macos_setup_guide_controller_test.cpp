@@ -11,6 +11,7 @@
 #include "features/settings/application/guide/macos_setup_guide_controller.h"
 #include "scripted_setup_side.h"
 #include "support/fake_channels.h"
+#include "support/fake_lifecycle.h"
 #include "support/run_until.h"
 
 #include <QPointer>
@@ -22,28 +23,6 @@ namespace {
 using settings::MacOsSetupGuideController;
 using settings::MacOsSetupStatus;
 using settings::SetupPermission;
-
-class FakeLifecycleListener final : public AppLifecycleListener {
-public:
-    void show() { emit shown(); }
-};
-
-class FakeLifecycle final : public AppLifecycle {
-public:
-    std::unique_ptr<AppLifecycleListener> createListener() override
-    {
-        auto listener = std::make_unique<FakeLifecycleListener>();
-        listeners.append(listener.get());
-        return listener;
-    }
-    void resume()
-    {
-        for (const auto &l : listeners)
-            if (l)
-                l->show();
-    }
-    QList<QPointer<FakeLifecycleListener>> listeners;
-};
 
 class GuideController : public ::testing::Test {
 protected:
@@ -258,7 +237,7 @@ TEST_F(GuideController, ANativeChangeAndAResumeReloadAndAFailedReadKeepsTheRows)
     EXPECT_EQ(side.count("getStatus"), 2);
 
     side.status = setupStatus(false, false);
-    lifecycle->resume();
+    lifecycle->show();
     ASSERT_TRUE(waitUntil([&] { return side.count("getStatus") == 3; }));
     ASSERT_TRUE(waitUntil([&] { return !guide->inApplications(); }));
 
