@@ -128,6 +128,9 @@ TEST_F(AccountProfileControllerTest, ARefusedNicknameIsTheFieldErrorAndTheDialog
     QSignalSpy saved(c, &AccountProfileController::nicknameSaved);
     ASSERT_TRUE(c->saveNickname(QStringLiteral("新名字")));
     EXPECT_FALSE(c->saveNickname(QStringLiteral("新名字"))) << "a second tap while saving does nothing";
+    // Closed while it runs, the dialog opens again only once the save
+    // settled: its answer never lands in a fresh form.
+    EXPECT_FALSE(c->openNicknameForm());
     ASSERT_TRUE(page.waitUntil([&] { return !c->nicknameSaving()->busy(); }));
     EXPECT_EQ(c->nicknameError(),
               ErrorMessages::messageFor(QStringLiteral("RATE_LIMITED"), QStringLiteral("slow down")));
