@@ -19,8 +19,8 @@
 #include "shared/design/appearance/ambient_backdrop_controller.h"
 #include "shared/design/appearance/design_providers.h"
 #include "shared/design/appearance/theme_style_controller.h"
-#include "shared/design/vurire_colors.h"
 #include "shared/design/render/render_harness.h"
+#include "shared/design/vurire_colors.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -417,7 +417,8 @@ TEST(WallpaperTilesTest, TheKeptLayoutPaintsWhatALayoutPerPaintWould)
             }
             // Strokes laid over the fill through a bitmap round a little
             // differently from strokes on it, nothing more.
-            EXPECT_LT(render::compare(kept, laid, 24).fraction, 0.002) << preset.id.toStdString() << (dark ? " dark" : " light");
+            EXPECT_LT(render::compare(kept, laid, 24).fraction, 0.002)
+                << preset.id.toStdString() << (dark ? " dark" : " light");
         }
     }
     EXPECT_EQ(cache.layoutsMade(), 1) << "every tile of one size strokes the same layout";
