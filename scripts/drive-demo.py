@@ -361,6 +361,34 @@ def sign_in(shots, email, password):
     click(button)
 
 
+def pass_setup_guide(shots):
+    """The first launch on a computer shows the permission guide before the tour: 开始使用 closes it.
+    A later launch shows the shell alone."""
+    def start_button():
+        found = find_all(lambda a: (a.name or "") == "开始使用" and role_name(a) in ("push button", "button"))
+        return found[0] if found else None
+    deadline, shell_seen = time.time() + 60, None
+    start = None
+    while time.time() < deadline and not start:
+        start = start_button()
+        if not start and find_all(by_name("信笺")):
+            shell_seen = shell_seen or time.time()
+            if time.time() - shell_seen > 4:
+                return
+        time.sleep(0.5)
+    if not start:
+        raise StepFailed("neither the setup guide nor the home shell came up")
+    wait_for(by_name("系统权限检查"), "the setup guide's title", 5)
+    time.sleep(0.8)
+    shots.take("setup-guide")
+    # The service's pending announcement may sit over it: read, then closed.
+    for seen in find_all(lambda a: (a.name or "") == "我知道了" and role_name(a) in ("push button", "button")):
+        click(seen)
+        time.sleep(1)
+    click(start)
+    time.sleep(1)
+
+
 def skip_tour():
     """The first sign-in on a computer shows a guided tour over the shell: skipped."""
     deadline = time.time() + 6
@@ -428,6 +456,7 @@ def run_scenario(shots, email, password, space):
     time.sleep(2)
     if not find_all(lambda a: (a.name or "") == "信笺" and role_name(a) == "page tab"):
         sign_in(shots, email, password)
+    pass_setup_guide(shots)
     wait_for(by_name("信笺"), "the home shell's 信笺 tab", 60)
     skip_tour()
     time.sleep(1)
@@ -437,6 +466,7 @@ def run_scenario(shots, email, password, space):
     ask_hall_bot(shots)
     standalone_chat(shots)
     character_cards(shots)
+    personal_pages(shots)
 
 
 def tab(name):
@@ -531,6 +561,41 @@ def character_cards(shots):
     wait_for(by_name("开箱即用预设模板"), "the templates' section", 10)
     time.sleep(1.5)
     shots.take("character-cards")
+
+
+def hub_entry(name):
+    """A row of the personal hub in 我的, scrolled into view."""
+    open_tab("我的")
+    time.sleep(0.8)
+    return scroll_to(by_name(name, exact=False), "the personal hub's %s row" % name, (280, 450))
+
+
+def personal_pages(shots):
+    """The hub's personal pages open for real with the demo account."""
+    click(hub_entry("账号与资料"))
+    wait_for(by_name("Pro 液态光环", exact=False), "the profile page's ring row", 20)
+    wait_for(by_name("用户 ID", exact=False), "the profile page's user code row", 5)
+    time.sleep(1)
+    shots.take("account-profile")
+    click(hub_entry("外观"))
+    wait_for(by_name("基础主题", exact=False), "the appearance page's base styles", 20)
+    time.sleep(1)
+    shots.take("appearance")
+    click(hub_entry("不要点"))
+    click(wait_for(by_name("镭射贴纸", exact=False), "the fun lab's 镭射贴纸 row", 20))
+    wait_for(by_name("保存"), "the sticker editor's 保存", 20)
+    time.sleep(1)
+    shots.take("sticker-editor")
+    click(hub_entry("隐私与安全"))
+    click(wait_for(by_name("个人访问令牌", exact=False), "the privacy page's tokens row", 20))
+    wait_for(by_name("新建令牌"), "the tokens page's 新建令牌", 20)
+    wait_for(lambda a: "已过期" in (a.name or ""), "the demo account's expired token", 20)
+    time.sleep(1)
+    shots.take("personal-tokens")
+    click(hub_entry("系统权限与安装检查"))
+    wait_for(by_name("系统权限检查"), "the setup guide from the hub", 20)
+    time.sleep(1)
+    shots.take("setup-guide-hub")
 
 
 def scroll_to(pred, what, at, turns=15):
