@@ -82,6 +82,8 @@ TEST_F(IdentityTest, TokensAreListedCreatedAndRevoked)
     const QList<PatToken> listed = runUntil(pats->list());
     ASSERT_EQ(listed.size(), 1);
     EXPECT_TRUE(created.token.startsWith(listed[0].tokenPrefix));
+    EXPECT_EQ(created.item.id, listed[0].id);
+    EXPECT_EQ(created.item.name, QStringLiteral("脚本"));
     runFor(20);
     ASSERT_TRUE(pats->peekList());
 

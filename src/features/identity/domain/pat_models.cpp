@@ -66,7 +66,7 @@ CreatedPatToken CreatedPatToken::fromJson(JsonObject o)
 {
     CreatedPatToken c;
     c.token = jsonString(field(o, "token"), "token");
-    (void)PatToken::fromJson(jsonMap(field(o, "item"), "item"));
+    c.item = PatToken::fromJson(jsonMap(field(o, "item"), "item"));
     return c;
 }
 

@@ -32,7 +32,8 @@ struct PatToken {
 
 // The one answer that carries the full token text.
 struct CreatedPatToken {
-    QString token;
+    QString token; // the full token, given only once
+    PatToken item;
 
     static CreatedPatToken fromJson(JsonObject object);
 };

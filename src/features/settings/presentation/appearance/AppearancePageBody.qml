@@ -159,7 +159,7 @@ FocusScope {
                                 title: "夜间开始"
                                 value: root.controller.nightStartLabel
                                 tappable: true
-                                tapHaptic: "selection"
+                                // The time picker gives the selection click as it opens.
                                 Accessible.name: "夜间开始 " + root.controller.nightStartLabel
                                 leading: Component {
                                     AppearanceRowGlyph {
@@ -175,7 +175,6 @@ FocusScope {
                                 title: "夜间结束"
                                 value: root.controller.nightEndLabel
                                 tappable: true
-                                tapHaptic: "selection"
                                 Accessible.name: "夜间结束 " + root.controller.nightEndLabel
                                 leading: Component {
                                     AppearanceRowGlyph {
