@@ -493,7 +493,9 @@ TEST_F(ReminderListPageTest, ASecondRefreshWhileOneRunsIsIgnoredAndAFailedReload
 
 TEST_F(ReminderListPageTest, AFirstLoadThatFailsShowsTheErrorAndItsReloadRecovers)
 {
-    add(QStringLiteral("交房租"), now() + hours(2));
+    // Due already: in 今天 at every hour (a later time may fall on the
+    // service zone's next day).
+    add(QStringLiteral("交房租"), now() - minutes(30));
     page.service().serverError(500, onRoute("GET", QStringLiteral("/reminders")), 1);
     ReminderListController *c = open(routeOf(QStringLiteral("today"), QStringLiteral("今天")));
     ASSERT_TRUE(c);
