@@ -7,6 +7,7 @@
 #include "features/settings/api/settings_face.h"
 #include "features/settings/application/sticker/sticker_editor_controller.h"
 #include "features/tickets/api/tickets_face.h"
+#include "shared/widgets/avatar/sticker_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -100,6 +101,28 @@ TEST_F(StickerEditorTest, ARetiredShapeOpensAsTheFirstAndSavesIt)
     const UserProfile &user = (*session.valueOrNull())->user;
     ASSERT_TRUE(user.sticker);
     EXPECT_EQ(intAt(*user.sticker, "shape"), 0);
+}
+
+// A stored map the ticket cannot draw keeps every key it holds: only the
+// missing ones come from the user's default; an emptied field leaves the
+// rest of the sticker in the preview.
+TEST_F(StickerEditorTest, AStoredMapMissingAKeyKeepsTheOthers)
+{
+    boost::json::object stored{{"glyph", "岚"}, {"shape", 7},      {"border", 2},
+                               {"angle", 30},   {"rgb", 0x336699}, {"font", "script"}};
+    StickerEditorController *editor = openEditor(stored);
+    ASSERT_TRUE(editor);
+    const boost::json::object &draft = editor->draft();
+    EXPECT_EQ(intAt(draft, "rgb"), 0x336699);
+    EXPECT_EQ(draft.at("font"), "script");
+    EXPECT_EQ(intAt(draft, "shape"), 0) << "a shape not offered opens as the first";
+    const auto fallback = StickerSpec::generated(account().id, std::nullopt, QStringLiteral("岚山"));
+    EXPECT_EQ(intAt(draft, "hue"), intAt(fallback, "hue")) << "the missing hue is the default's";
+
+    editor->setGlyph(QString());
+    const QVariantMap preview = editor->draftMap();
+    EXPECT_EQ(preview.value(QStringLiteral("glyph")).toString(), u"岚");
+    EXPECT_EQ(preview.value(QStringLiteral("rgb")).toInt(), 0x336699);
 }
 
 TEST_F(StickerEditorTest, WithoutAStickerTheEditorStartsFromTheUsersDefault)
@@ -300,7 +323,8 @@ TEST_F(StickerEditorTest, AnInvalidGlyphCannotBeSaved)
         EXPECT_FALSE(editor->validText()) << glyph.toStdString();
         EXPECT_FALSE(editor->save()) << glyph.toStdString();
     }
-    EXPECT_EQ(editor->setGlyph(QStringLiteral("春夏秋冬雪")), u"春夏秋冬") << "a fifth is refused";
+    EXPECT_EQ(editor->setGlyph(QStringLiteral("春夏秋冬")), u"春夏秋冬");
+    EXPECT_EQ(editor->setGlyph(QStringLiteral("春雪夏秋冬")), u"春夏秋冬") << "a fifth is refused where it was typed";
     EXPECT_TRUE(editor->validText());
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/users/me"), "PATCH"), 0);
 }

@@ -202,6 +202,7 @@ TEST(StickerGlyphRule, EveryEmojiOfEmojiTestIsOneValidCharacterAndFourOfThemAreT
         // a skin tone joins the emoji before it, as the rules say).
         if (match.captured(2) == QLatin1String("fully-qualified"))
             emoji << text;
+        EXPECT_EQ(StickerSpec::graphemeCount(text), 1) << line.toStdString();
         EXPECT_EQ(editor.setGlyph(text), text) << line.toStdString();
         EXPECT_TRUE(editor.validText()) << line.toStdString();
     }

@@ -59,14 +59,44 @@ boost::json::object openingSticker(const UserProfile &profile)
     if (!profile.sticker)
         return sticker;
     const boost::json::object fallback = StickerSpec::generated(profile.id, profile.avatarPreset, profile.displayName);
+    if (sticker == tickets::stickerSettings({profile.id, profile.displayName, {}, profile.avatarPreset, false})) {
+        // A stored map the ticket cannot draw (a key missing or of another
+        // type): every key it holds is kept, what it lacks comes from the
+        // default, and a shape that is not offered opens as 0.
+        sticker = *profile.sticker;
+        if (const auto shape = integerOf(sticker, "shape"); shape && (*shape == 4 || *shape == 7 || *shape == 10))
+            sticker["shape"] = 0;
+    }
     for (const char *key : {"shape", "border", "angle", "hue"})
         if (!integerOf(sticker, key))
             sticker[key] = fallback.at(key);
-    if (const auto *glyph = sticker.if_contains("glyph"); !glyph || !glyph->is_string())
+    if (const auto *glyph = sticker.if_contains("glyph"); !glyph || !glyph->is_string() || glyph->get_string().empty())
         sticker["glyph"] = fallback.at("glyph");
     if (!integerOf(sticker, "rgb") && !integerOf(sticker, "background"))
         sticker["background"] = fallback.at("background");
     return sticker;
+}
+
+// What a field of at most four characters keeps of an edit from `before`
+// to `after`: the text around the edit stays, and of what was typed or
+// pasted only as much as fits, wherever it went in.
+QString withinFourCharacters(const QString &before, const QString &after)
+{
+    if (StickerSpec::graphemes(after).size() <= 4)
+        return after;
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QString head = before.left(prefix);
+    const QString tail = before.right(suffix);
+    const qsizetype room = 4 - StickerSpec::graphemes(head + tail).size();
+    const QStringList typed = StickerSpec::graphemes(after.mid(prefix, after.size() - prefix - suffix));
+    const QString kept = head + typed.mid(0, std::max<qsizetype>(room, 0)).join(QString()) + tail;
+    return StickerSpec::graphemes(kept).size() <= 4 ? kept : before;
 }
 
 QColor colourOf(int rgb)
@@ -165,6 +195,15 @@ const boost::json::object &StickerEditorController::draft() const
 
 QVariantMap StickerEditorController::draftMap() const
 {
+    // The preview's map: while the field is empty the sticker keeps the
+    // glyph it opened with, so the rest of the working sticker stays in view
+    // (the ticket draws a map without a glyph as another sticker).
+    if (glyph().isEmpty())
+        if (const auto *opened = m_opened->if_contains("glyph"); opened && opened->is_string()) {
+            boost::json::object preview = *m_draft;
+            preview["glyph"] = *opened;
+            return toQVariant(preview).toMap();
+        }
     return toQVariant(*m_draft).toMap();
 }
 
@@ -284,9 +323,7 @@ QString StickerEditorController::setGlyph(const QString &text)
 {
     if (!ready())
         return text;
-    QString kept = text;
-    if (const QStringList parts = StickerSpec::graphemes(text); parts.size() > 4)
-        kept = parts.mid(0, 4).join(QString());
+    const QString kept = withinFourCharacters(glyph(), text);
     if (kept != glyph() || !m_draft->contains("glyph")) {
         (*m_draft)["glyph"] = kept.toStdString();
         emit draftChanged();
