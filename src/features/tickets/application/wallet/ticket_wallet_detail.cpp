@@ -8,8 +8,7 @@ namespace orvane::tickets {
 TicketWalletDetail::TicketWalletDetail(std::shared_ptr<const TaskRepository> tasks, TicketReceiptStore &receipts,
                                        QObject *parent)
     : QObject(parent), m_tasks(std::move(tasks)), m_receipts(receipts)
-{
-}
+{}
 
 TicketWalletDetail::~TicketWalletDetail() = default;
 
