@@ -35,6 +35,7 @@ QList<QrDetection> read(const ZXing::ImageView &view, const QrDecoder::Options &
             continue;
         QrDetection detection;
         detection.text = QString::fromStdString(result.text());
+        detection.hasText = result.contentType() != ZXing::ContentType::Binary;
         const auto &bytes = result.bytes();
         detection.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
         for (const auto &p : result.position())

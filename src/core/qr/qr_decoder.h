@@ -15,6 +15,9 @@ namespace orvane {
 struct QrDetection {
     QString text;     // the content as text (UTF-8 unless the code says otherwise)
     QByteArray bytes; // the content as stored, before any character set conversion
+    // False when the code holds binary data that has no text form (`text`
+    // is then only a rendering of the bytes).
+    bool hasText = true;
     // Corners in the frame's pixel coordinates: top-left, top-right,
     // bottom-right, bottom-left of the symbol as printed (so a rotated code
     // keeps its own corner order).

@@ -5,12 +5,15 @@ import Orvane.Widgets
 
 // The camera view in which the client reads QR codes: the preview, the tap
 // focus ring, the torch and lens buttons, and a Chinese explanation when the
-// camera cannot start. Every detection goes to `detected`.
+// camera cannot start. Every detection goes to `detected` (the codes' texts)
+// and `captured` (the codes of the frame in order, each with its raw text or
+// none).
 Item {
     id: view
     property bool compact: false
     property real controlsBottom: 16
     signal detected(var codes)
+    signal captured(qrCapture capture)
 
     clip: true
     Accessible.role: Accessible.Pane
@@ -21,6 +24,7 @@ Item {
         compact: view.compact
         videoOutput: preview
         onDetected: codes => view.detected(codes)
+        onCaptured: capture => view.captured(capture)
     }
 
     Rectangle { anchors.fill: parent; color: "black" }

@@ -61,11 +61,16 @@ void QrScanner::feedFrame(const QImage &frame)
                   decodeFrame(QPointer<QrScanner>(this), m_decoder, frame,
                               [](QrScanner *s, const QList<QrDetection> &found) {
                                   s->m_decoding = false;
+                                  if (found.isEmpty())
+                                      return;
                                   QStringList codes;
-                                  for (const QrDetection &d : found)
+                                  QrCapture capture;
+                                  for (const QrDetection &d : found) {
                                       codes << d.text;
-                                  if (!codes.isEmpty())
-                                      emit s->detected(codes);
+                                      capture.codes.append(d.hasText ? std::optional<QString>(d.text) : std::nullopt);
+                                  }
+                                  emit s->detected(codes);
+                                  emit s->captured(capture);
                               }),
                   "decode a camera frame");
 }

@@ -7,9 +7,25 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace orvane {
+
+// The codes found in one camera frame, in the order the decoder read them,
+// each with its raw text, or none when the code holds data that is not text.
+// QML passes it on whole to whoever reads it.
+class QrCapture {
+    Q_GADGET
+    QML_VALUE_TYPE(qrCapture)
+    Q_PROPERTY(int count READ count FINAL)
+
+public:
+    QList<std::optional<QString>> codes;
+
+    int count() const { return int(codes.size()); }
+    bool operator==(const QrCapture &) const = default;
+};
 
 // The camera QR scanner as the scanner view uses it: its state (initialised,
 // running, torch, zoom, error), the back camera's lenses, and the operations
@@ -43,14 +59,16 @@ public:
     double zoom() const { return m_zoom; }
     ErrorKind error() const { return m_error; }
 
-    // Decodes one frame; every capture of one or more codes goes to `detected`.
-    // A frame that arrives while one is being decoded is skipped.
+    // Decodes one frame; every capture of one or more codes goes to `detected`
+    // (their texts) and `captured` (the codes in order, text or none). A frame
+    // that arrives while one is being decoded is skipped.
     void feedFrame(const QImage &frame);
     bool decoding() const { return m_decoding; }
 
 signals:
     void stateChanged();
     void detected(const QStringList &codes);
+    void captured(const orvane::QrCapture &capture);
 
 protected:
     void setState(bool initialised, bool running, TorchState torch, ErrorKind error);

@@ -45,6 +45,7 @@ void QrScannerController::attachScanner()
         return;
     connect(m_scanner.get(), &QrScanner::stateChanged, this, &QrScannerController::onScannerState);
     connect(m_scanner.get(), &QrScanner::detected, this, &QrScannerController::detected);
+    connect(m_scanner.get(), &QrScanner::captured, this, &QrScannerController::captured);
     if (auto *camera = qobject_cast<QrCameraScanner *>(m_scanner.get()))
         camera->setVideoOutput(m_videoOutput);
 }

@@ -18,7 +18,8 @@ class ClockTimer;
 
 // The scanner view's own behaviour over a QrScanner: the close-range lens
 // once the camera runs, the torch and lens buttons, pinch zoom, the tap
-// focus ring and the Chinese error texts. Detected codes go to `detected`.
+// focus ring and the Chinese error texts. Detected codes go to `detected`
+// (their texts) and `captured` (each code's raw text or none).
 class QrScannerController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -95,6 +96,7 @@ signals:
     // A new ring (each tap), for its pop.
     void ringGenerationChanged();
     void detected(const QStringList &codes);
+    void captured(const orvane::QrCapture &capture);
 
 private:
     void attachScanner();
