@@ -529,6 +529,22 @@ QString HomeShellController::hubEntryTitle(const QString &key) const
     return titles.value(key);
 }
 
+OrvanePromise *HomeShellController::scanTicket()
+{
+    // The keyboard focus leaves the plaza's fields first.
+    if (QQuickWindow *window = m_view ? m_view->window() : nullptr)
+        if (QQuickItem *focused = window->activeFocusItem())
+            focused->setFocus(false);
+    OrvanePromise *scanned = pushOver(m_view, compiled(m_ticketScannerPage), QStringLiteral("scan-ticket"), {});
+    QPointer<HomeShellController> self(this);
+    connect(scanned, &OrvanePromise::settledWith, this, [self](const QVariant &value, bool decided) {
+        const QString taskId = value.toString();
+        if (self && decided && !taskId.isEmpty())
+            self->openTask(taskId, static_cast<int>(shell::HomeTab::tasks));
+    });
+    return scanned;
+}
+
 OrvanePromise *HomeShellController::openLocalHostConsole()
 {
     return openInCurrent(compiled(m_localHostConsolePage), QStringLiteral("local-host-console"),

@@ -78,6 +78,8 @@ class HomeShellController : public ORVANE_NOTIFIER(orvane::shell::HomeShellStart
     Q_PROPERTY(orvane::LazyComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(orvane::LazyComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(orvane::LazyComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
+    // 扫描任务票, pushed over the whole window from the plaza's scan action.
+    Q_PROPERTY(orvane::LazyComponent *ticketScannerPage MEMBER m_ticketScannerPage NOTIFY pagesChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
@@ -133,6 +135,9 @@ public:
     Q_INVOKABLE orvane::OrvanePromise *publishTask();
     Q_INVOKABLE orvane::OrvanePromise *openAppearance();
     Q_INVOKABLE orvane::OrvanePromise *openLocalHostConsole();
+    // The ticket scanner over the window ("scan-ticket"); the task whose id it
+    // returns opens in the tasks pane, nothing when it returns none.
+    Q_INVOKABLE orvane::OrvanePromise *scanTicket();
     // The title of a personal-hub entry another feature provides, by its
     // selection key ("account-profile", …); empty for an unknown key.
     Q_INVOKABLE QString hubEntryTitle(const QString &key) const;
@@ -249,6 +254,7 @@ private:
     QPointer<LazyComponent> m_chatPage;
     QPointer<LazyComponent> m_managePage;
     QPointer<LazyComponent> m_joinRequestsPage;
+    QPointer<LazyComponent> m_ticketScannerPage;
     bool m_initialOpenTaken = false;
     bool m_postLaunchGuidesRunning = false;
     QPointer<QQuickItem> m_view;

@@ -112,6 +112,7 @@ Item {
                         onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
                         onOpenOrvanes: shell.controller.switchTab(3)
                         onPublishTask: shell.controller.publishTask()
+                        onScanTicket: shell.controller.scanTicket()
                         onOpenCompleted: function (orvaneId, manager) {
                             shell.controller.splitFor(0).openRoot(archivePage, "task-completed", "completed",
                                                                   { orvaneId: orvaneId })
@@ -258,6 +259,11 @@ Item {
     }
     SchedulesPageComponent {
         id: scheduleListPage
+    }
+    // 扫描任务票, which the plaza's scan action pushes over the window.
+    TicketScannerPageComponent {
+        id: ticketScannerPage
+        Component.onCompleted: shell.controller.ticketScannerPage = ticketScannerPage
     }
     Component {
         id: archivePage

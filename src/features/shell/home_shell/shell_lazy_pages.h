@@ -153,6 +153,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"), parent)
     {}
 };
+// 扫描任务票, from the plaza's scan action.
+class TicketScannerPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TicketScannerPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Tickets/TicketScannerPage.qml"), parent)
+    {}
+};
 // 外观, from the rail's appearance button and the personal hub ("appearance").
 class AppearancePageComponent : public orvane::LazyComponent {
     Q_OBJECT

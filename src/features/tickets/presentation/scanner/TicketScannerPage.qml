@@ -25,6 +25,7 @@ Item {
 
     Accessible.role: Accessible.Pane
     Accessible.name: "扫描任务票"
+    focus: true
     Keys.onEscapePressed: scanner.back()
 
     TicketScannerController {
