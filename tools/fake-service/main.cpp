@@ -189,7 +189,9 @@ int main(int argc, char **argv)
         QStringLiteral("The Orvane service in memory, for development: the REST API under /api/v1 and the realtime "
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
-                       "every execution state, a blueprint and a schedule, and the space's hall with a long chat "
+                       "every execution state, a blueprint and a schedule, about forty tasks completed over the last "
+                       "three months (some between friends), "
+                       "and the space's hall with a long chat "
                        "history and a direct chat, a persona card library, and two reminder lists with a dozen "
                        "reminders (one of them, "
                        "from a hall message, due two minutes after the start: --reminder-after), 130 cloud files over "
@@ -397,6 +399,9 @@ int main(int argc, char **argv)
     orvane::test::FakeAccount *found = keptPassword ? service.accounts().findByEmail(demoEmail) : nullptr;
     const auto &demo =
         found ? *found : service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
+    // Task ids as the real service makes them: the tickets' codes and saved
+    // pictures carry them.
+    service.store().uuidTaskIds = true;
     // The demo data anew, under ids of this start's own.
     const QString localDirectBotId =
         orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag(), hallMessages, reminderAfter);
@@ -592,12 +597,19 @@ int main(int argc, char **argv)
                         .arg(kConsoleReminderSeconds));
                 continue;
             }
+            if (w == QLatin1String("ticket")) {
+                const QString taskId = orvane::test::assignDemoTicket(service, demoId);
+                out(taskId.isEmpty() ? QStringLiteral("console: there is no demo space")
+                                     : QStringLiteral("console: task %1 assigned to the demo user").arg(taskId));
+                continue;
+            }
             const QString kind = w == QLatin1String("approval")   ? QStringLiteral("APPROVAL")
                                  : w == QLatin1String("question") ? QStringLiteral("QUESTION")
                                  : w == QLatin1String("plan")     ? QStringLiteral("PLAN_REVIEW")
                                                                   : QString();
             if (kind.isEmpty() || spaces.isEmpty()) {
-                out(QStringLiteral("console: approval | question | plan | remind | credits <delta> | send <file>"));
+                out(QStringLiteral(
+                    "console: approval | question | plan | remind | ticket | credits <delta> | send <file>"));
                 continue;
             }
             const QString hall = orvane::test::fakeChat(service).hallOf(spaces.first()->id).id;
@@ -607,7 +619,8 @@ int main(int argc, char **argv)
         }
     });
     out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user, remind "
-                       "for a reminder due in %1 s, credits <delta> to change the demo user's compute credits (e.g. "
+                       "for a reminder due in %1 s, ticket for a new task assigned to the demo user, credits <delta> "
+                       "to change the demo user's compute credits (e.g. "
                        "credits -3), or send <file> to have the demo peer offer that file to the demo user")
             .arg(kConsoleReminderSeconds));
     if (parser.isSet(announceOption)) {

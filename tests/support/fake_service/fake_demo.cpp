@@ -1,6 +1,8 @@
 #include "support/fake_service/fake_accounts.h"
 #include "support/fake_service/fake_store.h"
 
+#include <QUuid>
+
 namespace orvane::test {
 
 namespace {
@@ -24,7 +26,8 @@ FakeItem item(const char *kind, const char *text, const char *title = nullptr)
 
 FakeTask &FakeStore::addTask(FakeTask task, const QString &actorId)
 {
-    task.id = newId("task");
+    if (task.id.isEmpty())
+        task.id = uuidTaskIds ? QUuid::createUuid().toString(QUuid::WithoutBraces) : newId("task");
     task.createdAt = task.updatedAt = Clock::instance().now();
     qint64 order = 0;
     for (FakeItem &i : task.items) {

@@ -41,6 +41,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     service.store().seedDemo(demo);
     seedDemoAttachments(service);
     seedDemoSocial(service, demo);
+    seedDemoReceipts(service, demo, startTag);
     seedDemoChat(service, hallMessages);
     seedDemoSmallFeatures(service);
     seedDemoBots(service, demo.id);

@@ -27,6 +27,15 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
 // every space, an expired one for the first space, a revoked one.
 void seedDemoTokens(FakeService &service, const QString &userId);
 
+// About forty tasks completed over the last three months, in the demo space
+// and between the demo user and their friends, confirmed by members with
+// profile stickers and by the duty bot (called by seedDevelopmentDemo).
+void seedDemoReceipts(FakeService &service, const FakeAccount &demo, const QString &startTag);
+
+// A new task of the demo space assigned to the demo user by 林小满, with its
+// notification and realtime event: its id, or empty without the space.
+QString assignDemoTicket(FakeService &service, const QString &demoId);
+
 // A tag for this start: the start time in milliseconds, in base 36.
 QString newStartTag();
 

@@ -480,8 +480,11 @@ boost::json::object FakeStore::taskJson(const FakeTask &constTask, const QString
             co["accountType"] = u8(c.accountType);
             co["confirmedAt"] = u8(isoUtc(c.confirmedAt));
             co["eventSequence"] = c.eventSequence;
-            co["sticker"] = nullptr;
-            co["avatarPreset"] = nullptr;
+            // The confirmer's profile sticker and avatar, as they are now.
+            const FakeAccount *confirmer = m_accounts->findById(c.userId);
+            co["sticker"] = confirmer ? confirmer->sticker : boost::json::value(nullptr);
+            co["avatarPreset"] = confirmer && confirmer->avatarPreset ? boost::json::value(u8(*confirmer->avatarPreset))
+                                                                      : boost::json::value(nullptr);
             co["attachmentIds"] = texts(c.attachmentIds);
             confirmations.emplace_back(co);
             if (c.userId == viewerId)

@@ -296,6 +296,9 @@ public:
     std::function<boost::json::array(const QStringList &ids)> attachmentsJson;
     // Told of every task published (set by the chat resource: the hall's feed).
     std::function<void(const FakeTask &task, const QString &actorId)> taskPublished;
+    // New tasks get ids in the real service's form, lower-case UUIDs (the
+    // development service), instead of "task_<n>".
+    bool uuidTaskIds = false;
 
 private:
     void publishTask(const FakeTask &task, const FakeEvent &event);
