@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace orvane::test {
@@ -294,6 +295,75 @@ TEST(StandaloneService, TheDemoReminderFallsDueAfterItsDelayAndTheConsoleMakesAn
         listed = listed || (item.at("id") == boost::json::value(id.toStdString()) && !item.at("nextFireAt").is_null());
     EXPECT_TRUE(listed);
     EXPECT_TRUE(run.output.contains("remind for a reminder due in 10 s")) << "the console line names it";
+}
+
+// The demo user's finished tasks page past one answer in the space and come
+// between friends too, under ids in the service's UUID form, confirmed with
+// stickers and by the duty bot; the console's "ticket" assigns a new task.
+TEST(StandaloneService, TheDemoReceiptsPageAndTheConsoleAssignsATicket)
+{
+    ServiceRun run;
+    ASSERT_TRUE(run.start({"--demo-password", "chosen-pass-1", "--hall-messages", "10"})) << run.output.toStdString();
+    const QString token = run.demoToken(QStringLiteral("chosen-pass-1"));
+    const auto dataOf = [&](const QString &path) {
+        const auto [status, body] = run.get(path, token);
+        EXPECT_EQ(status, 200) << path.toStdString() << ": " << body.toStdString();
+        return status == 200 ? boost::json::parse(body.toStdString()).at("data") : boost::json::value();
+    };
+    const auto text = [](const boost::json::value &v) { return QString::fromStdString(std::string(v.as_string())); };
+    const QString spaceId = text(dataOf(QStringLiteral("/orvanes")).at(0).at("id"));
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+    QStringList ids;
+    QSet<QString> months;
+    const auto collect = [&](const QString &path, int pages) {
+        QString cursor;
+        for (int page = 0; page < pages; ++page) {
+            const boost::json::value answer = dataOf(path + (cursor.isEmpty() ? QString() : "&cursor=" + cursor));
+            for (const auto &item : answer.at("items").as_array()) {
+                ids << text(item.at("id"));
+                months << text(item.at("completedAt")).left(7);
+            }
+            if (answer.at("nextCursor").is_null())
+                return page + 1;
+            cursor = text(answer.at("nextCursor"));
+        }
+        return pages;
+    };
+    EXPECT_EQ(collect(QStringLiteral("/orvanes/%1/tasks?view=all&scope=receipts").arg(spaceId), 5), 2)
+        << "more than one page of 30";
+    const qsizetype inSpace = ids.size();
+    EXPECT_GT(inSpace, 30);
+    collect(QStringLiteral("/tasks/my?kind=direct&scope=receipts"), 5);
+    EXPECT_GE(ids.size() - inSpace, 5) << "some between friends";
+    EXPECT_GE(ids.size(), 38);
+    EXPECT_GE(months.size(), 3) << "over three months";
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    for (const QString &id : ids)
+        EXPECT_TRUE(uuid.match(id).hasMatch()) << id.toStdString();
+
+    // A receipt's signers: members with their profile stickers, and the bot.
+    bool sticker = false, bot = false;
+    for (const QString &id : ids.mid(0, 6)) {
+        const boost::json::value task = dataOf(QStringLiteral("/tasks/") + id);
+        for (const auto &item : task.at("items").as_array())
+            for (const auto &c : item.at("activeConfirmations").as_array()) {
+                sticker = sticker || c.at("sticker").is_object();
+                bot = bot || c.at("accountType") == "BOT";
+            }
+    }
+    EXPECT_TRUE(sticker);
+    EXPECT_TRUE(bot);
+
+    run.process.write("ticket\n");
+    const QString assigned = run.awaitLine(QStringLiteral("^console: task (\\S+) assigned to the demo user$"));
+    ASSERT_FALSE(assigned.isEmpty()) << run.output.toStdString();
+    EXPECT_TRUE(uuid.match(assigned).hasMatch());
+    const boost::json::value task = dataOf(QStringLiteral("/tasks/") + assigned);
+    EXPECT_TRUE(task.at("completedAt").is_null());
+    const boost::json::value notices = dataOf(QStringLiteral("/notifications?limit=5"));
+    EXPECT_EQ(notices.at("items").at(0).at("type"), "TASK_ASSIGNEE_ADDED");
+    EXPECT_TRUE(run.output.contains("ticket for a new task assigned to the demo user")) << "the console line names it";
 }
 
 // The demo user's storage and credits, and the console's "credits" moving the

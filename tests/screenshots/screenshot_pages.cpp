@@ -890,6 +890,11 @@ const std::vector<Page> &pages()
          true,
          {},
          [](test::PageHarness &page) { return ticketSheetProperties(page, 3); }},
+        // 扫描任务票 (no camera offscreen: the view's own error state), and
+        // its warning look after a code that is not a ticket.
+        {QStringLiteral("ticket-scanner"), QStringLiteral("qrc:/screenshots/TicketScannerShot.qml"), phoneAndDesktop},
+        {QStringLiteral("ticket-scanner-warning"), QStringLiteral("qrc:/screenshots/TicketScannerShot.qml"),
+         phoneAndDesktop, QStringLiteral("warning")},
         // ---- end of tickets ----
         // ---- appearance ----
         {QStringLiteral("appearance-schedule"),

@@ -10,6 +10,7 @@
 
 #include <QUuid>
 #include <array>
+#include <utility>
 
 namespace orvane::test {
 
@@ -99,6 +100,8 @@ void seedDemoReceipts(FakeService &service, const FakeAccount &demo, const QStri
                                         {"background", 0}, {"glyph", "舟"}, {"font", "classic"}};
 
     const Clock::TimePoint now = Clock::instance().now();
+    // Finished long ago: the hall's feed never saw them published.
+    const auto feed = std::exchange(store.taskPublished, nullptr);
     // 38 in the space (32 of them the demo user's), 6 between friends: one
     // every two days or so, the newest yesterday, the oldest 88 days ago.
     constexpr int spaceReceipts = 38;
@@ -140,6 +143,7 @@ void seedDemoReceipts(FakeService &service, const FakeAccount &demo, const QStri
             now - std::chrono::hours(20 + n * 48) - std::chrono::minutes((n * 37) % 300);
         backdate(stored, completedAt, std::chrono::hours(6 + (n % 5) * 18));
     }
+    store.taskPublished = feed;
 }
 
 QString assignDemoTicket(FakeService &service, const QString &demoId)
