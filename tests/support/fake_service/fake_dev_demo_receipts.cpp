@@ -56,7 +56,7 @@ constexpr std::array<ReceiptPlan, 12> kPlans{{
     {"安全演练", "通知全员", "组织演练并复盘"},
 }};
 
-// Gives a finished task the times of its history: created `days` before it
+// Gives a finished task the times of its history: created `before` it
 // was completed, its steps confirmed in between, every event in order.
 void backdate(FakeTask &task, Clock::TimePoint completedAt, std::chrono::hours before)
 {
