@@ -70,8 +70,8 @@ protected:
 
 TEST_F(NativeVoiceTest, AlbumCopiesIntoPicturesUnderAFreeName)
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
-                             QStringLiteral("/岚驿回执");
+    const QString pictures =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/岚驿回执");
     EXPECT_EQ(defaultAlbumFolder(), pictures);
     if (!pictures.startsWith(home.path()))
         GTEST_SKIP() << "the desktop's user folders point outside HOME";

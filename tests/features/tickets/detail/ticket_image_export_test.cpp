@@ -75,7 +75,8 @@ TEST(TicketImage, PictureIsTheCardAtThreeTimesOnTheSkinBackground)
         EXPECT_EQ(image.pixel(p), background | 0xFF000000u) << p.x() << "," << p.y();
     EXPECT_NE(image.pixel(72 + 3 * 18 + 3 * 150, 72 + 3 * 18 + 3 * 40), background | 0xFF000000u);
 
-    const QString file = QDir::temp().filePath(QStringLiteral("orvane_ticket_%1.png").arg(QCoreApplication::applicationPid()));
+    const QString file =
+        QDir::temp().filePath(QStringLiteral("orvane_ticket_%1.png").arg(QCoreApplication::applicationPid()));
     writeFile(file, png);
     if (const auto check = runTool(QStringLiteral("pngcheck"), {file})) {
         EXPECT_EQ(check->first, 0) << check->second.toStdString();
@@ -111,9 +112,11 @@ public:
     void serve(QString albumFolder = {})
     {
         voice.reset();
-        media = registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
-        voice = registerNativeVoice(channels.registry, *media,
-                                    {.recordingsFolder = home.path() + QStringLiteral("/rec"), .albumFolder = albumFolder});
+        media =
+            registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
+        voice =
+            registerNativeVoice(channels.registry, *media,
+                                {.recordingsFolder = home.path() + QStringLiteral("/rec"), .albumFolder = albumFolder});
     }
 
     void pick(const QString &id = kReceiptId)
@@ -162,7 +165,8 @@ TEST_F(TicketSaveTest, TheAlbumGetsACopyAndTheShareFileGoes)
     if (!album().startsWith(home.path()))
         GTEST_SKIP() << "the desktop's user folders point outside HOME";
     pick();
-    EXPECT_EQ(card.spec().height, ticketLongHeight(receipts.find(kReceiptId) ? *receipts.find(kReceiptId) : TicketData()));
+    EXPECT_EQ(card.spec().height,
+              ticketLongHeight(receipts.find(kReceiptId) ? *receipts.find(kReceiptId) : TicketData()));
     ASSERT_TRUE(save());
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
     const QString name = QStringLiteral("ticket_") + kReceiptId + QStringLiteral(".png");

@@ -85,6 +85,9 @@ QCoro::Task<> TicketImageExport::save(QString taskId, TicketCapture capture, std
     if (!isTicketImageId(taskId))
         throw std::invalid_argument("not a task id");
     const QString path = ticketShareFolder() + QStringLiteral("/ticket_") + taskId + QStringLiteral(".png");
+    // The application folder is private (700); the worker adds share/ to it.
+    if (!AppPaths::ensureAppSupportDirectory())
+        throw std::runtime_error("the application folder cannot be made");
     auto writing = runOnWorker([path, capture = std::move(capture)] { return writePicture(path, capture); });
     const QString written = co_await writing;
     // The album keeps its own copy; ours goes whether the copy was made or not.

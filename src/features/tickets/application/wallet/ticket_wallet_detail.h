@@ -44,7 +44,7 @@ public:
 namespace walletdetail {
 inline constexpr double cardMargin = 18;
 inline constexpr double boundaryWidth = 300 + 2 * cardMargin; // 336
-inline constexpr double tiltReach = 110;                       // pan pixels for a full tilt
+inline constexpr double tiltReach = 110;                      // pan pixels for a full tilt
 
 // The area the open card may use on a stack of `stack` with insets `safe`.
 QRectF targetRect(QSizeF stack, QMarginsF safe);

@@ -25,7 +25,6 @@ inline constexpr double ticketWidth = 300;
 inline constexpr double stubHeight = 84;
 inline constexpr double ticketQrSide = 68;
 
-
 struct TicketCardSpec {
     TicketData data;
     const TicketSkin *skin = nullptr;

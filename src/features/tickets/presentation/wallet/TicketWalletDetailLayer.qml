@@ -27,7 +27,9 @@ Item {
         anchors.fill: parent
         label: "收回票夹"
         pressedScale: 1
-        enabled: layer.detail.picked && !layer.detail.dropping
+        // It takes taps while dropping too (they do nothing), so that none
+        // reaches the list below.
+        enabled: layer.detail.picked
         onClicked: layer.detail.unpick()
 
         Rectangle {

@@ -14,7 +14,7 @@ namespace orvane::tickets {
 // The detail layer's card: the ticket the detail shows (the full receipt, or
 // the list ticket with its placeholder rows), and the layer's capture
 // boundary, which a save paints without its tilt.
-class TicketWalletCardItem : public TicketCardItem, public TicketCaptureBoundary {
+class TicketWalletCardItem : public orvane::tickets::TicketCardItem, public TicketCaptureBoundary {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketWalletCard)
     Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
@@ -39,7 +39,7 @@ private:
 };
 
 // The picked item's list ticket as the stub that fades out of the lift.
-class TicketWalletStubItem : public TicketStubItem {
+class TicketWalletStubItem : public orvane::tickets::TicketStubItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketWalletStub)
     Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
