@@ -93,6 +93,14 @@ TEST(TicketImage, PictureIsTheCardAtThreeTimesOnTheSkinBackground)
     QFile::remove(file);
 }
 
+TEST(TicketImage, ThePictureIgnoresTheCardsTilt)
+{
+    TicketCardSpec tilted = receiptSpec(true);
+    tilted.tilt = QPointF(1, -0.7); // moves the stickers' foil on screen
+    EXPECT_EQ(composeTicketPicture(ticketCardCapture(tilted)),
+              composeTicketPicture(ticketCardCapture(receiptSpec(true))));
+}
+
 // A card in the wallet's detail layer, saved to the album of a temporary HOME
 // through the desktop's own native side of the media channel.
 class TicketSaveTest : public TempHomeTest {
