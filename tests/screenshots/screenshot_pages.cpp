@@ -13,6 +13,9 @@
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
 // ---- end of tickets ----
+// ---- wallet detail ----
+#include "tickets_detail/wallet_detail_shots.h"
+// ---- end of wallet detail ----
 
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
@@ -896,6 +899,15 @@ const std::vector<Page> &pages()
         {QStringLiteral("ticket-scanner-warning"), QStringLiteral("qrc:/screenshots/TicketScannerShot.qml"),
          phoneAndDesktop, QStringLiteral("warning")},
         // ---- end of tickets ----
+        // ---- wallet detail ----
+        {QStringLiteral("ticket-wallet-detail"),
+         QStringLiteral("qrc:/screenshots/WalletDetailShot.qml"),
+         phoneAndDesktop,
+         QStringLiteral("picked"),
+         false,
+         {},
+         [](test::PageHarness &page) { return walletDetailProperties(page); }},
+        // ---- end of wallet detail ----
         // ---- appearance ----
         {QStringLiteral("appearance-schedule"),
          QStringLiteral("qrc:/Orvane/Settings/AppearancePage.qml"),

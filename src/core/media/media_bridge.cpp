@@ -164,6 +164,18 @@ QCoro::Task<> MediaBridge::playSfx(QString path)
     }
 }
 
+QCoro::Task<> MediaBridge::saveImageToAlbum(QString path)
+{
+    try {
+        auto call = invoke(QStringLiteral("saveImageToAlbum"), {{QStringLiteral("path"), path}});
+        co_await call;
+    } catch (const MissingPluginException &) {
+        throw MediaBridgeException(kUnsupported, QStringLiteral("这台设备暂时不支持存入相册"));
+    } catch (const PlatformException &e) {
+        throw hostFailure(e, QStringLiteral("图片没有存进相册"));
+    }
+}
+
 QCoro::Task<MediaCapabilities> MediaBridge::refreshCapabilities()
 {
     m_capabilities.reset();

@@ -122,6 +122,11 @@ public:
     QCoro::Task<> loadSfx(QStringList paths);
     QCoro::Task<> playSfx(QString path);
 
+    // Hands an image file to the host, which copies it into the system photo
+    // album. UNSUPPORTED "这台设备暂时不支持存入相册" without a handler; a host
+    // error keeps its code, with the host's message or "图片没有存进相册".
+    QCoro::Task<> saveImageToAlbum(QString path);
+
     // For operations built on this bridge elsewhere (voice, sound effects,
     // album): calls a method on the bridge's channel as it is, failing with
     // MissingPluginException (no handler) or PlatformException (host error).

@@ -386,6 +386,26 @@ TEST_F(MediaBridgeWithoutHostTest, OpeningAFileIsUnsupported)
               codeAndMessage("UNSUPPORTED", "当前设备无法打开该文件"));
 }
 
+TEST_F(MediaBridgeTest, AnImageGoesToTheAlbumWithTheHostsOwnFailures)
+{
+    media.on("saveImageToAlbum", [](const QVariantMap &) { return QVariant(); });
+    runUntil(bridge.saveImageToAlbum("/d/ticket.png"));
+    EXPECT_EQ(lastArgs("saveImageToAlbum"), (QVariantMap{{"path", "/d/ticket.png"}}));
+    media.on("saveImageToAlbum",
+             [](const QVariantMap &) -> QVariant { throw hostError("ALBUM_DENIED", "相册不让存"); });
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.saveImageToAlbum("/d/ticket.png"))),
+              codeAndMessage("ALBUM_DENIED", "相册不让存"));
+    media.on("saveImageToAlbum", [](const QVariantMap &) -> QVariant { throw hostError("SAVE_FAILED"); });
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.saveImageToAlbum("/d/ticket.png"))),
+              codeAndMessage("SAVE_FAILED", "图片没有存进相册"));
+}
+
+TEST_F(MediaBridgeWithoutHostTest, SavingToTheAlbumIsUnsupported)
+{
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.saveImageToAlbum("/d/ticket.png"))),
+              codeAndMessage("UNSUPPORTED", "这台设备暂时不支持存入相册"));
+}
+
 TEST_F(MediaBridgeTest, OnlyAllowedLinksReachTheHost)
 {
     media.on("openUrl", [](const QVariantMap &) { return QVariant(); });

@@ -30,6 +30,15 @@ void checkImage(const QString &path)
 
 } // namespace
 
+QString defaultAlbumFolder()
+{
+    // The Pictures folder follows the desktop's user folders (xdg-user-dirs).
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        return QString();
+    return pictures + QStringLiteral("/岚驿回执");
+}
+
 QString freeAlbumName(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
@@ -56,7 +65,7 @@ QCoro::Task<QString> saveImageToAlbum(QString path, QString folder)
     }
 #endif
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        folder = defaultAlbumFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         hostError("ALBUM_UNAVAILABLE");
 

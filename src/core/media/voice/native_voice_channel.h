@@ -21,7 +21,8 @@ class NativeVoiceRecorder;
 struct NativeVoiceOptions {
     // Where recordings are made. Empty: "voice" in the user's cache folder.
     QString recordingsFolder;
-    // Where album copies go on desktops without a photo library. Empty: Pictures.
+    // Where album copies go on desktops without a photo library. Empty:
+    // defaultAlbumFolder(), 岚驿回执 in Pictures.
     QString albumFolder;
     QString eventsChannel = QStringLiteral("orvane/voice_events");
 };

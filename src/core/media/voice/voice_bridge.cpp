@@ -199,14 +199,8 @@ QCoro::Task<> VoiceBridge::playSfx(QString path)
 
 QCoro::Task<> VoiceBridge::saveImageToAlbum(QString path)
 {
-    try {
-        auto call = m_bridge.invoke(QStringLiteral("saveImageToAlbum"), {{QStringLiteral("path"), path}});
-        co_await call;
-    } catch (const MissingPluginException &) {
-        throw MediaBridgeException(kUnsupported, QStringLiteral("这台设备暂时不支持存入相册"));
-    } catch (const PlatformException &e) {
-        throw MediaBridge::hostFailure(e, QStringLiteral("图片没有存进相册"));
-    }
+    auto call = m_bridge.saveImageToAlbum(std::move(path));
+    co_await call;
 }
 
 } // namespace orvane

@@ -60,6 +60,10 @@ struct TicketData {
     friend bool operator==(const TicketData &, const TicketData &) = default;
 };
 
+// The height of a wallet's long ticket: 438, 26 more for each line past the
+// third and 43.2 more for each row of three stickers after the first.
+double ticketLongHeight(const TicketData &data);
+
 // The text of the QR code printed on every ticket.
 struct TicketCode {
     // "ORVANE:TASK:" and the id in upper case.

@@ -70,7 +70,9 @@ protected:
 
 TEST_F(NativeVoiceTest, AlbumCopiesIntoPicturesUnderAFreeName)
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString pictures =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/岚驿回执");
+    EXPECT_EQ(defaultAlbumFolder(), pictures);
     if (!pictures.startsWith(home.path()))
         GTEST_SKIP() << "the desktop's user folders point outside HOME";
     const QString source = picture(QStringLiteral("小票.png"));

@@ -258,16 +258,6 @@ QImage qrModules(const QString &taskId, QRgb ink);
 
 } // namespace
 
-double ticketLongHeight(const TicketData &data)
-{
-    const int lines = int(data.lines.size());
-    const int signers = int(data.signers.size());
-    double height = 438 + 26.0 * std::max(0, lines - 3);
-    if (signers >= 1)
-        height += ((signers - 1) / 3) * 60 * 0.72;
-    return height;
-}
-
 TicketStampMark ticketStampMark(const TicketData &data)
 {
     if (data.kind == TicketKind::order)

@@ -25,10 +25,6 @@ inline constexpr double ticketWidth = 300;
 inline constexpr double stubHeight = 84;
 inline constexpr double ticketQrSide = 68;
 
-// The height of a wallet's long ticket: 438, 26 more for each line past the
-// third and 43.2 more for each row of three stickers after the first.
-double ticketLongHeight(const TicketData &data);
-
 struct TicketCardSpec {
     TicketData data;
     const TicketSkin *skin = nullptr;

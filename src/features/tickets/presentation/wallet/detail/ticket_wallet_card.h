@@ -1,0 +1,97 @@
+#pragma once
+
+#include "features/tickets/application/wallet/ticket_wallet_detail.h"
+#include "features/tickets/presentation/paper/ticket_paper.h"
+#include "features/tickets/presentation/skins/ticket_skin.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane::tickets {
+
+// The detail layer's card: the ticket the detail shows (the full receipt, or
+// the list ticket with its placeholder rows), and the layer's capture
+// boundary, which a save paints without its tilt.
+class TicketWalletCardItem : public orvane::tickets::TicketCardItem, public TicketCaptureBoundary {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TicketWalletCard)
+    Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
+
+public:
+    explicit TicketWalletCardItem(QQuickItem *parent = nullptr);
+    ~TicketWalletCardItem() override;
+
+    TicketWalletDetail *detail() const { return m_detail; }
+    void setDetail(TicketWalletDetail *detail);
+
+    TicketCapture capture() const override;
+
+signals:
+    void detailChanged();
+
+private:
+    void follow();
+
+    QPointer<TicketWalletDetail> m_detail;
+    QMetaObject::Connection m_cardChanged;
+};
+
+// The picked item's list ticket as the stub that fades out of the lift.
+class TicketWalletStubItem : public orvane::tickets::TicketStubItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TicketWalletStub)
+    Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
+
+public:
+    explicit TicketWalletStubItem(QQuickItem *parent = nullptr) : TicketStubItem(parent) {}
+    TicketWalletDetail *detail() const { return m_detail; }
+    void setDetail(TicketWalletDetail *detail);
+
+signals:
+    void detailChanged();
+
+private:
+    QPointer<TicketWalletDetail> m_detail;
+    QMetaObject::Connection m_picked;
+};
+
+// The capture of a card as a save paints it: `spec` untilted with its
+// margin of 18 round it, on the skin's background.
+TicketCapture ticketCardCapture(TicketCardSpec spec);
+
+// The skin's colours and the era's holder name for the layer's QML.
+class TicketWalletDetailLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::tickets::TicketEra era READ era WRITE setEra NOTIFY lookChanged FINAL)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor background READ background NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor holder READ holder NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor onHolder READ onHolder NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QString holderName READ holderName NOTIFY lookChanged FINAL)
+
+public:
+    using QObject::QObject;
+    TicketEra era() const { return m_era; }
+    bool dark() const { return m_dark; }
+    void setEra(TicketEra era);
+    void setDark(bool dark);
+    QColor background() const { return QColor::fromRgba(skin().background); }
+    QColor onBackground() const { return QColor::fromRgba(skin().onBackground); }
+    QColor holder() const { return QColor::fromRgba(skin().holder); }
+    QColor onHolder() const { return QColor::fromRgba(skin().onHolder); }
+    QString holderName() const { return ticketEraTexts(m_era).holderName; }
+
+signals:
+    void lookChanged();
+
+private:
+    const TicketSkin &skin() const { return TicketSkin::of(m_era, m_dark); }
+    TicketEra m_era = TicketEra::modern;
+    bool m_dark = false;
+};
+
+} // namespace orvane::tickets
