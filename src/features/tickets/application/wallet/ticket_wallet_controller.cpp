@@ -451,11 +451,10 @@ void TicketWalletController::switchView(bool wholeSpace)
 
 QVariantList TicketWalletController::viewMenuItems() const
 {
-    const auto entry = [this](const QString &value, const QString &label, bool checked) {
+    const auto entry = [](const QString &value, const QString &label, bool checked) {
         return QVariantMap{{QStringLiteral("value"), value},
                            {QStringLiteral("label"), label},
                            {QStringLiteral("checked"), checked},
-                           {QStringLiteral("enabled"), !m_loading},
                            {QStringLiteral("section"), QStringLiteral("view")},
                            {QStringLiteral("name"), QStringLiteral("wallet-view-") + value}};
     };

@@ -28,10 +28,10 @@ class TicketWalletDetail : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the wallet page")
     // A ticket is picked: lifting, open or dropping back.
-    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged)
-    Q_PROPERTY(QString pickedId READ pickedId NOTIFY pickedChanged)
+    Q_PROPERTY(bool picked READ picked NOTIFY pickedChanged FINAL)
+    Q_PROPERTY(QString pickedId READ pickedId NOTIFY pickedChanged FINAL)
     // The eased lift, 0 (in the list) to 1 (open).
-    Q_PROPERTY(double pickValue READ pickValue NOTIFY pickValueChanged)
+    Q_PROPERTY(double pickValue READ pickValue NOTIFY pickValueChanged FINAL)
 
 public:
     TicketWalletDetail(std::shared_ptr<const TaskRepository> tasks, TicketReceiptStore &receipts,
