@@ -34,6 +34,15 @@ QString failureText(const std::exception_ptr &failure)
     }
 }
 
+MyTaskListOptions directReceipts(std::optional<QString> cursor)
+{
+    MyTaskListOptions options;
+    options.cursor = std::move(cursor);
+    options.kind = QStringLiteral("direct");
+    options.scope = TaskListScope::receipts;
+    return options;
+}
+
 int currentLocalYear()
 {
     using namespace std::chrono;
@@ -198,8 +207,10 @@ bool TicketWalletController::paintFromCache()
     const TaskListScope scope = m_wholeSpace ? TaskListScope::completed : TaskListScope::receipts;
     const auto main = peekSafely([&] {
         if (space.isEmpty())
-            return tasks->peekListMy({.kind = QStringLiteral("direct"), .scope = TaskListScope::receipts});
-        return tasks->peekList(space, TaskView::all, {.scope = scope});
+            return tasks->peekListMy(directReceipts(std::nullopt));
+        TaskListOptions options;
+        options.scope = scope;
+        return tasks->peekList(space, TaskView::all, options);
     });
     if (!main)
         return false;
@@ -207,7 +218,7 @@ bool TicketWalletController::paintFromCache()
     m_main.nextCursor = main->nextCursor;
     if (m_direct.active) {
         const auto direct = peekSafely(
-            [&] { return tasks->peekListMy({.kind = QStringLiteral("direct"), .scope = TaskListScope::receipts}); });
+            [&] { return tasks->peekListMy(directReceipts(std::nullopt)); });
         m_direct.items = direct ? direct->items : QList<TaskListItem>();
         m_direct.nextCursor = direct ? direct->nextCursor : std::nullopt;
     }
@@ -257,18 +268,22 @@ QCoro::Task<> TicketWalletController::load(bool reset, bool silent)
     Answer answer;
     std::exception_ptr failure;
     try {
-        if (askMain) {
-            if (space.isEmpty())
-                answer.main = co_await tasks->listMy(
-                    {.cursor = mainCursor, .kind = QStringLiteral("direct"), .scope = TaskListScope::receipts});
-            else
-                answer.main = co_await tasks->list(space, TaskView::all, {.cursor = mainCursor, .scope = scope});
+        // The options are named: a temporary in a co_await expression is
+        // destroyed twice by GCC.
+        if (askMain && space.isEmpty()) {
+            MyTaskListOptions options = directReceipts(mainCursor);
+            answer.main = co_await tasks->listMy(std::move(options));
+        } else if (askMain) {
+            TaskListOptions options;
+            options.cursor = mainCursor;
+            options.scope = scope;
+            answer.main = co_await tasks->list(space, TaskView::all, std::move(options));
         }
         if (askDirect) {
             answer.directAsked = true;
             try {
-                answer.direct = co_await tasks->listMy(
-                    {.cursor = directCursor, .kind = QStringLiteral("direct"), .scope = TaskListScope::receipts});
+                MyTaskListOptions options = directReceipts(directCursor);
+                answer.direct = co_await tasks->listMy(std::move(options));
             } catch (...) {
                 // The direct receipts are a bonus: the list stands without them.
             }
@@ -524,7 +539,8 @@ QCoro::Task<> TicketWalletController::prefetch(QList<TaskListItem> items)
         }
         std::optional<TaskSnapshot> fetched;
         try {
-            fetched = co_await tasks->get(item.id);
+            QString id = item.id;
+            fetched = co_await tasks->get(std::move(id));
         } catch (...) {
             // The card shows the list ticket until a pick fetches it again.
         }
