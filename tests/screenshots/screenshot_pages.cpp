@@ -12,6 +12,7 @@
 #include "settings/tokens_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
+#include "tickets_wallet/wallet_shots.h"
 // ---- end of tickets ----
 
 #include "chat_composer_shots.h"
@@ -890,6 +891,14 @@ const std::vector<Page> &pages()
          true,
          {},
          [](test::PageHarness &page) { return ticketSheetProperties(page, 3); }},
+        // The receipt wallet of the demo space, by month.
+        {QStringLiteral("ticket-wallet"),
+         QStringLiteral("qrc:/Orvane/Tickets/TicketWalletPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTicketWallet,
+         ticketWalletProperties},
         // ---- end of tickets ----
         // ---- appearance ----
         {QStringLiteral("appearance-schedule"),

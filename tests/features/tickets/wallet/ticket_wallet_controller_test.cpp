@@ -258,7 +258,11 @@ TEST_F(TicketWalletTest, OnlyOwnersAndAdminsGetTheViewMenu)
         auto watch = own.watch(ticketWalletProvider(c.withSpace ? spaceId : QString()));
         auto list = own.watch(orvaneListProvider);
         auto *wallet = own.notifier(ticketWalletProvider(c.withSpace ? spaceId : QString()));
-        ASSERT_TRUE(waitUntil([&] { return settled(wallet) && own.read(orvaneListProvider).hasValue(); }));
+        // The service's list, not the one cached for another account.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto *spaces = own.read(orvaneListProvider).valueOrNull();
+            return settled(wallet) && spaces && spaces->answered;
+        }));
         runFor(20);
         EXPECT_EQ(wallet->canChangeView(), c.menu);
         wallet->setWholeSpace(true);

@@ -279,7 +279,8 @@ QCoro::Task<> TicketWalletController::load(bool reset, bool silent)
             options.scope = scope;
             answer.main = co_await tasks->list(space, TaskView::all, std::move(options));
         }
-        if (askDirect) {
+        // Superseded or closed meanwhile: the second request is not worth asking.
+        if (askDirect && self && generation == self->m_generation) {
             answer.directAsked = true;
             try {
                 MyTaskListOptions options = directReceipts(directCursor);

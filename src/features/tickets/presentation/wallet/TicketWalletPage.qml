@@ -10,9 +10,18 @@ Item {
     id: page
     objectName: "TicketWalletPage"
     required property string orvaneId
+    property OrvaneRoute route: null
     // Follow a receipt to its task's detail page.
     signal openTask(string taskId)
     signal back()
+
+    // 返回 pops the page's own route; a host without one is told.
+    function leave() {
+        if (page.route)
+            page.route.maybePop()
+        else
+            page.back()
+    }
 
     TicketWalletHandle {
         id: handle
@@ -24,7 +33,7 @@ Item {
         TicketWalletPageBody {
             controller: handle.controller
             onOpenTask: taskId => page.openTask(taskId)
-            onBack: page.back()
+            onBack: page.leave()
         }
     }
 }
