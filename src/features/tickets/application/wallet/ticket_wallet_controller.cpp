@@ -381,27 +381,8 @@ const TicketData &TicketWalletController::listTicket(const TaskListItem &item)
 void TicketWalletController::regroup()
 {
     m_items = mergeReceipts({&m_main, &m_direct});
-    std::vector<TicketWalletRow> rows;
-    rows.reserve(size_t(m_items.size()) + 8);
-    const QList<ReceiptMonth> months = groupReceiptMonths(m_items, currentLocalYear());
-    for (const ReceiptMonth &month : months) {
-        TicketWalletRow header;
-        header.key = QStringLiteral("month:%1-%2").arg(month.year).arg(month.month);
-        header.header = true;
-        header.label = month.label;
-        header.count = month.count;
-        rows.push_back(std::move(header));
-        for (int i = month.first; i < month.first + month.count; ++i) {
-            const TaskListItem &item = m_items[i];
-            TicketWalletRow row;
-            row.key = QStringLiteral("task:") + item.id;
-            row.taskId = item.id;
-            row.title = item.title;
-            row.ticket = listTicket(item);
-            rows.push_back(std::move(row));
-        }
-    }
-    m_rows.apply(std::move(rows));
+    m_rows.apply(walletRows(m_items, currentLocalYear(),
+                            [this](const TaskListItem &item) -> const TicketData & { return listTicket(item); }));
 }
 
 void TicketWalletController::clearList()

@@ -34,30 +34,6 @@ class TaskRepository;
 
 namespace orvane::tickets {
 
-// One line of the list: a month header (label, count) or a receipt (the
-// task's id and title, with its list ticket for the stub).
-class TicketWalletRow {
-    Q_GADGET
-    QML_VALUE_TYPE(ticketWalletRow)
-    Q_PROPERTY(QString key MEMBER key FINAL)
-    Q_PROPERTY(bool header MEMBER header FINAL)
-    Q_PROPERTY(QString label MEMBER label FINAL)
-    Q_PROPERTY(int count MEMBER count FINAL)
-    Q_PROPERTY(QString taskId MEMBER taskId FINAL)
-    Q_PROPERTY(QString title MEMBER title FINAL)
-
-public:
-    QString key;
-    bool header = false;
-    QString label;
-    int count = 0;
-    QString taskId;
-    QString title;
-    TicketData ticket; // a receipt's list ticket (the stub draws it)
-
-    bool operator==(const TicketWalletRow &) const = default;
-};
-
 class TicketWalletController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT

@@ -70,6 +70,32 @@ QList<ReceiptMonth> groupReceiptMonths(const QList<TaskListItem> &items, int cur
     return months;
 }
 
+std::vector<TicketWalletRow> walletRows(const QList<TaskListItem> &items, int currentYear,
+                                        const std::function<const TicketData &(const TaskListItem &)> &ticketOf)
+{
+    std::vector<TicketWalletRow> rows;
+    const QList<ReceiptMonth> months = groupReceiptMonths(items, currentYear);
+    rows.reserve(size_t(items.size() + months.size()));
+    for (const ReceiptMonth &month : months) {
+        TicketWalletRow header;
+        header.key = QStringLiteral("month:%1-%2").arg(month.year).arg(month.month);
+        header.header = true;
+        header.label = month.label;
+        header.count = month.count;
+        rows.push_back(std::move(header));
+        for (int i = month.first; i < month.first + month.count; ++i) {
+            const TaskListItem &item = items[i];
+            TicketWalletRow row;
+            row.key = QStringLiteral("task:") + item.id;
+            row.taskId = item.id;
+            row.title = item.title;
+            row.ticket = ticketOf(item);
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
 QString receiptCountLabel(int count, bool more)
 {
     return QString::number(count) + (more ? QStringLiteral("+ 张") : QStringLiteral(" 张"));

@@ -5,9 +5,13 @@
 
 #include "core/time/iso8601.h"
 #include "features/tasks/api/task_revision_models.h"
+#include "features/tickets/domain/ticket_models.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +49,35 @@ struct ReceiptMonth {
 // The items' months in local time, in order; an item of another month than
 // the one before it opens a new one.
 QList<ReceiptMonth> groupReceiptMonths(const QList<TaskListItem> &items, int currentYear);
+
+// One line of the list: a month header (label, count) or a receipt (the
+// task's id and title, with its list ticket for the stub).
+class TicketWalletRow {
+    Q_GADGET
+    QML_VALUE_TYPE(ticketWalletRow)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(bool header MEMBER header FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(int count MEMBER count FINAL)
+    Q_PROPERTY(QString taskId MEMBER taskId FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+
+public:
+    QString key;
+    bool header = false;
+    QString label;
+    int count = 0;
+    QString taskId;
+    QString title;
+    TicketData ticket; // a receipt's list ticket (the stub draws it)
+
+    bool operator==(const TicketWalletRow &) const = default;
+};
+
+// The list's rows: each month's header, then its receipts with their list
+// tickets (from `ticketOf`).
+std::vector<TicketWalletRow> walletRows(const QList<TaskListItem> &items, int currentYear,
+                                        const std::function<const TicketData &(const TaskListItem &)> &ticketOf);
 
 // The header pill: "30 张", or "30+ 张" while a further page exists.
 QString receiptCountLabel(int count, bool more);
