@@ -58,9 +58,9 @@ Item {
 
             Item {
                 id: header
-                x: 16
+                width: Math.min(520, parent.width - 32)
+                x: (parent.width - width) / 2
                 y: 16
-                width: parent.width - 32
                 height: 64
                 Column {
                     width: parent.width - pill.width - 12
