@@ -22,8 +22,8 @@ namespace {
 
 using namespace std::chrono;
 using tickets::TicketWalletController;
-using tickets::TicketWalletRow;
 using tickets::ticketWalletProvider;
+using tickets::TicketWalletRow;
 
 Clock::TimePoint at(year_month_day day, int hour = 12)
 {
@@ -53,8 +53,7 @@ protected:
     }
 
     // A task completed at `when` by the owner and the member; a direct one without a space.
-    QString receipt(const QString &title, Clock::TimePoint when, bool direct = false,
-                    QStringList assignees = {})
+    QString receipt(const QString &title, Clock::TimePoint when, bool direct = false, QStringList assignees = {})
     {
         FakeTask t;
         if (!direct)
@@ -247,8 +246,8 @@ TEST_F(TicketWalletTest, OnlyOwnersAndAdminsGetTheViewMenu)
         bool withSpace;
         bool menu;
     };
-    for (const Case &c : {Case{"owner", false, true, true}, Case{"member", true, true, false},
-                          Case{"no space", false, false, false}}) {
+    for (const Case &c :
+         {Case{"owner", false, true, true}, Case{"member", true, true, false}, Case{"no space", false, false, false}}) {
         SCOPED_TRACE(c.name);
         ProviderContainer own;
         own.override(apiClientProvider, api);
@@ -323,7 +322,8 @@ TEST_F(TicketWalletTest, AChangedTaskRebuildsItsTicketsAlone)
     EXPECT_FALSE(wallet->receipts().contains(changed));
     EXPECT_TRUE(wallet->receipts().contains(kept));
     const auto all = rows(wallet);
-    const auto row = std::find_if(all.begin(), all.end(), [&](const TicketWalletRow &r) { return r.taskId == changed; });
+    const auto row =
+        std::find_if(all.begin(), all.end(), [&](const TicketWalletRow &r) { return r.taskId == changed; });
     ASSERT_NE(row, all.end());
     EXPECT_EQ(row->ticket.title, u"新标题");
 }

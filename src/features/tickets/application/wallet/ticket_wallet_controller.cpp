@@ -72,8 +72,7 @@ quint64 TicketWalletController::build(Ref &ref, QString orvaneId)
     m_orvaneId = orvaneId;
     m_tasks = ref.read(taskRepositoryProvider);
     m_detail = std::make_unique<TicketWalletDetail>(m_tasks, m_receipts);
-    connect(m_detail.get(), &TicketWalletDetail::openTaskRequested, this,
-            &TicketWalletController::openTaskRequested);
+    connect(m_detail.get(), &TicketWalletDetail::openTaskRequested, this, &TicketWalletController::openTaskRequested);
 
     m_era = ref.read(ticketStyleProvider).era;
     ref.listen(ticketStyleProvider, [this](const TicketStyleSettings &s) {
@@ -217,8 +216,7 @@ bool TicketWalletController::paintFromCache()
     m_main.items = main->items;
     m_main.nextCursor = main->nextCursor;
     if (m_direct.active) {
-        const auto direct = peekSafely(
-            [&] { return tasks->peekListMy(directReceipts(std::nullopt)); });
+        const auto direct = peekSafely([&] { return tasks->peekListMy(directReceipts(std::nullopt)); });
         m_direct.items = direct ? direct->items : QList<TaskListItem>();
         m_direct.nextCursor = direct ? direct->nextCursor : std::nullopt;
     }
@@ -535,8 +533,8 @@ QCoro::Task<> TicketWalletController::prefetch(QList<TaskListItem> items)
 
 void TicketWalletController::pick(const QString &taskId, QRectF from, QSizeF stack, double safeTop, double safeBottom)
 {
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(),
-                                 [&](const TaskListItem &item) { return item.id == taskId; });
+    const auto it =
+        std::find_if(m_items.cbegin(), m_items.cend(), [&](const TaskListItem &item) { return item.id == taskId; });
     if (it == m_items.cend() || !m_detail)
         return;
     m_detail->pick(*it, listTicket(*it), from, stack, QMarginsF(0, safeTop, 0, safeBottom));

@@ -37,9 +37,8 @@ QList<TaskListItem> mergeReceipts(const std::vector<const ReceiptSource *> &sour
             frontier = frontier ? std::max(*frontier, oldest) : oldest;
         }
     }
-    std::stable_sort(merged.begin(), merged.end(), [](const TaskListItem &a, const TaskListItem &b) {
-        return receiptTime(a) > receiptTime(b);
-    });
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const TaskListItem &a, const TaskListItem &b) { return receiptTime(a) > receiptTime(b); });
     if (frontier) {
         const auto held = std::find_if(merged.begin(), merged.end(),
                                        [&](const TaskListItem &item) { return receiptTime(item) < *frontier; });
@@ -63,8 +62,8 @@ QList<ReceiptMonth> groupReceiptMonths(const QList<TaskListItem> &items, int cur
         const qint64 ms = duration_cast<milliseconds>(receiptTime(items[i]).time_since_epoch()).count();
         const QDate local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date();
         if (months.isEmpty() || months.last().year != local.year() || months.last().month != local.month())
-            months.append({receiptMonthLabel(local.year(), local.month(), currentYear), local.year(), local.month(),
-                           int(i), 0});
+            months.append(
+                {receiptMonthLabel(local.year(), local.month(), currentYear), local.year(), local.month(), int(i), 0});
         ++months.last().count;
     }
     return months;
