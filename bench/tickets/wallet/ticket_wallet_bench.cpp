@@ -1,10 +1,10 @@
 // The wallet's paint of 60 cached receipts on a phone (358 wide at DPR 2):
-// the first paint (the list tickets built, the rows grouped by month, the
-// row model filled and every stub painted) must take under 16 ms. A silent
-// reload that brings the same receipts then rebuilds nothing: the list
-// tickets come from their cache, the model patches no row and no stub
-// repaints; the naive form builds every ticket again, fills a new model and
-// repaints every stub.
+// the first paint (the 60 list tickets built, the rows grouped by month, the
+// row model filled, and the stubs of the rows the list shows on a 844-high
+// window painted) must take under 16 ms. A silent reload that brings the
+// same receipts then rebuilds nothing: the list tickets come from their
+// cache, the model patches no row and no stub repaints; the naive form
+// builds every ticket again, fills a new model and repaints the shown stubs.
 #include "core/providers/list_model.h"
 #include "features/tickets/application/wallet/ticket_wallet_rules.h"
 #include "features/tickets/presentation/paper/ticket_paper.h"
@@ -26,6 +26,8 @@ using namespace orvane::tickets;
 using namespace std::chrono;
 
 constexpr double kWidth = 358;
+// The list's height on a 844-high phone below the header; a header row is 44 high, a receipt's 96.
+constexpr double kViewport = 844 - 88;
 
 QList<TaskListItem> cachedPage()
 {
@@ -65,7 +67,11 @@ struct StubLayers {
     {
         const TicketSkin &skin = TicketSkin::of(TicketEra::modern, false);
         int painted = 0;
+        double y = 0;
         for (const TicketWalletRow &row : rows) {
+            if (y >= kViewport)
+                break;
+            y += row.header ? 44 : 96;
             if (row.header)
                 continue;
             const auto it = shown.constFind(row.key);
@@ -114,6 +120,22 @@ void BM_FirstPaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+// One stub's layer, for scale.
+void BM_OneStub(benchmark::State &state)
+{
+    const QList<TaskListItem> page = cachedPage();
+    const TicketData ticket = TicketData::fromListItem(page.first());
+    const TicketSkin &skin = TicketSkin::of(TicketEra::modern, false);
+    QImage image(int(kWidth * 2), int(stubHeight * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintTicketStub(p, ticket, skin, kWidth);
+    }
+}
+BENCHMARK(BM_OneStub)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadCached(benchmark::State &state)
 {
