@@ -240,20 +240,22 @@ TEST_F(TicketWalletTest, MonthHeadersAcrossTheYearBoundary)
 TEST_F(TicketWalletTest, OnlyOwnersAndAdminsGetTheViewMenu)
 {
     receipt(QStringLiteral("巡检"), at(2026y / March / 2));
+    FakeAccount *admin = &service.accounts().createAccount(QStringLiteral("a@example.cn"), QStringLiteral("password-1"),
+                                                           QStringLiteral("管理员"));
+    service.store().addMember(*service.store().space(spaceId), admin->id, QStringLiteral("ADMIN"), admin->displayName);
     struct Case {
         const char *name;
-        bool asMember;
+        FakeAccount *who;
         bool withSpace;
         bool menu;
     };
-    for (const Case &c :
-         {Case{"owner", false, true, true}, Case{"member", true, true, false}, Case{"no space", false, false, false}}) {
+    for (const Case &c : {Case{"owner", owner, true, true}, Case{"admin", admin, true, true},
+                          Case{"member", member, true, false}, Case{"no space", owner, false, false}}) {
         SCOPED_TRACE(c.name);
         ProviderContainer own;
         own.override(apiClientProvider, api);
-        own.override(sessionUserIdProvider,
-                     std::make_shared<std::optional<QString>>(c.asMember ? member->id : owner->id));
-        session->token = service.accounts().issueTokens(c.asMember ? member->id : owner->id).accessToken;
+        own.override(sessionUserIdProvider, std::make_shared<std::optional<QString>>(c.who->id));
+        session->token = service.accounts().issueTokens(c.who->id).accessToken;
         auto watch = own.watch(ticketWalletProvider(c.withSpace ? spaceId : QString()));
         auto list = own.watch(orvaneListProvider);
         auto *wallet = own.notifier(ticketWalletProvider(c.withSpace ? spaceId : QString()));
