@@ -4,6 +4,7 @@
 // task's own space in the detail page's place.
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tickets/api/tickets_face.h"
+#include "features/tickets/application/wallet/ticket_wallet_controller.h"
 #include "shell_fixture.h"
 #include "support/run_until.h"
 
@@ -131,6 +132,43 @@ TEST(TicketWalletRoutes, AFinishedCompletionPutsTheTasksOwnWalletInTheDetailsPla
     EXPECT_EQ(f.split(0)->navigator()->depth(), depth);
     EXPECT_EQ(f.split(0)->navigator()->currentRoute()->name(), u"task-completed");
     EXPECT_EQ(f.top(0)->property("orvaneId").toString(), f.spaceId);
+}
+
+TEST(TicketWalletRoutes, ABackNavigationWhileAReceiptIsOpenDropsItAndStays)
+{
+    WalletShell f;
+    ASSERT_TRUE(f.openInDemoSpace());
+    FakeAccount *me = f.page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    test::FakeTask t;
+    t.orvaneId = f.spaceId;
+    t.title = QStringLiteral("换季巡检");
+    t.createdBy = me->id;
+    t.assigneeIds = {me->id};
+    test::FakeItem item;
+    item.kind = QStringLiteral("FINAL_CONFIRMATION");
+    item.text = QStringLiteral("确认");
+    t.items = {item};
+    test::FakeTask &done = f.page.service().store().addTask(t, me->id);
+    done.completedAt = Clock::instance().now();
+    const QString receiptId = done.id;
+
+    f.setTicketStyle(true);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.shell->ticketStyleOn(); }));
+    f.shell->openCompleted(f.spaceId, nullptr);
+    ASSERT_TRUE(f.waitForTopPage(0, QStringLiteral("TicketWalletPage")));
+    auto *wallet = f.page.container().notifier(tickets::ticketWalletProvider(f.spaceId));
+    ASSERT_TRUE(wallet);
+    ASSERT_TRUE(f.page.waitUntil([&] { return !wallet->items().isEmpty() && !wallet->inFlight(); }));
+    wallet->pick(receiptId, QRectF(16, 120, 358, 84), QSizeF(700, 760), 0, 0);
+    ASSERT_TRUE(wallet->detail()->picked());
+
+    EXPECT_TRUE(f.shell->back());
+    test::runFor(100);
+    EXPECT_FALSE(wallet->detail()->picked());
+    EXPECT_EQ(f.top(0)->objectName(), u"TicketWalletPage");
+    // Nothing open: the next back leaves the wallet.
+    EXPECT_TRUE(f.shell->back());
+    ASSERT_TRUE(f.page.waitUntil([&] { return !f.split(0)->hasDetail(); }));
 }
 
 } // namespace
