@@ -12,6 +12,7 @@
 #include "settings/tokens_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
+#include "tickets_wallet/wallet_shots.h"
 // ---- end of tickets ----
 // ---- wallet detail ----
 #include "tickets_detail/wallet_detail_shots.h"
@@ -898,6 +899,14 @@ const std::vector<Page> &pages()
         {QStringLiteral("ticket-scanner"), QStringLiteral("qrc:/screenshots/TicketScannerShot.qml"), phoneAndDesktop},
         {QStringLiteral("ticket-scanner-warning"), QStringLiteral("qrc:/screenshots/TicketScannerShot.qml"),
          phoneAndDesktop, QStringLiteral("warning")},
+        // The receipt wallet of the demo space, by month.
+        {QStringLiteral("ticket-wallet"),
+         QStringLiteral("qrc:/Orvane/Tickets/TicketWalletPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTicketWallet,
+         ticketWalletProperties},
         // ---- end of tickets ----
         // ---- wallet detail ----
         {QStringLiteral("ticket-wallet-detail"),

@@ -26,6 +26,7 @@
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "features/tasks/api/task_list_controller.h"
+#include "features/tickets/api/tickets_face.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
@@ -153,6 +154,16 @@ void HomeShellController::follow(ProviderContainer &container)
         },
         true);
     connect(&PushBridge::instance(), &PushBridge::opened, this, &HomeShellController::openFromPush);
+    // The ticket style decides what the plaza's completed entry opens.
+    m_ticketStyleSub = container.listen(
+        tickets::ticketStyleProvider,
+        [this](const tickets::TicketStyleSettings &style) {
+            if (style.enabled == m_ticketStyleOn)
+                return;
+            m_ticketStyleOn = style.enabled;
+            emit ticketStyleChanged();
+        },
+        true);
     // Reading it once starts the reminder sync for the rest of the run; a
     // click on a reminder's notification is routed as a push open is.
     container.read(reminders::reminderSyncProvider);
@@ -451,6 +462,38 @@ OrvanePromise *HomeShellController::openTask(const QString &taskId, int tab)
         return OrvanePromise::dismissed(this);
     return split->openRoot(compiled(m_taskDetailPage), QStringLiteral("task-detail"), key,
                            {{QStringLiteral("taskId"), taskId}});
+}
+
+OrvanePromise *HomeShellController::openCompleted(const QString &orvaneId, QQmlComponent *archivePage)
+{
+    SplitPaneController *split = splitFor(static_cast<int>(shell::HomeTab::tasks));
+    if (!split)
+        return OrvanePromise::dismissed(this);
+    const QVariantMap properties{{QStringLiteral("orvaneId"), orvaneId}};
+    if (m_ticketStyleOn && m_ticketWalletPage)
+        return split->openRoot(compiled(m_ticketWalletPage), QStringLiteral("task-completed"),
+                               QStringLiteral("completed"), properties);
+    if (orvaneId.isEmpty() || !archivePage)
+        return OrvanePromise::dismissed(this);
+    return split->openRoot(archivePage, QStringLiteral("task-completed"), QStringLiteral("completed"), properties);
+}
+
+OrvanePromise *HomeShellController::replaceWithWallet(QQuickItem *from, const QString &orvaneId)
+{
+    OrvaneNavigator *navigator = from ? OrvaneNavigator::of(from) : nullptr;
+    if (!navigator || !m_ticketWalletPage)
+        return OrvanePromise::dismissed(this);
+    const QVariantMap properties{{QStringLiteral("orvaneId"), orvaneId}};
+    QQmlComponent *wallet = compiled(m_ticketWalletPage);
+    // The detail of a tab's pane: the wallet becomes the pane's page.
+    for (SplitPaneController *split : m_splits) {
+        if (split && split->navigator() == navigator)
+            return split->openRoot(wallet, QStringLiteral("task-completed"), QStringLiteral("completed"), properties);
+    }
+    // A detail pushed over another page: the wallet takes its route's place.
+    if (OrvaneRoute *route = routeOf(from); route && !route->isFirst())
+        navigator->popRoute(route, QVariant(), false, false);
+    return navigator->orvaneRoute(wallet, QStringLiteral("task-completed"), properties);
 }
 
 OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QString &name, const QString &key,

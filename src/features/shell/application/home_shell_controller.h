@@ -80,6 +80,10 @@ class HomeShellController : public ORVANE_NOTIFIER(orvane::shell::HomeShellStart
     Q_PROPERTY(orvane::LazyComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     // 扫描任务票, pushed over the whole window from the plaza's scan action.
     Q_PROPERTY(orvane::LazyComponent *ticketScannerPage MEMBER m_ticketScannerPage NOTIFY pagesChanged FINAL)
+    // The receipt wallet (orvaneId, empty for the wallet without a space).
+    Q_PROPERTY(orvane::LazyComponent *ticketWalletPage MEMBER m_ticketWalletPage NOTIFY pagesChanged FINAL)
+    // The ticket style is on: the plaza's completed entry opens the receipt wallet.
+    Q_PROPERTY(bool ticketStyleOn READ ticketStyleOn NOTIFY ticketStyleChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
@@ -125,6 +129,14 @@ public:
     void setLocalHost(bool connected, int activeBotCount);
 
     Q_INVOKABLE orvane::shell::SplitPaneController *splitFor(int tab);
+    bool ticketStyleOn() const { return m_ticketStyleOn; }
+    // The plaza's completed entry ("task-completed" under the key "completed"):
+    // the receipt wallet while the ticket style is on (without a space when
+    // there is none), else the space's archive (nothing without a space).
+    Q_INVOKABLE orvane::OrvanePromise *openCompleted(const QString &orvaneId, QQmlComponent *archivePage);
+    // After a finished completion: the receipt wallet of the task's own space
+    // takes the place of the detail page `from`.
+    Q_INVOKABLE orvane::OrvanePromise *replaceWithWallet(QQuickItem *from, const QString &orvaneId);
     Q_INVOKABLE void switchTab(int tab);
     // A tap on a tab of the bars. On a narrow window another tab shows its
     // list: a detail it kept from the wide layout closes.
@@ -197,6 +209,7 @@ signals:
     void plazaChanged();
     void pagesChanged();
     void viewChanged();
+    void ticketStyleChanged();
     void legalDocumentRequested(const QString &documentId);
 
 private:
@@ -255,6 +268,9 @@ private:
     QPointer<LazyComponent> m_managePage;
     QPointer<LazyComponent> m_joinRequestsPage;
     QPointer<LazyComponent> m_ticketScannerPage;
+    QPointer<LazyComponent> m_ticketWalletPage;
+    Subscription m_ticketStyleSub;
+    bool m_ticketStyleOn = false;
     bool m_initialOpenTaken = false;
     bool m_postLaunchGuidesRunning = false;
     QPointer<QQuickItem> m_view;

@@ -25,6 +25,7 @@ Item {
         shell.controller.chatPage = chatPage
         shell.controller.managePage = managePage
         shell.controller.joinRequestsPage = joinRequestsPage
+        shell.controller.ticketWalletPage = ticketWalletPage
     }
     Binding {
         target: shell.controller
@@ -41,6 +42,7 @@ Item {
     ChatRoomPageComponent { id: chatPage }
     SpaceManagePageComponent { id: managePage }
     JoinRequestsPageComponent { id: joinRequestsPage }
+    TicketWalletPageComponent { id: ticketWalletPage }
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
     Keys.onEscapePressed: function (event) { event.accepted = shell.controller.back() }
@@ -113,9 +115,10 @@ Item {
                         onOpenOrvanes: shell.controller.switchTab(3)
                         onPublishTask: shell.controller.publishTask()
                         onScanTicket: shell.controller.scanTicket()
+                        // The receipt wallet with the ticket style on, else the archive.
+                        completedWithoutSpace: shell.controller.ticketStyleOn
                         onOpenCompleted: function (orvaneId, manager) {
-                            shell.controller.splitFor(0).openRoot(archivePage, "task-completed", "completed",
-                                                                  { orvaneId: orvaneId })
+                            shell.controller.openCompleted(orvaneId, archivePage)
                         }
                         onOpenRecycleBin: function (orvaneId) {
                             shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",

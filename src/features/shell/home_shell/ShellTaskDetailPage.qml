@@ -6,9 +6,19 @@ import Orvane.Shell
 import Orvane.Tasks
 
 // A task's detail in the shell: while it is shown it is the open task's
-// detail, and its share action opens the share sheet over it.
+// detail, and its share action opens the share sheet over it. After a
+// finished completion the receipt wallet of the task's space takes its place.
 TaskDetailPage {
     id: detailPage
+
+    readonly property HomeShellController home: homeHandle.controller
+    property HomeShellHandle homeHandle: HomeShellHandle {}
+    property Connections completion: Connections {
+        target: detailPage.actions
+        function onWalletRequested(orvaneId: string) {
+            detailPage.home.replaceWithWallet(detailPage, orvaneId)
+        }
+    }
 
     property ActiveTaskDetailTracker tracker: ActiveTaskDetailTracker {
         taskId: detailPage.taskId

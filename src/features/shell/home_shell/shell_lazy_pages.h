@@ -143,6 +143,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTaskDetailPage.qml"), parent)
     {}
 };
+// The receipt wallet of a space (orvaneId; empty without a space).
+class TicketWalletPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TicketWalletPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTicketWalletPage.qml"), parent)
+    {}
+};
 // A new task, a task from a blueprint, a schedule.
 class TaskCreatePageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "features/tickets/api/tickets_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/tickets/application/wallet/ticket_wallet_controller.h"
 
 namespace orvane::tickets {
 
@@ -8,6 +9,8 @@ void registerTicketProviders(ProviderRegistry &registry)
 {
     registry.add(ticketStyleProvider);
     registry.add(ticketFeedbackProvider);
+    // The receipt wallet, by space id.
+    registry.add(ticketWalletProvider);
 }
 
 } // namespace orvane::tickets

@@ -296,8 +296,14 @@ bool matchesQuery(const FakeTask &t, const std::optional<QString> &q)
 
 FakeResponse listResponse(FakeService &s, const FakeRequest &r, const QString &userId, QList<FakeTask *> tasks)
 {
-    std::sort(tasks.begin(), tasks.end(),
-              [](const FakeTask *a, const FakeTask *b) { return a->updatedAt > b->updatedAt; });
+    // Finished tasks (the wallet's receipts) come newest completion first.
+    const QString scope = r.queryValue(QStringLiteral("scope")).value_or(QString());
+    const bool byCompletion = scope == QLatin1String("receipts") || scope == QLatin1String("completed");
+    std::stable_sort(tasks.begin(), tasks.end(), [byCompletion](const FakeTask *a, const FakeTask *b) {
+        if (byCompletion)
+            return a->completedAt.value_or(a->updatedAt) > b->completedAt.value_or(b->updatedAt);
+        return a->updatedAt > b->updatedAt;
+    });
     const auto [items, next] = page(tasks, r, 30);
     boost::json::array list;
     for (FakeTask *t : items)

@@ -333,10 +333,77 @@ void paintTicketShadow(QPainter &painter, const TicketSkin &skin, double height)
     }
 }
 
+namespace {
+
+// A stub's soft shadow as it lands on the device at one scale, kept per era,
+// colour and width: a list of stubs blurs each look once. Drawn at a whole
+// device pixel it gives the pixels of drawing the shadow in place.
+struct StubShadowKey {
+    TicketEra era;
+    QRgb colour;
+    int width;
+    double scale;
+    auto operator<=>(const StubShadowKey &) const = default;
+};
+struct StubShadow {
+    QImage image;
+    int margin = 0;
+};
+
+void drawStubShadow(QPainter &painter, const QPainterPath &path, const TicketSkin &skin, double width)
+{
+    const QColor colour = shadowColour(skin);
+    const QTransform t = painter.combinedTransform();
+    const double scale = t.m11();
+    const bool wholePixel = t.type() <= QTransform::TxScale && t.m22() == scale && scale > 0 &&
+                            t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+    if (!wholePixel) {
+        drawSoftShadow(painter, path, colour, 3);
+        return;
+    }
+    static std::mutex lock;
+    static std::map<StubShadowKey, StubShadow> kept;
+    const StubShadowKey key{skin.era, colour.rgba(), roundedLength(width), scale};
+    StubShadow shadow;
+    {
+        std::lock_guard guard(lock);
+        const auto it = kept.find(key);
+        if (it != kept.end())
+            shadow = it->second;
+    }
+    if (shadow.image.isNull()) {
+        shadow.margin = int(std::ceil(24 * scale));
+        const QRect bounds = QTransform::fromScale(scale, scale).map(path).boundingRect().toAlignedRect();
+        shadow.image = QImage(bounds.right() + 1 + 2 * shadow.margin, bounds.bottom() + 1 + 2 * shadow.margin,
+                              QImage::Format_ARGB32_Premultiplied);
+        if (shadow.image.isNull()) {
+            drawSoftShadow(painter, path, colour, 3);
+            return;
+        }
+        shadow.image.fill(0);
+        {
+            QPainter sp(&shadow.image);
+            sp.setRenderHint(QPainter::Antialiasing);
+            sp.setTransform(QTransform(scale, 0, 0, scale, shadow.margin, shadow.margin));
+            drawSoftShadow(sp, path, colour, 3);
+        }
+        std::lock_guard guard(lock);
+        // Widths follow the window: keep the few in use.
+        if (kept.size() >= 24)
+            kept.clear();
+        kept.emplace(key, shadow);
+    }
+    // The image's device box, in the painter's own coordinates.
+    const QRectF device(t.dx() - shadow.margin, t.dy() - shadow.margin, shadow.image.width(), shadow.image.height());
+    painter.drawImage(t.inverted().mapRect(device), shadow.image);
+}
+
+} // namespace
+
 void paintStub(QPainter &painter, const TicketSkin &skin, double width)
 {
     const QPainterPath &path = stubPath(skin.era, width);
-    drawSoftShadow(painter, path, shadowColour(skin), 3);
+    drawStubShadow(painter, path, skin, width);
     painter.fillPath(path, QColor::fromRgba(skin.paper));
     painter.strokePath(path, outlinePen(QColor::fromRgba(skin.paperEdge), skin.era == TicketEra::future ? 1.1 : 0.9));
 

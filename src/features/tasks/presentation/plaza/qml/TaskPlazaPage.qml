@@ -14,6 +14,8 @@ Item {
     property string selectedKey: ""
     // Room below the last row for a bar floating over the page (the shell's bottom bar).
     property real bottomInset: 0
+    // The completed entry opens even without a space (the receipt wallet of direct tasks).
+    property bool completedWithoutSpace: false
     signal openTask(string taskId)
     signal openOrvanes()
     signal publishTask()
@@ -32,6 +34,7 @@ Item {
             controller: handle.controller
             selectedKey: page.selectedKey
             bottomInset: page.bottomInset
+            completedWithoutSpace: page.completedWithoutSpace
             onOpenTask: taskId => page.openTask(taskId)
             onOpenOrvanes: page.openOrvanes()
             onPublishTask: page.publishTask()

@@ -15,6 +15,8 @@ Item {
     required property string selectedKey
     // Room below the last row for a bar floating over the page.
     property real bottomInset: 0
+    // The completed entry opens without a space too (the receipt wallet of direct tasks).
+    property bool completedWithoutSpace: false
     signal openTask(string taskId)
     signal openOrvanes()
     signal publishTask()
@@ -186,7 +188,7 @@ Item {
                 percent: page.controller.overviewPercent
                 fraction: page.controller.overviewFraction
                 wide: page.controller.wide
-                completedOpens: page.hasSpace
+                completedOpens: page.hasSpace || page.completedWithoutSpace
                 onCompletedPicked: page.openCompleted(page.controller.orvaneId, page.controller.manager)
                 onStatusPicked: function (filter) { page.controller.tileStatus(filter) }
             }

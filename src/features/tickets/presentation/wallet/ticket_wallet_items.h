@@ -1,0 +1,110 @@
+#pragma once
+
+// What the wallet page draws with from C++: a receipt row's stub, and the
+// colours of the era's skin.
+
+#include "features/tickets/application/wallet/ticket_wallet_controller.h"
+#include "features/tickets/presentation/paper/ticket_paper.h"
+
+#include "shared/widgets/route/orvane_route.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane::tickets {
+
+// The stub of one wallet row: the row's list ticket, drawn in the era's skin.
+class TicketWalletStubItem : public orvane::tickets::TicketStubItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TicketWalletStub)
+    Q_PROPERTY(orvane::tickets::TicketWalletRow row READ row WRITE setRow NOTIFY rowChanged FINAL)
+
+public:
+    explicit TicketWalletStubItem(QQuickItem *parent = nullptr) : TicketStubItem(parent) {}
+
+    TicketWalletRow row() const { return m_row; }
+    // This stub's box in `item`'s coordinates (the page stack's, for a pick).
+    Q_INVOKABLE QRectF rectIn(QQuickItem *item) const { return mapRectToItem(item, QRectF(0, 0, width(), height())); }
+    void setRow(const TicketWalletRow &row)
+    {
+        if (row == m_row)
+            return;
+        m_row = row;
+        setTicket(row.ticket);
+        emit rowChanged();
+    }
+
+signals:
+    void rowChanged();
+
+private:
+    TicketWalletRow m_row;
+};
+
+// The page colours of one era at one brightness.
+class TicketSkinColors {
+    Q_GADGET
+    QML_VALUE_TYPE(ticketSkinColors)
+    Q_PROPERTY(QColor background MEMBER background FINAL)
+    Q_PROPERTY(QColor onBackground MEMBER onBackground FINAL)
+    Q_PROPERTY(QColor onBackgroundMuted MEMBER onBackgroundMuted FINAL)
+    Q_PROPERTY(QColor button MEMBER button FINAL)
+    Q_PROPERTY(QColor onButton MEMBER onButton FINAL)
+    Q_PROPERTY(double buttonRadius MEMBER buttonRadius FINAL)
+    Q_PROPERTY(QColor holder MEMBER holder FINAL)
+    Q_PROPERTY(QColor onHolder MEMBER onHolder FINAL)
+    Q_PROPERTY(QColor holderChip MEMBER holderChip FINAL)
+    Q_PROPERTY(bool isDark MEMBER isDark FINAL)
+
+public:
+    QColor background, onBackground, onBackgroundMuted, button, onButton, holder, onHolder, holderChip;
+    double buttonRadius = 0;
+    bool isDark = false;
+
+    bool operator==(const TicketSkinColors &) const = default;
+};
+
+// The skins' colours for QML.
+class TicketSkins : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE orvane::tickets::TicketSkinColors colors(orvane::tickets::TicketEra era, bool dark) const;
+};
+
+// While a receipt is picked the page stays: a back navigation (the back
+// key, a swipe, the pane's back) drops the receipt instead.
+class TicketWalletPopGuard : public QQuickItem, public PopGuard {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
+
+public:
+    explicit TicketWalletPopGuard(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+    ~TicketWalletPopGuard() override;
+
+    TicketWalletDetail *detail() const { return m_detail; }
+    void setDetail(TicketWalletDetail *detail);
+    bool popAllowed() const override { return !m_detail || !m_detail->picked(); }
+    void popRefused(const QVariant &) override;
+
+signals:
+    void detailChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void attachToRoute();
+    QPointer<TicketWalletDetail> m_detail;
+    QPointer<OrvaneRoute> m_route;
+    QMetaObject::Connection m_picked;
+};
+
+} // namespace orvane::tickets
