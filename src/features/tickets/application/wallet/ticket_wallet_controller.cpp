@@ -4,6 +4,7 @@
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/time/clock.h"
+#include "core/wiring/media_bridge_provider.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_repository.h"
 
@@ -74,9 +75,17 @@ quint64 TicketWalletController::build(Ref &ref, QString orvaneId)
     m_detail = std::make_unique<TicketWalletDetail>(m_tasks, m_receipts);
     connect(m_detail.get(), &TicketWalletDetail::openTaskRequested, this, &TicketWalletController::openTaskRequested);
 
-    m_era = ref.read(ticketStyleProvider).era;
+    // A pick's light feedback follows the user's style; a save goes to the album.
+    m_detail->setFeedback(ref.read(ticketFeedbackProvider));
+    m_detail->setMediaBridge(ref.read(mediaBridgeProvider));
+    const TicketStyleSettings style = ref.read(ticketStyleProvider);
+    m_detail->setStyle(style);
+    m_era = style.era;
     ref.listen(ticketStyleProvider, [this](const TicketStyleSettings &s) {
-        if (!mounted() || s.era == m_era)
+        if (!mounted())
+            return;
+        m_detail->setStyle(s);
+        if (s.era == m_era)
             return;
         m_era = s.era;
         emit styleChanged();

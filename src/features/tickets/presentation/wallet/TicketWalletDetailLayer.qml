@@ -40,7 +40,7 @@ Item {
     }
 
     // The stub, fading out over the first part of the lift.
-    TicketWalletStub {
+    TicketWalletLiftStub {
         detail: layer.detail
         era: layer.era
         dark: Tokens.isDark

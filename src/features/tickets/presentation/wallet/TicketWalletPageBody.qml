@@ -262,6 +262,7 @@ Item {
         TicketWalletDetailLayer {
             anchors.fill: parent
             detail: page.detail
+            era: page.controller.era
         }
     }
 

@@ -60,7 +60,7 @@ TicketCapture TicketWalletCardItem::capture() const
     return ticketCardCapture(spec());
 }
 
-void TicketWalletStubItem::setDetail(TicketWalletDetail *detail)
+void TicketWalletLiftStubItem::setDetail(TicketWalletDetail *detail)
 {
     if (detail == m_detail)
         return;

@@ -39,13 +39,13 @@ private:
 };
 
 // The picked item's list ticket as the stub that fades out of the lift.
-class TicketWalletStubItem : public orvane::tickets::TicketStubItem {
+class TicketWalletLiftStubItem : public orvane::tickets::TicketStubItem {
     Q_OBJECT
-    QML_NAMED_ELEMENT(TicketWalletStub)
+    QML_NAMED_ELEMENT(TicketWalletLiftStub)
     Q_PROPERTY(orvane::tickets::TicketWalletDetail *detail READ detail WRITE setDetail NOTIFY detailChanged FINAL)
 
 public:
-    explicit TicketWalletStubItem(QQuickItem *parent = nullptr) : TicketStubItem(parent) {}
+    explicit TicketWalletLiftStubItem(QQuickItem *parent = nullptr) : TicketStubItem(parent) {}
     TicketWalletDetail *detail() const { return m_detail; }
     void setDetail(TicketWalletDetail *detail);
 
