@@ -1,6 +1,7 @@
 #include "features/tickets/api/tickets_face.h"
 
 #include "core/providers/provider_registry.h"
+#include "features/tickets/presentation/scene/ticket_moment.h"
 
 namespace orvane::tickets {
 
@@ -8,6 +9,10 @@ void registerTicketProviders(ProviderRegistry &registry)
 {
     registry.add(ticketStyleProvider);
     registry.add(ticketFeedbackProvider);
+    // The task pages and the banners play their moments through the task records' face.
+    TaskTicketMoments::install([](Ref &ref) { return std::make_shared<TicketMomentPlayer>(ref); });
+    if (!registry.contains(&taskTicketMomentsProvider))
+        registry.add(taskTicketMomentsProvider);
 }
 
 } // namespace orvane::tickets
