@@ -239,7 +239,9 @@ Rectangle {
                         anchors.centerIn: parent
                         text: "已收好"
                         font.family: look.fontFamily
-                        font.pixelSize: 12.5
+                        // 12.5 px: Text takes whole pixel sizes.
+                        font.pixelSize: 25
+                        scale: 0.5
                         color: look.onHolder
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
