@@ -174,8 +174,9 @@ TEST_F(TicketMomentTest, ASheetOpenedOverTheSceneSurvivesItsTimedClose)
     settle();
     ASSERT_TRUE(sceneShown());
     OrvaneModals modals;
-    QPointer<OrvanePromise> sheet = modals.showOrvaneConfirm(
-        nav, {{QStringLiteral("title"), QStringLiteral("批准机器人操作")}, {QStringLiteral("confirmLabel"), QStringLiteral("批准")}});
+    QPointer<OrvanePromise> sheet =
+        modals.showOrvaneConfirm(nav, {{QStringLiteral("title"), QStringLiteral("批准机器人操作")},
+                                       {QStringLiteral("confirmLabel"), QStringLiteral("批准")}});
     QSignalSpy answered(sheet.data(), &OrvanePromise::settledWith);
     settle();
     OrvaneRoute *sheetRoute = nav->currentRoute();

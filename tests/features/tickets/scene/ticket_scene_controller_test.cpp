@@ -59,8 +59,8 @@ TEST_F(TicketSceneControllerTest, ReceiptAndReceiveRunThroughTheirStagesAtTheEra
                 {TicketEra::future, 620, 620}};
     for (const auto &e : eras)
         for (const TicketMomentKind kind : {TicketMomentKind::receipt, TicketMomentKind::receive}) {
-            SCOPED_TRACE(ticketEraTexts(e.era).id.toStdString() + (kind == TicketMomentKind::receipt ? " receipt"
-                                                                                                     : " receive"));
+            SCOPED_TRACE(ticketEraTexts(e.era).id.toStdString() +
+                         (kind == TicketMomentKind::receipt ? " receipt" : " receive"));
             auto scene = make(kind, e.era);
             scene->start();
             const int lead = kind == TicketMomentKind::receive ? 460 + 560 : 460;
@@ -98,7 +98,8 @@ TEST_F(TicketSceneControllerTest, SendFeedsTheTicketBackAndEndsWithThePeer)
     const struct {
         std::optional<QString> peer;
         const char *sent;
-    } cases[] = {{QStringLiteral("周一鸣 等 3 人"), "已发给 周一鸣 等 3 人"}, {std::nullopt, "已发布"},
+    } cases[] = {{QStringLiteral("周一鸣 等 3 人"), "已发给 周一鸣 等 3 人"},
+                 {std::nullopt, "已发布"},
                  {QStringLiteral("  "), "已发布"}};
     for (const auto &c : cases) {
         auto scene = make(TicketMomentKind::send, TicketEra::industrial, c.peer, test_fixture::orderTicket());
@@ -132,10 +133,8 @@ TEST_F(TicketSceneControllerTest, CuesAndPulsesComeInTheirOrder)
         TicketMomentKind kind;
         QStringList events;
     } cases[] = {
-        {TicketMomentKind::receipt,
-         {"print", "light", "stamp", "medium", "tear", "heavy", "tuck", "light"}},
-        {TicketMomentKind::receive,
-         {"arrive", "medium", "print", "light", "tear", "heavy", "tuck", "light"}},
+        {TicketMomentKind::receipt, {"print", "light", "stamp", "medium", "tear", "heavy", "tuck", "light"}},
+        {TicketMomentKind::receive, {"arrive", "medium", "print", "light", "tear", "heavy", "tuck", "light"}},
         {TicketMomentKind::send, {"send", "light", "medium"}},
     };
     for (const auto &c : cases) {

@@ -89,12 +89,10 @@ void TicketSceneAnimation::setValue(double value)
 TicketSceneController::TicketSceneController(TicketData data, TicketMomentKind kind, TicketStyleSettings style,
                                              std::optional<QString> peer, TicketSceneTiming timing,
                                              std::shared_ptr<TicketFeedback> feedback, QObject *parent)
-    : QObject(parent), m_data(std::move(data)), m_kind(kind), m_style(style), m_peer(std::move(peer)),
-      m_timing(timing), m_feedback(std::move(feedback)),
-      m_feed(timing.printMs, [this] { emit motionChanged(); }),
-      m_drop(timing.dropMs + 380, [this] { emit motionChanged(); }),
-      m_release(320, [this] { emit motionChanged(); }), m_stamp(320, [this] { emit motionChanged(); }),
-      m_bump(460, [this] { emit motionChanged(); })
+    : QObject(parent), m_data(std::move(data)), m_kind(kind), m_style(style), m_peer(std::move(peer)), m_timing(timing),
+      m_feedback(std::move(feedback)), m_feed(timing.printMs, [this] { emit motionChanged(); }),
+      m_drop(timing.dropMs + 380, [this] { emit motionChanged(); }), m_release(320, [this] { emit motionChanged(); }),
+      m_stamp(320, [this] { emit motionChanged(); }), m_bump(460, [this] { emit motionChanged(); })
 {
     if (m_peer && m_peer->trimmed().isEmpty())
         m_peer.reset();

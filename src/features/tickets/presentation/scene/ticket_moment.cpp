@@ -39,8 +39,8 @@ TicketSceneTiming TicketMoment::timingOf(TicketEra era)
     const TicketSkin &skin = TicketSkin::of(era, false);
     return {.printMs = skin.printDurationMs,
             .dropMs = skin.dropDurationMs,
-            .printCurve = CubicCurve(skin.printCurveP1.x(), skin.printCurveP1.y(), skin.printCurveP2.x(),
-                                     skin.printCurveP2.y())};
+            .printCurve =
+                CubicCurve(skin.printCurveP1.x(), skin.printCurveP1.y(), skin.printCurveP2.x(), skin.printCurveP2.y())};
 }
 
 TicketSceneController *TicketMoment::current()
@@ -74,8 +74,8 @@ QCoro::Task<TicketMomentResult> TicketMoment::play(QPointer<QQuickItem> context,
     if (!navigator || !component)
         co_return TicketMomentResult::notPlayed;
 
-    auto *scene = new TicketSceneController(std::move(data), kind, style, std::move(peer), timingOf(style.era),
-                                            feedback);
+    auto *scene =
+        new TicketSceneController(std::move(data), kind, style, std::move(peer), timingOf(style.era), feedback);
     QQmlEngine::setObjectOwnership(scene, QQmlEngine::CppOwnership);
     std::unique_ptr<TicketSceneController> owned(scene);
     QPointer<OrvanePromise> promise =
