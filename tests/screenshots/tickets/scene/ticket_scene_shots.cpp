@@ -15,11 +15,11 @@ QVariantMap ticketSceneProperties(test::PageHarness &page, const QString &stage)
     TicketStyleSettings style;
     style.enabled = true;
     style.era = TicketEra::industrial;
-    auto *scene = new TicketSceneController(
-        send ? test_fixture::orderTicket() : test_fixture::receiptTicket(3),
-        send ? TicketMomentKind::send : TicketMomentKind::receipt, style,
-        send ? std::optional<QString>(QStringLiteral("周一鸣 等 2 人")) : std::nullopt,
-        TicketMoment::timingOf(style.era), nullptr, &page.engine());
+    auto *scene =
+        new TicketSceneController(send ? test_fixture::orderTicket() : test_fixture::receiptTicket(3),
+                                  send ? TicketMomentKind::send : TicketMomentKind::receipt, style,
+                                  send ? std::optional<QString>(QStringLiteral("周一鸣 等 2 人")) : std::nullopt,
+                                  TicketMoment::timingOf(style.era), nullptr, &page.engine());
     {
         // Run the scene to the stage on a clock of its own, then hold it there.
         test::ManualClock clock;
