@@ -14,7 +14,7 @@
 namespace orvane::tickets {
 
 // A TicketCard drawing the ticket of its scene.
-class TicketSceneCardItem : public TicketCardItem {
+class TicketSceneCardItem : public orvane::tickets::TicketCardItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketSceneCard)
     Q_PROPERTY(orvane::tickets::TicketSceneController *scene READ scene WRITE setScene NOTIFY sceneChanged FINAL)
