@@ -79,17 +79,24 @@ Rectangle {
             onClicked: root.controller.closePressed()
         }
 
-        TicketMachine {
-            objectName: "ticket-scene-machine"
-            x: 24
-            y: 78
-            width: 342
-            height: 232
-            era: root.controller.era
-            dark: Tokens.isDark
-            busy: root.controller.machineBusy
-            sending: root.controller.machineSending
+        // The machine in a cached layer with room for its shadow.
+        Item {
+            x: 24 - 24
+            y: 78 - 24
+            width: 342 + 48
+            height: 232 + 48
             layer.enabled: true
+            TicketMachine {
+                objectName: "ticket-scene-machine"
+                x: 24
+                y: 24
+                width: 342
+                height: 232
+                era: root.controller.era
+                dark: Tokens.isDark
+                busy: root.controller.machineBusy
+                sending: root.controller.machineSending
+            }
         }
 
         // The ticket comes out of the slot: nothing shows above the area's top edge.
