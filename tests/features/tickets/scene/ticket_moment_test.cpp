@@ -153,6 +153,26 @@ TEST_F(TicketMomentTest, AReceiptTornOffFinishesAndTheSkipButtonSkips)
     ASSERT_TRUE(skipped->result);
     EXPECT_EQ(*skipped->result, TicketMomentResult::skipped);
     EXPECT_EQ(nav->depth(), 1);
+
+    // 跳过 while the torn receipt falls: skipped, and the end of the fall pops nothing.
+    OrvaneModals modals;
+    auto falling = play(TicketMomentKind::receipt);
+    settle(460 + 1150);
+    ASSERT_TRUE(TicketMoment::current());
+    TicketMoment::current()->tapped();
+    settle(200);
+    page.click(page.findOnScreen(QStringLiteral("ticket-scene-skip")));
+    settle();
+    ASSERT_TRUE(falling->result);
+    EXPECT_EQ(*falling->result, TicketMomentResult::skipped);
+    QPointer<OrvanePromise> later =
+        modals.showOrvaneConfirm(nav, {{QStringLiteral("title"), QStringLiteral("之后")},
+                                       {QStringLiteral("confirmLabel"), QStringLiteral("好")}});
+    settle();
+    ASSERT_EQ(nav->depth(), 2);
+    settle(3000);
+    EXPECT_EQ(nav->depth(), 2) << "a modal opened after the skip stays";
+    EXPECT_TRUE(later && !later->isSettled());
 }
 
 TEST_F(TicketMomentTest, ARouteRemovedOtherwiseIsSkipped)
