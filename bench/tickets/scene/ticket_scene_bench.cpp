@@ -119,6 +119,7 @@ struct Script {
 
 struct Run {
     std::vector<double> frameMs;
+    std::vector<int> stages;
     double worst() const { return frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end()); }
     double mean() const
     {
@@ -176,6 +177,7 @@ Run layered(QQmlEngine &engine)
         clock.advance(16);
         const QImage shown = window.grabWindow();
         run.frameMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        run.stages.push_back(int(scene.stage()));
         if (shown.isNull())
             std::exit(1);
     }
@@ -257,6 +259,12 @@ int main(int argc, char **argv)
                 best.frameMs.size(), best.mean(), best.p99(), best.worst());
     std::printf("naive (machine and card painted every frame): mean %.3f ms, worst %.3f ms; naive over layered %.2fx\n",
                 bestNaive.mean(), bestNaive.worst(), best.mean() > 0 ? bestNaive.mean() / best.mean() : 0.0);
+    // Where the frames over 1 ms fall (frame: stage), for a look at what repainted.
+    std::printf("frames over 1 ms:");
+    for (size_t i = 0; i < best.frameMs.size(); ++i)
+        if (best.frameMs[i] > 1)
+            std::printf(" %zu:%d(%.2f)", i, best.stages[i], best.frameMs[i]);
+    std::printf("\n");
     orvane::bench::Figures figures("ticket_scene_bench");
     figures.lower("scene_frame_mean_ms", best.mean(), "ms");
     figures.lower("scene_frame_p99_ms", best.p99(), "ms");
