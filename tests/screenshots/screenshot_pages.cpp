@@ -17,6 +17,9 @@
 // ---- wallet detail ----
 #include "tickets_detail/wallet_detail_shots.h"
 // ---- end of wallet detail ----
+// ---- ticket scene ----
+#include "tickets/scene/ticket_scene_shots.h"
+// ---- end of ticket scene ----
 
 #include "chat_composer_shots.h"
 #include "chat_room_rows/room_rows_demo.h"
@@ -917,6 +920,36 @@ const std::vector<Page> &pages()
          {},
          [](test::PageHarness &page) { return walletDetailProperties(page); }},
         // ---- end of wallet detail ----
+        // ---- ticket scene ----
+        {QStringLiteral("ticket-scene-receipt-feeding"),
+         QStringLiteral("qrc:/screenshots/TicketSceneShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         {},
+         [](test::PageHarness &page) { return ticketSceneProperties(page, QStringLiteral("feeding")); }},
+        {QStringLiteral("ticket-scene-receipt-printed"),
+         QStringLiteral("qrc:/screenshots/TicketSceneShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         {},
+         [](test::PageHarness &page) { return ticketSceneProperties(page, QStringLiteral("printed")); }},
+        {QStringLiteral("ticket-scene-receipt-tearing"),
+         QStringLiteral("qrc:/screenshots/TicketSceneShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         {},
+         [](test::PageHarness &page) { return ticketSceneProperties(page, QStringLiteral("tearing")); }},
+        {QStringLiteral("ticket-scene-send-sent"),
+         QStringLiteral("qrc:/screenshots/TicketSceneShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         {},
+         [](test::PageHarness &page) { return ticketSceneProperties(page, QStringLiteral("sent")); }},
+        // ---- end of ticket scene ----
         // ---- appearance ----
         {QStringLiteral("appearance-schedule"),
          QStringLiteral("qrc:/Orvane/Settings/AppearancePage.qml"),

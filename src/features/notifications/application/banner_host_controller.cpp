@@ -5,7 +5,6 @@
 #include "core/json/json_readers.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/realtime/realtime_service.h"
-#include "core/storage/ui_prefs.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/notifications/api/unread_count_controller.h"
@@ -16,7 +15,8 @@
 #include "features/notifications/domain/notification_texts.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_repository.h"
-#include "shared/design/motion/ambient_motion.h"
+#include "features/tasks/api/task_ticket_moments.h"
+#include "features/tickets/api/tickets_face.h"
 
 #include <boost/json.hpp>
 
@@ -307,7 +307,7 @@ void BannerHostController::tapBanner()
     case Kind::Notification:
         // An assignment plays its incoming ticket first while the ticket style is on.
         if (notification->type == QLatin1String("TASK_ASSIGNEE_ADDED") && !isEmptyId(notification->taskId) &&
-            UiPrefs::readTicketStyle().enabled) {
+            ref().read(tickets::ticketStyleProvider).enabled) {
             spawnDetached(this, playIncomingTicket(*notification), "play the incoming ticket");
             return;
         }
@@ -345,45 +345,42 @@ void BannerHostController::routeTapped(const RealtimeNotificationEvent &e)
     }
 }
 
+std::optional<QString> incomingTicketPeer(const boost::json::object &payload, const TaskSnapshot &task)
+{
+    if (const auto actor = payloadNonEmpty(payload, "actorDisplayName"))
+        return *actor;
+    if (task.creator && !task.creator->displayName.trimmed().isEmpty())
+        return task.creator->displayName;
+    return std::nullopt;
+}
+
 QCoro::Task<> BannerHostController::playIncomingTicket(RealtimeNotificationEvent e)
 {
     QPointer<BannerHostController> self(this);
-    std::optional<TicketView> ticket;
+    std::optional<TaskSnapshot> task;
     try {
         const auto repository = ref().read(taskRepositoryProvider);
-        const TaskSnapshot snapshot = co_await repository->get(*e.taskId);
-        if (self && self->hostMounted() && self->navigatorReady()) {
-            TicketView t;
-            t.taskId = snapshot.id;
-            t.title = snapshot.title;
-            const auto actor = payloadNonEmpty(e.payload, "actorDisplayName");
-            t.peerName = actor ? *actor : snapshot.creator ? snapshot.creator->displayName : QString();
-            ticket = std::move(t);
-        }
+        TaskSnapshot snapshot = co_await repository->get(*e.taskId);
+        task = std::move(snapshot);
     } catch (...) {
         // A task that cannot be fetched skips the moment.
     }
     if (!self || !self->hostMounted())
         co_return;
-    // The moment plays only while decorative motion is allowed; QML reports its end.
-    if (ticket && AmbientMotion::accents()) {
-        self->m_ticket = std::move(*ticket);
-        self->m_ticketFor = std::move(e);
-        emit self->ticketChanged();
-        co_return;
+    if (task && self->navigatorReady()) {
+        const std::shared_ptr<TaskTicketMoments> moments = self->ref().read(taskTicketMomentsProvider);
+        const QPointer<QQuickItem> context = self->m_pages->navigator();
+        try {
+            auto playing =
+                moments->play(context, *task, TicketMomentKind::receive, incomingTicketPeer(e.payload, *task));
+            co_await playing;
+        } catch (...) {
+            // The tap routes on all the same.
+        }
+        if (!self || !self->hostMounted())
+            co_return;
     }
     self->routeTapped(e);
-}
-
-void BannerHostController::ticketFinished()
-{
-    if (!m_ticketFor)
-        return;
-    const RealtimeNotificationEvent e = *m_ticketFor;
-    m_ticketFor.reset();
-    m_ticket = {};
-    emit ticketChanged();
-    routeTapped(e);
 }
 
 bool BannerHostController::completeReminder()

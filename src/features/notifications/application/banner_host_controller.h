@@ -19,6 +19,7 @@
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/domain/app_notification.h"
 #include "features/reminders/api/reminders_face.h"
+#include "features/tasks/api/task_models.h"
 
 #include <QList>
 #include <QObject>
@@ -59,19 +60,6 @@ public:
     bool operator==(const BannerView &) const = default;
 };
 
-// The incoming ticket of a task assignment, while its moment plays: the
-// order ticket of the task and who sent it.
-class TicketView {
-    Q_GADGET
-    QML_VALUE_TYPE(ticketView)
-    Q_PROPERTY(QString taskId MEMBER taskId FINAL)
-    Q_PROPERTY(QString title MEMBER title FINAL)
-    Q_PROPERTY(QString peerName MEMBER peerName FINAL)
-public:
-    QString taskId, title, peerName;
-    bool operator==(const TicketView &) const = default;
-};
-
 struct BannerHostStarted {
     bool operator==(const BannerHostStarted &) const = default;
 };
@@ -87,8 +75,6 @@ class BannerHostController : public ORVANE_NOTIFIER(orvane::notifications::Banne
     Q_PROPERTY(orvane::notifications::NotificationPages *pages READ pages WRITE setPages NOTIFY pagesChanged FINAL)
     Q_PROPERTY(orvane::ActionState *reminderAction READ reminderAction CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *openingLink READ openingLink CONSTANT FINAL)
-    Q_PROPERTY(bool ticketPlaying READ ticketPlaying NOTIFY ticketChanged FINAL)
-    Q_PROPERTY(orvane::notifications::TicketView ticket READ ticket NOTIFY ticketChanged FINAL)
 
 public:
     enum class Kind { None, Notification, Chat, Reminder };
@@ -126,8 +112,6 @@ public:
     Q_INVOKABLE void sheetClosed();
     // The sheet's action with an address.
     Q_INVOKABLE bool openLink(const QString &url);
-    // The incoming ticket's moment has finished or was skipped: the tap routes on.
-    Q_INVOKABLE void ticketFinished();
 
     Kind kind() const { return m_kind; }
     BannerView banner() const { return m_view; }
@@ -137,8 +121,6 @@ public:
     void setPages(NotificationPages *pages);
     ActionState *reminderAction() { return &m_reminderAction; }
     ActionState *openingLink() { return &m_openingLink; }
-    bool ticketPlaying() const { return m_ticketFor.has_value(); }
-    TicketView ticket() const { return m_ticket; }
 
     // For tests: where the announcement state stands.
     QList<AppNotification> queue() const { return m_queue; }
@@ -150,7 +132,6 @@ signals:
     void bannerChanged();
     void sheetChanged();
     void pagesChanged();
-    void ticketChanged();
     // The host closes every sheet it opened (a change of user).
     void closeSheets();
     void haptic(const QString &kind);
@@ -201,9 +182,6 @@ private:
     std::optional<AppNotification> m_presenting;
     std::optional<QString> m_presentedTo;
     NotificationDetail m_sheet;
-    // The tapped assignment whose ticket plays before it routes.
-    std::optional<RealtimeNotificationEvent> m_ticketFor;
-    TicketView m_ticket;
 
     QPointer<NotificationPages> m_pages;
     ActionState m_reminderAction{ActionState::Mode::Counted};
@@ -211,6 +189,9 @@ private:
     std::vector<EventSubscription> m_subscriptions;
     EventSubscription m_feedSubscription;
 };
+
+// Who sent an incoming ticket: the notification's actor, else the task's creator.
+std::optional<QString> incomingTicketPeer(const boost::json::object &payload, const TaskSnapshot &task);
 
 inline const NotifierProvider<BannerHostController> bannerHostProvider{QStringLiteral("notificationBannerHost")};
 ORVANE_PROVIDER_HANDLE(BannerHostHandle, orvane::notifications::BannerHostController, bannerHostProvider)

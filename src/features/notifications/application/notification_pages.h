@@ -31,6 +31,7 @@ public:
     using QObject::QObject;
 
     bool ready() const { return !m_navigator.isNull(); }
+    orvane::OrvaneNavigator *navigator() const { return m_navigator; }
     void push(const QString &routeName, const QVariantMap &properties) override;
     // Pushes the room of `conversationId` as `routeName`, at `messageId`
     // (none: the page's own default); nothing without a navigator or a page.

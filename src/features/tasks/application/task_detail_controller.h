@@ -30,6 +30,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -287,7 +288,9 @@ public:
     // The space name the share sheet is given: the listed space's, else "岚驿".
     Q_INVOKABLE QString shareSpaceName() const;
     Q_INVOKABLE void share();
-    Q_INVOKABLE orvane::tasks::TaskDetailController::CompletionScene playCompletionMoment() const;
+    // Plays the receipt moment of the completed task over the window of
+    // `context`; completionMomentEnded tells how it went.
+    Q_INVOKABLE void playCompletionMoment(QQuickItem *context);
     // The space the receipt wallet opens for after a finished moment ("" for none).
     Q_INVOKABLE QString walletSpaceId() const;
 
@@ -307,6 +310,9 @@ signals:
     void exportingChanged();
     // A live transition to completed was seen (once per transition).
     void completionMoment();
+    // The receipt moment ended: NotPlayed fires the page's confetti, Finished
+    // opens the receipt wallet, Skipped stays.
+    void completionMomentEnded(orvane::tasks::TaskDetailController::CompletionScene scene);
     void revokeFinished(const QString &itemId, const QVariant &error);
     // The export is saved: the page shows the result dialog.
     void auditExported(const QString &path, qint64 byteCount, bool fallback, const QString &title,
@@ -317,6 +323,7 @@ signals:
     void shareRequested(const QString &taskId, const QString &orvaneId, const QString &spaceName);
 
 private:
+    QCoro::Task<> runCompletionMoment(QPointer<QQuickItem> context);
     // The page's groups of values as last signalled.
     struct LoadValues {
         bool hasSnapshot = false, awaitingTask = false, failed = false, syncing = false, fromCache = false;

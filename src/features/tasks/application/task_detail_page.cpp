@@ -14,9 +14,9 @@
 #include "core/time/orvane_time.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/api/task_ticket_moments.h"
 #include "features/tasks/application/task_detail_rules.h"
 #include "features/tasks/application/task_item_card_controller.h"
-#include "features/tasks/application/ticket_moment.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QClipboard>
@@ -776,17 +776,42 @@ QString TaskDetailController::shareSpaceName() const
     return QStringLiteral("岚驿");
 }
 
-TaskDetailController::CompletionScene TaskDetailController::playCompletionMoment() const
+void TaskDetailController::playCompletionMoment(QQuickItem *context)
 {
-    switch (TicketMoment::play(true)) {
+    spawnDetached(this, runCompletionMoment(QPointer<QQuickItem>(context)), "completion moment");
+}
+
+QCoro::Task<> TaskDetailController::runCompletionMoment(QPointer<QQuickItem> context)
+{
+    const QPointer<TaskDetailController> self(this);
+    const auto &s = current().snapshot;
+    if (!s || !mounted()) {
+        emit completionMomentEnded(CompletionScene::NotPlayed);
+        co_return;
+    }
+    const TaskSnapshot snapshot = *s;
+    const std::shared_ptr<TaskTicketMoments> moments = ref().read(taskTicketMomentsProvider);
+    TicketMomentResult result = TicketMomentResult::notPlayed;
+    try {
+        auto playing = moments->play(context, snapshot, TicketMomentKind::receipt, std::nullopt);
+        result = co_await playing;
+    } catch (...) {
+        // A scene that failed to show leaves the page its confetti.
+        result = TicketMomentResult::notPlayed;
+    }
+    if (!self)
+        co_return;
+    switch (result) {
     case TicketMomentResult::finished:
-        return CompletionScene::Finished;
+        emit completionMomentEnded(CompletionScene::Finished);
+        break;
     case TicketMomentResult::skipped:
-        return CompletionScene::Skipped;
+        emit completionMomentEnded(CompletionScene::Skipped);
+        break;
     case TicketMomentResult::notPlayed:
+        emit completionMomentEnded(CompletionScene::NotPlayed);
         break;
     }
-    return CompletionScene::NotPlayed;
 }
 
 QString TaskDetailController::walletSpaceId() const

@@ -92,23 +92,24 @@ signals:
 
 // The feedback of the ticket scene: haptic pulses and the era's sounds,
 // copied out of the application's assets into sfx/ of the application folder
-// so that the native player can open them.
+// so that the native player can open them. Its cues and pulses are virtual so
+// that a scene's order of them can be recorded.
 class TicketFeedback {
 public:
     // Keeps the bridge alive for as long as this feedback or one of its sounds runs.
     explicit TicketFeedback(std::shared_ptr<MediaBridge> bridge);
-    ~TicketFeedback();
+    virtual ~TicketFeedback();
     TicketFeedback(const TicketFeedback &) = delete;
     TicketFeedback &operator=(const TicketFeedback &) = delete;
 
-    void tick(const TicketStyleSettings &s) const;
-    void light(const TicketStyleSettings &s) const;
-    void medium(const TicketStyleSettings &s) const;
-    void heavy(const TicketStyleSettings &s) const;
+    virtual void tick(const TicketStyleSettings &s) const;
+    virtual void light(const TicketStyleSettings &s) const;
+    virtual void medium(const TicketStyleSettings &s) const;
+    virtual void heavy(const TicketStyleSettings &s) const;
 
     // Started without waiting by the scene; they never fail.
-    QCoro::Task<> play(TicketStyleSettings s, TicketCue cue);
-    QCoro::Task<> preload(TicketStyleSettings s);
+    virtual QCoro::Task<> play(TicketStyleSettings s, TicketCue cue);
+    virtual QCoro::Task<> preload(TicketStyleSettings s);
 
     // "tuck" for every era's tuck, else "<prefix>_<cue>": 21 names in all.
     static QString fileName(TicketEra era, TicketCue cue);

@@ -280,6 +280,36 @@ bool OrvaneNavigator::popRoute(OrvaneRoute *route, const QVariant &result, bool 
     return true;
 }
 
+bool OrvaneNavigator::removeRoute(OrvaneRoute *route, const QVariant &result, bool decided)
+{
+    if (!route || route->isPopping())
+        return false;
+    if (currentRoute() == route)
+        return popRoute(route, result, decided);
+    const int index = indexOf(route);
+    if (index <= 0)
+        return false;
+    m_stack.erase(m_stack.begin() + index);
+    for (size_t i = 0; i < m_stack.size(); ++i)
+        if (m_stack[i])
+            m_stack[i]->setZ(double(i));
+    route->setPopping();
+    QPointer<OrvanePromise> promise = route->promise();
+    stackChanged();
+    emit route->popped();
+    // Covered by what lies above it, it leaves without an exit animation.
+    route->setVisible(false);
+    route->deleteLater();
+    if (promise) {
+        if (decided)
+            promise->resolve(result);
+        else
+            promise->dismiss();
+        promise->deleteLater();
+    }
+    return true;
+}
+
 void OrvaneNavigator::stackChanged()
 {
     // A page below a page route slides left in step with it; a modal or any

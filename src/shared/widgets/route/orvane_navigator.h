@@ -64,6 +64,10 @@ public:
     // result is a decision. The exit animation runs unless `animate` is false
     // (a swipe animates the route itself).
     bool popRoute(OrvaneRoute *route, const QVariant &result, bool decided, bool animate = true);
+    // Takes `route` out of the stack wherever it lies (a modal that closes
+    // itself under a sheet opened over it): the routes above it stay, and
+    // its promise completes as popRoute's does. The first page stays.
+    bool removeRoute(OrvaneRoute *route, const QVariant &result, bool decided);
 
     // The navigator an item lies in, and the outermost one of its window.
     static OrvaneNavigator *of(const QQuickItem *item);

@@ -5,12 +5,15 @@
 #include "core/auth/auth_providers.h"
 #include "core/local_notifications/fake_local_notification_service.h"
 #include "core/local_notifications/local_notification_providers.h"
+#include "core/networking/latch.h"
 #include "core/storage/ui_prefs.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_feed.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/reminders/api/reminders_face.h"
+#include "features/tasks/api/task_ticket_moments.h"
+#include "features/tickets/api/tickets_face.h"
 #include "notifications_fixture.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -18,6 +21,7 @@
 #include "support/test_auth_controller.h"
 
 #include <QSignalSpy>
+#include <qcoro/qcorosignal.h>
 
 namespace orvane::test {
 namespace {
@@ -425,8 +429,33 @@ TEST_F(BannerHostTest, ATappedChatOrReminderBannerOpensItsRoomOrTheRemindersHub)
     }
 }
 
+// Records the moments the host asks for; each ends when the test says so.
+class RecordingMoments : public TaskTicketMoments {
+public:
+    struct Played {
+        QString taskId, title;
+        TicketMomentKind kind;
+        std::optional<QString> peer;
+        bool hasContext = false;
+    };
+    QCoro::Task<TicketMomentResult> play(QPointer<QQuickItem> context, TaskSnapshot snapshot, TicketMomentKind kind,
+                                         std::optional<QString> peer) override
+    {
+        played.append({snapshot.id, snapshot.title, kind, peer, !context.isNull()});
+        if (!ended.isSet()) {
+            auto ending = qCoro(&ended, &Latch::fired);
+            co_await ending;
+        }
+        co_return TicketMomentResult::skipped;
+    }
+    QList<Played> played;
+    Latch ended;
+};
+
 TEST_F(BannerHostTest, AnAssignmentPlaysItsIncomingTicketBeforeTheTaskOpensWhileTheTicketStyleIsOn)
 {
+    auto moments = std::make_shared<RecordingMoments>();
+    container.override(taskTicketMomentsProvider, std::shared_ptr<TaskTicketMoments>(moments));
     FakeTask task;
     task.title = QStringLiteral("交接清单");
     task.createdBy = owner->id;
@@ -451,42 +480,37 @@ TEST_F(BannerHostTest, AnAssignmentPlaysItsIncomingTicketBeforeTheTaskOpensWhile
     host->tapBanner();
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(taskGets(), 0);
-    EXPECT_FALSE(host->ticketPlaying());
+    EXPECT_TRUE(moments->played.isEmpty());
 
-    // On: the task is fetched, its ticket plays, and the task opens once the moment ends.
-    runUntil(UiPrefs::writeTicketStyle(true, std::nullopt, true, true));
+    // On: the task is fetched, its receive moment plays over the navigator,
+    // and the task opens once the moment ends.
+    container.notifier(tickets::ticketStyleProvider)->change({.enabled = true});
     host->handleNotification(assigned("n2", {{"actorDisplayName", "王五"}}));
     host->tapBanner();
-    ASSERT_TRUE(waitUntil([&] { return host->ticketPlaying(); }));
+    ASSERT_TRUE(waitUntil([&] { return moments->played.size() == 1; }));
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_EQ(host->ticket().title, QStringLiteral("交接清单"));
-    EXPECT_EQ(host->ticket().peerName, QStringLiteral("王五"));
-    host->ticketFinished();
-    EXPECT_FALSE(host->ticketPlaying());
-    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(moments->played[0].taskId, taskId);
+    EXPECT_EQ(moments->played[0].title, QStringLiteral("交接清单"));
+    EXPECT_EQ(moments->played[0].kind, TicketMomentKind::receive);
+    EXPECT_EQ(moments->played[0].peer, QStringLiteral("王五"));
+    EXPECT_TRUE(moments->played[0].hasContext);
+    moments->ended.set();
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 2; }));
     EXPECT_EQ(opened[1].at(0).toString(), taskId);
 
-    // Without an actor the sender is the task's creator.
-    host->handleNotification(assigned("n3", {}));
+    // Without an actor (or with an empty one) the sender is the task's creator.
+    host->handleNotification(assigned("n3", {{"actorDisplayName", ""}}));
     host->tapBanner();
-    ASSERT_TRUE(waitUntil([&] { return host->ticketPlaying(); }));
-    EXPECT_EQ(host->ticket().peerName, owner->displayName);
-    host->ticketFinished();
-    EXPECT_EQ(opened.count(), 3);
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 3; }));
+    ASSERT_EQ(moments->played.size(), 2);
+    EXPECT_EQ(moments->played[1].peer, owner->displayName);
 
-    // A task that cannot be fetched, or motion turned off, skips the moment and still opens.
+    // A task that cannot be fetched skips the moment and still opens.
     service.serverError(500, onRoute("GET", "/tasks/{id}"), 1);
     host->handleNotification(assigned("n4", {}));
     host->tapBanner();
     ASSERT_TRUE(waitUntil([&] { return opened.count() == 4; }));
-    EXPECT_FALSE(host->ticketPlaying());
-    AmbientMotion::setPlatformDisablesAnimations(true);
-    host->handleNotification(assigned("n5", {}));
-    host->tapBanner();
-    const bool openedWithoutMoment = waitUntil([&] { return opened.count() == 5; });
-    AmbientMotion::setPlatformDisablesAnimations(false);
-    ASSERT_TRUE(openedWithoutMoment);
-    EXPECT_FALSE(host->ticketPlaying());
+    EXPECT_EQ(moments->played.size(), 2);
 }
 
 } // namespace

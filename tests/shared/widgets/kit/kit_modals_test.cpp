@@ -193,6 +193,39 @@ TEST_F(KitModalsTest, PopModalsClosesWhatStandsAboveThePageWithoutADecision)
     EXPECT_EQ(nav->popModals(), 0) << "no page is ever popped";
 }
 
+TEST_F(KitModalsTest, RemoveRouteTakesACoveredModalOutAndLeavesTheOneAboveIt)
+{
+    const int pages = nav->depth();
+    OrvanePromise *below = modals.showOrvaneConfirm(
+        nav, {{QStringLiteral("title"), QStringLiteral("下")}, {QStringLiteral("confirmLabel"), QStringLiteral("好")}});
+    QSignalSpy belowDone(below, &OrvanePromise::settledWith);
+    settle();
+    OrvaneRoute *covered = nav->currentRoute();
+    OrvanePromise *above = modals.showOrvaneConfirm(
+        nav, {{QStringLiteral("title"), QStringLiteral("上")}, {QStringLiteral("confirmLabel"), QStringLiteral("好")}});
+    QSignalSpy aboveDone(above, &OrvanePromise::settledWith);
+    settle();
+    OrvaneRoute *top = nav->currentRoute();
+    ASSERT_EQ(nav->depth(), pages + 2);
+
+    EXPECT_TRUE(nav->removeRoute(covered, true, true));
+    settle();
+    EXPECT_EQ(nav->depth(), pages + 1);
+    EXPECT_EQ(nav->currentRoute(), top) << "the modal above stays on top";
+    ASSERT_EQ(belowDone.count(), 1);
+    EXPECT_TRUE(belowDone.at(0).at(0).toBool());
+    EXPECT_TRUE(belowDone.at(0).at(1).toBool());
+    EXPECT_EQ(aboveDone.count(), 0);
+    EXPECT_FALSE(nav->removeRoute(nav->routeAt(0), QVariant(), false)) << "the first page stays";
+
+    // On top it pops as usual, without a decision when asked so.
+    EXPECT_TRUE(nav->removeRoute(top, QVariant(), false));
+    settle();
+    EXPECT_EQ(nav->depth(), pages);
+    ASSERT_EQ(aboveDone.count(), 1);
+    EXPECT_FALSE(aboveDone.at(0).at(0).toBool());
+}
+
 TEST_F(KitModalsTest, AnchoredMenuPutsDestructiveEntriesLastBehindABand)
 {
     const auto entry = [](const char *value, bool destructive) {

@@ -108,16 +108,6 @@ Item {
     QtObject {
         id: emptyView
         property bannerView value
-        property ticketView ticket
-    }
-
-    // The incoming ticket of a tapped assignment, below the banner column.
-    NotificationTicketSlip {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 12
-        ticket: root.controller ? root.controller.ticket : emptyView.ticket
-        playing: root.controller ? root.controller.ticketPlaying : false
-        onFinished: root.controller.ticketFinished()
     }
 
     Item {

@@ -8,6 +8,7 @@
 #include "features/tasks/api/schedule_texts.h"
 #include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/api/task_ticket_moments.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -453,6 +454,7 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
         co_return;
     self->m_requestKey.clear();
     self->m_submitted = true;
+    self->m_published = task;
     self->ref().invalidate(taskListProvider);
     self->ref().invalidate(taskOverviewProvider(QStringLiteral("__my_all__")));
     if (!self->isDirect())
@@ -463,6 +465,32 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
     const QString taskId = task.id;
     QMetaObject::invokeMethod(
         self, [self, taskId] { emit self->published(taskId); }, Qt::QueuedConnection);
+}
+
+void CreateTaskController::playSendMoment(QQuickItem *context)
+{
+    spawnDetached(this, runSendMoment(QPointer<QQuickItem>(context)), "send moment");
+}
+
+QCoro::Task<> CreateTaskController::runSendMoment(QPointer<QQuickItem> context)
+{
+    QPointer<CreateTaskController> self(this);
+    if (!m_published || !mounted())
+        co_return;
+    const TaskSnapshot task = *m_published;
+    QStringList names;
+    for (const AssigneeView &a : task.assignees)
+        names.append(a.displayName);
+    const std::shared_ptr<TaskTicketMoments> moments = ref().read(taskTicketMomentsProvider);
+    try {
+        auto playing = moments->play(context, task, TicketMomentKind::send, sendPeerText(names));
+        co_await playing;
+    } catch (...) {
+        // The page closes all the same.
+    }
+    if (!self)
+        co_return;
+    emit self->publishFinished(task.id);
 }
 
 QCoro::Task<> CreateTaskController::saveSchedule(QString title, QList<TaskItemDraft> items)

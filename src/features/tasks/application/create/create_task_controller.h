@@ -14,10 +14,13 @@
 #include "features/tasks/api/form_request_key.h"
 #include "features/tasks/api/recurrence_section_controller.h"
 #include "features/tasks/api/schedule_models.h"
+#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/create/blueprint_picker.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -160,6 +163,9 @@ public:
     // Ids chosen when the page opens (the friend of a direct task); part of
     // the baseline. Only before the first edit.
     Q_INVOKABLE void preselect(const QVariant &userIds);
+    // After published: the published task's order ticket is sent through the
+    // machine over the window of `context`, then publishFinished.
+    Q_INVOKABLE void playSendMoment(QQuickItem *context);
     // Kinds: 0 precondition, 1 action. Modes: 0 parallel, 1 sequential, 2 custom.
     Q_INVOKABLE void addDraft(int kind);
     Q_INVOKABLE void removeDraft(const QString &key);
@@ -213,8 +219,10 @@ signals:
     void membersChanged();
     void blueprintChanged();
     void statusChanged();
-    // The task is out; the page closes with its id.
+    // The task is out: the page plays the send moment (playSendMoment).
     void published(const QString &taskId);
+    // The send moment ended (whatever it gave): the page closes with the task's id.
+    void publishFinished(const QString &taskId);
     // Title and description were replaced (a blueprint was chosen).
     void fieldsReset();
     // The schedule was saved or deleted; the page closes without a result.
@@ -230,6 +238,7 @@ private:
         int count = 0;
     };
     QCoro::Task<> publishTask(QString title, QList<TaskItemDraft> items);
+    QCoro::Task<> runSendMoment(QPointer<QQuickItem> context);
     QCoro::Task<> saveSchedule(QString title, QList<TaskItemDraft> items);
     QCoro::Task<> deleteSchedule();
     QCoro::Task<> loadSchedule(QString scheduleId, QString blueprintId);
@@ -249,6 +258,7 @@ private:
     // Per draft key: the uploaded attachments its field last reported.
     draft_edit::AttachmentValues m_attachmentValues;
     bool m_submitted = false;
+    std::optional<TaskSnapshot> m_published;
     FormRequestKey m_requestKey;
     QList<OrvaneMember> m_members;
     bool m_membersLoading = true;

@@ -11,6 +11,7 @@
 #include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tickets/api/tickets_face.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
@@ -278,6 +279,51 @@ TEST_F(CreateTaskPageTest, ASuccessClosesThePage)
             EXPECT_EQ(stored->title, QStringLiteral("关上页面"));
         }
     }
+}
+
+// With the ticket style on, the published task's order ticket is sent
+// through the machine first, naming its assignees; the page closes with the
+// task's id once the scene has ended.
+TEST_F(CreateTaskPageTest, APublishedTaskIsSentThroughTheMachineBeforeThePageCloses)
+{
+    tickets::registerTicketProviders(page.container().registry());
+    page.container()
+        .notifier(tickets::ticketStyleProvider)
+        ->change({.enabled = true, .era = tickets::TicketEra::future, .sound = false, .haptics = false});
+    QQuickItem *navigator =
+        page.loadUrl(QUrl(QStringLiteral("qrc:/create-task-test/CreateOverBase.qml")), {{"orvaneId", spaceId}});
+    ASSERT_TRUE(navigator) << page.loadErrors().toStdString();
+    QQuickItem *root = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (root = findIn(navigator, QStringLiteral("CreateTaskPage"))); }));
+    auto *c = qvariant_cast<CreateTaskController *>(root->property("controller"));
+    ASSERT_TRUE(c && page.waitFor(c, "membersLoading", false));
+    c->setTitle(QStringLiteral("寄出任务单"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    c->openAssigneePicker();
+    c->assigneePicker()->toggle(humans.at(1));
+    c->assigneePicker()->toggle(humans.at(2));
+    c->assigneePicker()->confirm();
+    QSignalSpy published(c, &CreateTaskController::published);
+    ASSERT_TRUE(c->submit());
+
+    ASSERT_TRUE(page.waitUntil([] { return tickets::TicketMoment::current(); }))
+        << page.errorToasts.join("; ").toStdString();
+    tickets::TicketSceneController *scene = tickets::TicketMoment::current();
+    EXPECT_EQ(scene->kind(), TicketMomentKind::send);
+    EXPECT_EQ(scene->data().kind, tickets::TicketKind::order);
+    EXPECT_EQ(scene->data().title, QStringLiteral("寄出任务单"));
+    EXPECT_FALSE(navigator->property("closed").toBool()) << "the page stays while the ticket is sent";
+    ASSERT_TRUE(page.waitUntil([&] { return scene->stage() == tickets::TicketSceneController::Stage::sent; }));
+    const FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    QStringList names;
+    for (const QString &id : stored->assigneeIds)
+        names.append(page.service().store().displayNameOf(id));
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(scene->status(), QStringLiteral("已发给 ") + names.first() + QStringLiteral(" 等 2 人"));
+
+    ASSERT_TRUE(page.waitFor(navigator, "closed", true)) << page.errorToasts.join("; ").toStdString();
+    EXPECT_EQ(navigator->property("result").toString(), stored->id);
 }
 
 TEST_F(CreateTaskPageTest, RefusalsAreShownInTheErrorToneAndSendNothing)

@@ -6,6 +6,8 @@
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tickets/api/tickets_face.h"
+#include "shared/design/motion/haptics.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QMetaEnum>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <boost/json.hpp>
 #include <functional>
 #include <gtest/gtest.h>
@@ -414,6 +417,65 @@ TEST_F(DetailPageTest, AVoidedTaskShowsItsBannerAndNoEditButton)
     EXPECT_FALSE(visible("detail-open-edit"));
     EXPECT_EQ(findItem(page.page(), "detail-status-tag")->property("text").toString(), QStringLiteral("已作废"));
     EXPECT_TRUE(visible("detail-urgent-tag")) << "a voided urgent task keeps its tag";
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// The final confirmation given on the page plays the receipt moment: with the
+// ticket style on, a finished scene asks for the receipt wallet of the task's
+// space; with it off nothing plays and the confetti bursts instead.
+TEST_F(DetailPageTest, TheFinalConfirmationPlaysTheReceiptMomentOrTheConfetti)
+{
+    tickets::registerTicketProviders(page.container().registry());
+    QList<Haptics::Kind> pulses;
+    Haptics::setHandler([&pulses](Haptics::Kind kind) { pulses.append(kind); });
+    for (const bool style : {true, false}) {
+        SCOPED_TRACE(style ? "style on" : "style off");
+        pulses.clear();
+        page.container()
+            .notifier(tickets::ticketStyleProvider)
+            ->change({.enabled = style, .era = tickets::TicketEra::future, .sound = false, .haptics = false});
+        taskId = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::finalReady);
+        QQuickItem *root =
+            page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")), {{"taskId", taskId}});
+        ASSERT_TRUE(root) << page.loadErrors().toStdString();
+        ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+        QQuickItem *detail = findItem(root, QStringLiteral("TaskDetailPage"));
+        ASSERT_TRUE(detail);
+        auto *model = detail->property("controller").value<TaskDetailController *>();
+        auto *actions = detail->property("actions").value<QObject *>();
+        ASSERT_TRUE(model && actions);
+        QSignalSpy wallet(actions, SIGNAL(walletRequested(QString)));
+        QSignalSpy ended(model, &TaskDetailController::completionMomentEnded);
+
+        const FakeTask &task = *page.service().store().task(taskId);
+        model->pressStart(task.items[3].id);
+        model->submit(task.items[3].id);
+        if (style) {
+            ASSERT_TRUE(page.waitUntil([] {
+                return tickets::TicketMoment::current() &&
+                       tickets::TicketMoment::current()->stage() == tickets::TicketSceneController::Stage::printed;
+            })) << "the receipt is printed over the page";
+            EXPECT_EQ(tickets::TicketMoment::current()->data().kind, tickets::TicketKind::receipt);
+            tickets::TicketMoment::current()->tapped();
+            ASSERT_TRUE(page.waitUntil([&] { return wallet.count() == 1; }));
+            EXPECT_EQ(wallet.at(0).at(0).toString(), *task.orvaneId);
+            EXPECT_FALSE(pulses.contains(Haptics::Kind::mediumImpact)) << "no confetti after the scene";
+        } else {
+            ASSERT_TRUE(page.waitUntil([&] { return ended.count() == 1; }));
+            EXPECT_EQ(ended.at(0).at(0).value<TaskDetailController::CompletionScene>(),
+                      TaskDetailController::CompletionScene::NotPlayed);
+            EXPECT_TRUE(pulses.contains(Haptics::Kind::mediumImpact)) << "the confetti burst";
+            EXPECT_EQ(wallet.count(), 0);
+            EXPECT_FALSE(tickets::TicketMoment::current());
+        }
+        EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+    }
+    Haptics::setHandler({});
 }
 
 } // namespace

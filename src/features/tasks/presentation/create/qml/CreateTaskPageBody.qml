@@ -51,7 +51,8 @@ Item {
 
     Connections {
         target: page.controller
-        function onPublished(taskId: string) { actions.popRequested(taskId) }
+        function onPublished(taskId: string) { page.controller.playSendMoment(page) }
+        function onPublishFinished(taskId: string) { actions.popRequested(taskId) }
         function onScheduleSaved() { actions.popRequested("") }
         function onScheduleDeleted() { actions.popRequested("") }
     }

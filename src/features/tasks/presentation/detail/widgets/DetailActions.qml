@@ -135,11 +135,11 @@ Item {
             actions.shareRequested(taskId, orvaneId, spaceName)
         }
         function onCloseRequested() { actions.pop() }
-        function onCompletionMoment() {
-            const result = actions.controller.playCompletionMoment()
-            if (result === TaskDetailController.NotPlayed)
+        function onCompletionMoment() { actions.controller.playCompletionMoment(actions.context) }
+        function onCompletionMomentEnded(scene: int) {
+            if (scene === TaskDetailController.NotPlayed)
                 ConfettiBurst.fire(actions.context)
-            else if (result === TaskDetailController.Finished)
+            else if (scene === TaskDetailController.Finished)
                 actions.walletRequested(actions.controller.walletSpaceId())
         }
         function onAuditExported(path: string, byteCount: real, fallback: bool, title: string, subtitle: string) {
