@@ -490,10 +490,13 @@ OrvanePromise *HomeShellController::replaceWithWallet(QQuickItem *from, const QS
         if (split && split->navigator() == navigator)
             return split->openRoot(wallet, QStringLiteral("task-completed"), QStringLiteral("completed"), properties);
     }
-    // A detail pushed over another page: the wallet takes its route's place.
-    if (OrvaneRoute *route = routeOf(from); route && !route->isFirst())
-        navigator->popRoute(route, QVariant(), false, false);
-    return navigator->orvaneRoute(wallet, QStringLiteral("task-completed"), properties);
+    // A detail pushed over another page: the wallet takes its route's place
+    // (pushed first, so that the page below never shows between them).
+    OrvaneRoute *route = routeOf(from);
+    OrvanePromise *promise = navigator->orvaneRoute(wallet, QStringLiteral("task-completed"), properties);
+    if (route && !route->isFirst())
+        navigator->removeRoute(route, QVariant(), false);
+    return promise;
 }
 
 OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QString &name, const QString &key,

@@ -10,6 +10,8 @@ import Orvane.Widgets
 // none).
 Item {
     id: view
+    // Behind the preview: what shows while the camera starts or is missing.
+    property color background: "black"
     property bool compact: false
     property real controlsBottom: 16
     signal detected(var codes)
@@ -27,7 +29,7 @@ Item {
         onCaptured: capture => view.captured(capture)
     }
 
-    Rectangle { anchors.fill: parent; color: "black" }
+    Rectangle { anchors.fill: parent; color: view.background }
     VideoOutput {
         id: preview
         anchors.fill: parent

@@ -144,4 +144,14 @@ void QrCameraScanner::onFrame(const QVideoFrame &frame)
     feedFrame(frame.toImage());
 }
 
+void QrCameraScanner::focusAt(QPointF point)
+{
+    if (!m_camera)
+        return;
+    if (m_camera->isFocusModeSupported(QCamera::FocusModeAuto))
+        m_camera->setFocusMode(QCamera::FocusModeAuto);
+    if (m_camera->supportedFeatures().testFlag(QCamera::Feature::CustomFocusPoint))
+        m_camera->setCustomFocusPoint(point);
+}
+
 } // namespace orvane

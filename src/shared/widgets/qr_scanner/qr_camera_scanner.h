@@ -32,6 +32,7 @@ public:
     QStringList backLenses() const override;
     void switchToLens(const QString &lens) override;
     void nextLens() override;
+    void focusAt(QPointF point) override;
 
 private:
     void openCamera(const QByteArray &deviceId);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -52,6 +53,8 @@ public:
     virtual std::optional<QString> bestCloseRangeLens() const { return std::nullopt; }
     // Switches to the next lens.
     virtual void nextLens() {}
+    // Focuses on a point of the preview, in 0..1 of its width and height.
+    virtual void focusAt(QPointF) {}
 
     bool initialised() const { return m_initialised; }
     bool running() const { return m_running; }
@@ -100,11 +103,13 @@ public:
     std::optional<QString> bestCloseRangeLens() const override { return m_best; }
     void switchToLens(const QString &lens) override { m_lens = lens; }
     void nextLens() override;
+    void focusAt(QPointF point) override { m_focus = point; }
     void fail(ErrorKind kind) { setState(true, false, TorchState::unavailable, kind); }
 
     QStringList m_lenses;
     std::optional<QString> m_best;
     QString m_lens;
+    std::optional<QPointF> m_focus;
     bool m_torchAvailable = false;
 
 private:

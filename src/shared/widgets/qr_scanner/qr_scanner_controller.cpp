@@ -5,6 +5,7 @@
 #include "shared/widgets/qr_scanner/qr_camera_scanner.h"
 
 #include <QLineF>
+#include <QQuickItem>
 #include <algorithm>
 
 namespace orvane {
@@ -169,8 +170,10 @@ void QrScannerController::pointerMove(const QPointF &position)
 
 void QrScannerController::pointerUp(const QPointF &position)
 {
-    if (m_pointers == 1 && m_tapStart && !m_tapCancelled)
+    if (m_pointers == 1 && m_tapStart && !m_tapCancelled) {
         showRing(position);
+        focusAt(position);
+    }
     pointerGone();
 }
 
@@ -198,6 +201,15 @@ void QrScannerController::pinchUpdated(int pointers, double scale)
         return;
     m_scanner->setZoom(std::clamp(m_zoomBase + (scale - 1) * 0.55, 0.0, 1.0));
     emit zoomChanged();
+}
+
+void QrScannerController::focusAt(const QPointF &at)
+{
+    const auto *preview = qobject_cast<const QQuickItem *>(m_videoOutput.data());
+    if (!m_scanner || !preview || preview->width() <= 0 || preview->height() <= 0)
+        return;
+    m_scanner->focusAt(
+        {std::clamp(at.x() / preview->width(), 0.0, 1.0), std::clamp(at.y() / preview->height(), 0.0, 1.0)});
 }
 
 void QrScannerController::showRing(const QPointF &at)

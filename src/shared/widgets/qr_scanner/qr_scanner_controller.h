@@ -102,6 +102,8 @@ private:
     void attachScanner();
     void onScannerState();
     void showRing(const QPointF &at);
+    // A tap focuses the camera on that point of the preview.
+    void focusAt(const QPointF &at);
     void pointerGone();
     void onLifecycle(LifecycleState state);
 

@@ -11,6 +11,7 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QPainter>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -89,6 +90,27 @@ TEST_F(QrScannerTest, TheControlRowShowsOnlyWhatTheCameraOffers)
     scanner->fail(QrScanner::ErrorKind::other);
     EXPECT_EQ(controller.errorTitle(), u"无法启动相机");
     EXPECT_FALSE(controller.torchShown());
+}
+
+TEST_F(QrScannerTest, ATapFocusesTheCameraWhereItLands)
+{
+    ManualQrScanner *scanner = useScanner();
+    QQuickItem preview;
+    preview.setSize({400, 200});
+    controller.setVideoOutput(&preview);
+
+    controller.pointerDown({100, 150});
+    controller.pointerUp({100, 150});
+    ASSERT_TRUE(scanner->m_focus.has_value());
+    EXPECT_EQ(*scanner->m_focus, QPointF(0.25, 0.75));
+
+    // A drag is not a tap: the focus stays where it was.
+    clock.advance(5000);
+    controller.pointerDown({300, 50});
+    controller.pointerMove({340, 50});
+    controller.pointerUp({340, 50});
+    EXPECT_EQ(*scanner->m_focus, QPointF(0.25, 0.75));
+    controller.setVideoOutput(nullptr);
 }
 
 TEST_F(QrScannerTest, TapsShowTheRingAndPinchesZoom)

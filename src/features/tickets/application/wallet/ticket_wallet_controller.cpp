@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -293,7 +294,10 @@ QCoro::Task<> TicketWalletController::load(bool reset, bool silent)
                 MyTaskListOptions options = directReceipts(directCursor);
                 answer.direct = co_await tasks->listMy(std::move(options));
             } catch (...) {
-                // The direct receipts are a bonus: the list stands without them.
+                // Their first page is a bonus: the list stands without it. A
+                // later page is part of the list: its failure is the load's.
+                if (directCursor)
+                    throw;
             }
         }
     } catch (...) {
@@ -339,12 +343,23 @@ void TicketWalletController::applyAnswer(const Answer &answer, bool reset)
     m_hasData = true;
     m_error.reset();
     regroup();
+    // The rows a reload dropped were never shown in this list.
+    if (reset)
+        m_lastShown = std::min(m_lastShown, int(m_rows.count()) - 1);
     if (!hadData)
         runEntrance(0);
-    QList<TaskListItem> fresh = answer.main.items;
+    // The new items in the order the list shows them.
+    QSet<QString> fresh;
+    for (const TaskListItem &item : answer.main.items)
+        fresh.insert(item.id);
     if (answer.direct)
-        fresh += answer.direct->items;
-    schedulePrefetch(std::move(fresh));
+        for (const TaskListItem &item : answer.direct->items)
+            fresh.insert(item.id);
+    QList<TaskListItem> shown;
+    for (const TaskListItem &item : m_items)
+        if (fresh.contains(item.id))
+            shown << item;
+    schedulePrefetch(std::move(shown));
 }
 
 void TicketWalletController::pruneForReload(const QList<TaskListItem> &fresh)

@@ -108,8 +108,12 @@ double TicketWalletDetail::pickValue() const
 {
     if (!m_item)
         return 0;
-    if (m_reversing)
-        return kDropCurve.transform(m_dropFrom * (1 - m_drop.value()));
+    if (m_reversing) {
+        // A curve keeps its direction until it has run out: a drop that
+        // starts during the lift goes back along the lift's curve, without a jump.
+        const double t = m_dropFrom * (1 - m_drop.value());
+        return m_dropFrom < 1 ? kLiftCurve.transform(t) : kDropCurve.transform(t);
+    }
     return kLiftCurve.transform(m_lift.value());
 }
 
@@ -195,6 +199,9 @@ QMatrix4x4 TicketWalletDetail::cardTransform() const
     m.scale(a, a);
     m = m * perspective * rx * ry;
     m.translate(float(-box.width() / 2), float(-box.height() / 2));
+    // Flattened onto the page: the scene graph clips what leaves its depth
+    // range, and the perspective lives in the w row.
+    m.setRow(2, QVector4D(0, 0, 1, 0));
     return m;
 }
 
@@ -301,10 +308,9 @@ void TicketWalletDetail::onSettleValue()
 
 void TicketWalletDetail::tiltStart()
 {
+    // A press is not yet a pan: a tap leaves a spring-back running.
     m_panLast = {};
-    if (!isOpen())
-        return;
-    m_settle.stop();
+    m_panning = false;
 }
 
 void TicketWalletDetail::tiltTo(QPointF translation)
@@ -316,18 +322,21 @@ void TicketWalletDetail::tiltTo(QPointF translation)
 
 void TicketWalletDetail::tiltBy(double dx, double dy)
 {
-    if (!isOpen())
+    if (!isOpen() || (dx == 0 && dy == 0))
         return;
-    if (m_settle.isAnimating())
+    if (!m_panning) {
+        m_panning = true;
         m_settle.stop();
+    }
     m_dragTilt = clampTilt(m_dragTilt + QPointF(dx, dy) / walletdetail::tiltReach);
     emit frameChanged();
 }
 
 void TicketWalletDetail::tiltEnd()
 {
-    if (!isOpen())
+    if (!isOpen() || !m_panning)
         return;
+    m_panning = false;
     m_settleFrom = m_dragTilt;
     m_dragTilt = {};
     m_settle.forward(0);
@@ -351,16 +360,18 @@ void TicketWalletDetail::saveImage()
 QCoro::Task<> TicketWalletDetail::runSave(QString taskId, TicketCapture capture, std::shared_ptr<MediaBridge> bridge)
 {
     QPointer<TicketWalletDetail> self(this);
-    std::optional<QString> failure;
+    // The media error as it came (its own code under its message), any
+    // other failure as the one sentence of a failed save.
+    std::optional<ApiException> failure;
     try {
         if (!bridge)
             throw std::runtime_error("no media bridge");
         auto saving = TicketImageExport::save(taskId, std::move(capture), bridge);
         co_await saving;
     } catch (const MediaBridgeException &e) {
-        failure = e.message();
+        failure = ApiException(e.code(), e.message());
     } catch (...) {
-        failure = kSaveFailed;
+        failure = ApiException(QStringLiteral("SAVE_FAILED"), kSaveFailed);
     }
     if (!self)
         co_return;
@@ -368,7 +379,7 @@ QCoro::Task<> TicketWalletDetail::runSave(QString taskId, TicketCapture capture,
     emit self->savingChanged();
     // Only the failure shows (the error toast); a success is silent.
     if (failure)
-        ActionFeedback::reportError(std::make_exception_ptr(ApiException(QStringLiteral("TICKET_IMAGE"), *failure)));
+        ActionFeedback::reportError(std::make_exception_ptr(*failure));
     emit self->imageSaved(!failure);
 }
 

@@ -78,7 +78,7 @@ class TicketWalletDetail : public QObject {
     Q_PROPERTY(double barOpacity READ pickValue NOTIFY pickValueChanged FINAL)
     // The top bar takes taps from 0.6 of the lift on.
     Q_PROPERTY(bool barEnabled READ barEnabled NOTIFY pickValueChanged FINAL)
-    // Where the stub lay, its size, and where it is drawn now (scaled from its top-left corner).
+    // Where the stub lay, its size, and where it is drawn now (scaled to fit the current rectangle, centred).
     Q_PROPERTY(QSizeF stubSize READ stubSize NOTIFY pickedChanged FINAL)
     Q_PROPERTY(QPointF stubPosition READ stubPosition NOTIFY frameChanged FINAL)
     Q_PROPERTY(double stubScale READ stubScale NOTIFY frameChanged FINAL)
@@ -198,6 +198,7 @@ private:
     QRectF m_from, m_target;
     double m_safeTop = 0;
     QPointF m_dragTilt, m_settleFrom, m_unpickTilt;
+    bool m_panning = false;
     QPointF m_panLast;
     bool m_saving = false;
 

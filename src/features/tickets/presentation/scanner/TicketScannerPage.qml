@@ -20,8 +20,11 @@ Item {
     // The viewfinder's colour moves over 220 ms, the hint's over 200 ms.
     property color frameShown: page.frameColor
     property color hintShown: page.hintColor
+    // The pill's edge is the frame colour, moving with the hint.
+    property color hintEdgeShown: page.frameColor
     Behavior on frameShown { ColorAnimation { duration: 220; easing.type: Easing.OutCubic } }
     Behavior on hintShown { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on hintEdgeShown { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
     Accessible.role: Accessible.Pane
     Accessible.name: "扫描任务票"
@@ -42,6 +45,7 @@ Item {
         objectName: "ticket-qr-scanner"
         anchors.fill: parent
         compact: false
+        background: "#0A0D14"
         // Above the hint.
         controlsBottom: 84
         onCaptured: capture => scanner.detect(capture)
@@ -122,7 +126,7 @@ Item {
         radius: 20
         color: Qt.rgba(0, 0, 0, 0.68)
         borderWidth: 0.5
-        borderColor: Qt.alpha(page.frameShown, 0.24)
+        borderColor: Qt.alpha(page.hintEdgeShown, 0.24)
 
         Row {
             id: hintRow

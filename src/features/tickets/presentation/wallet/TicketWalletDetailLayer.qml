@@ -125,7 +125,7 @@ Item {
             width: backRow.implicitWidth + 16
             shape: "stadium"
             label: look.holderName
-            enabled: layer.detail.barEnabled && !layer.detail.dropping
+            enabled: layer.detail.barEnabled
             onClicked: layer.detail.unpick()
 
             Row {
@@ -164,7 +164,7 @@ Item {
                 width: taskRow.implicitWidth + 20
                 shape: "stadium"
                 label: "任务详情"
-                enabled: layer.detail.barEnabled && !layer.detail.dropping
+                enabled: layer.detail.barEnabled
                 onClicked: layer.detail.openTask()
 
                 Row {
@@ -200,7 +200,7 @@ Item {
                 shape: "circle"
                 pressedScale: 0.92
                 label: "存成图片"
-                enabled: layer.detail.barEnabled && !layer.detail.dropping && !layer.detail.saving
+                enabled: layer.detail.barEnabled && !layer.detail.saving
                 onClicked: layer.detail.saveImage()
 
                 Rectangle {

@@ -304,9 +304,9 @@ Item {
                         id: refreshButton
                         objectName: "wallet-refresh"
                         anchors.fill: parent
-                        visible: !page.controller.loading
+                        // Stays in place (and in the accessibility tree) while it is off.
                         enabled: !page.controller.loading
-                        icon: "refresh"
+                        icon: page.controller.loading ? "" : "refresh"
                         label: "刷新"
                         iconColor: page.skin.onBackground
                         onClicked: page.controller.refresh()
