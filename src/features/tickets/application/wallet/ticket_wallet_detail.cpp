@@ -360,8 +360,9 @@ void TicketWalletDetail::saveImage()
 QCoro::Task<> TicketWalletDetail::runSave(QString taskId, TicketCapture capture, std::shared_ptr<MediaBridge> bridge)
 {
     QPointer<TicketWalletDetail> self(this);
-    // The media error as it came (its own code under its message), any
-    // other failure as the one sentence of a failed save.
+    // The media error's own sentence, any other failure the one sentence of
+    // a failed save. (Under a code of its own: a known code would put its
+    // general text in place of the sentence.)
     std::optional<ApiException> failure;
     try {
         if (!bridge)
@@ -369,9 +370,9 @@ QCoro::Task<> TicketWalletDetail::runSave(QString taskId, TicketCapture capture,
         auto saving = TicketImageExport::save(taskId, std::move(capture), bridge);
         co_await saving;
     } catch (const MediaBridgeException &e) {
-        failure = ApiException(e.code(), e.message());
+        failure = ApiException(QStringLiteral("TICKET_IMAGE"), e.message());
     } catch (...) {
-        failure = ApiException(QStringLiteral("SAVE_FAILED"), kSaveFailed);
+        failure = ApiException(QStringLiteral("TICKET_IMAGE"), kSaveFailed);
     }
     if (!self)
         co_return;
