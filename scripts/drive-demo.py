@@ -24,6 +24,7 @@ first step that does not show what it should.
   scripts/drive-demo.py --dump FILE            only write the accessible tree of the client
 """
 import argparse
+import json
 import os
 import re
 import signal
@@ -37,6 +38,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HALL_BOT = "本机助手"
 STANDALONE_BOT = "本机私聊助手"
 LOGFILE = None  # make run's output, when the driver started it
+CONSOLE = None  # the development service's console, when the driver started it
 
 
 def hall_posts():
@@ -321,8 +323,9 @@ def start_client(home, logfile, prebuilt, inside=()):
         command = ["dbus-run-session", "--", *inside, "bash", "scripts/run-client.sh"]
     else:
         command = ["make", "run", "JOBS=" + env["JOBS"]]
-    return subprocess.Popen(command, cwd=ROOT, env=env, stdout=out, stderr=subprocess.STDOUT,
-                            start_new_session=True)
+    # The service's console reads its standard input: the driver types into it.
+    return subprocess.Popen(command, cwd=ROOT, env=env, stdin=subprocess.PIPE, stdout=out,
+                            stderr=subprocess.STDOUT, start_new_session=True)
 
 
 def demo_account(logfile, timeout=3600):
@@ -414,7 +417,7 @@ def main():
                         help="start the service and client of this build dir instead of make run")
     args = parser.parse_args()
 
-    global pyatspi, LOGFILE
+    global pyatspi, LOGFILE, CONSOLE
     if args.dump:
         import pyatspi as module
         pyatspi = module
@@ -428,7 +431,9 @@ def main():
     try:
         if not args.attach:
             home = args.home or os.path.join(args.out, "home")
+            with_ticket_style(home)
             proc = start_client(home, logfile, args.prebuilt)
+            CONSOLE = proc.stdin
             LOGFILE = logfile
             email, password, space = demo_account(logfile)
             attach_accessibility(proc.pid)
@@ -467,6 +472,7 @@ def run_scenario(shots, email, password, space):
     standalone_chat(shots)
     character_cards(shots)
     personal_pages(shots)
+    ticket_moments(shots)
 
 
 def tab(name):
@@ -638,6 +644,67 @@ def standalone_chat(shots):
     time.sleep(1)
     shots.take("standalone-replied")
 
+
+
+def with_ticket_style(home):
+    """The ticket style on before the first start (its editor, the fun lab, is not there yet)."""
+    folder = os.path.join(home, "Library", "Application Support", "orvane_client")
+    os.makedirs(folder, exist_ok=True)
+    prefs = os.path.join(folder, "ui_prefs.json")
+    data = {}
+    if os.path.exists(prefs):
+        with open(prefs, encoding="utf-8") as f:
+            data = json.load(f)
+    data["ticketStyle"] = {"enabled": True, "era": "industrial", "sound": True, "haptics": True}
+    with open(prefs, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False)
+
+
+def tear_off(shots, name, label):
+    """The ticket of a moment, printed, pulled off; the scene then closes by itself."""
+    ticket = wait_for(lambda a: (a.name or "") == name and role_name(a) in ("push button", "button"),
+                      "the ticket " + name, 40)
+    time.sleep(3.5)  # the print and the stamp
+    shots.take(label + "-printed")
+    focus(ticket)
+    key("Return")
+    time.sleep(0.6)
+    shots.take(label + "-torn")
+    deadline = time.time() + 10
+    while time.time() < deadline and find_all(by_name(name)):
+        time.sleep(0.3)
+    if find_all(by_name(name)):
+        raise StepFailed("the scene of " + name + " stayed up")
+
+
+def ticket_moments(shots):
+    """With the ticket style on: a task assigned on the service's console arrives as an order ticket
+    torn into 我的任务; its three steps confirmed, the receipt is printed, torn off, and the
+    wallet of its space takes the detail page's place."""
+    if CONSOLE is None:
+        log("ticket moments skipped: the service's console is not ours")
+        return
+    open_tab("任务")
+    CONSOLE.write(b"ticket\n")
+    CONSOLE.flush()
+    # The assignment's banner; a tap on it plays the incoming ticket.
+    banner = wait_for(lambda a: ("指派给你" in (a.name or "") or (a.name or "") == "你被指派了任务") and
+                      role_name(a) in ("push button", "button"), "the assignment's banner", 20)
+    shots.take("ticket-banner")
+    click(banner)
+    tear_off(shots, "撕下任务单", "ticket-receive")
+    ring_label = "按住光环向左拖动以确认，或按回车键"
+    for step in range(3):
+        ring = wait_for(lambda a: (a.name or "") == ring_label and showing(a), "confirmation ring %d" % (step + 1), 30)
+        focus(ring)
+        key("Return")
+        time.sleep(2.5)
+    tear_off(shots, "撕下回执", "ticket-receipt")
+    # The wallet of the task's space in the detail page's place: its month header.
+    wait_for(lambda a: role_name(a) == "heading" and re.fullmatch(r"(\d{4} 年 )?\d{1,2} 月", a.name or ""),
+             "the receipt wallet's month", 20)
+    time.sleep(1.5)
+    shots.take("ticket-wallet")
 
 if __name__ == "__main__":
     sys.exit(main())

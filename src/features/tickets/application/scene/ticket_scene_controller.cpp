@@ -3,6 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/time/clock.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -135,6 +136,13 @@ void TicketSceneController::setStage(Stage stage)
 
 void TicketSceneController::wait(int ms, std::function<void()> then)
 {
+    // A wait is often started from the callback of the one before it: that
+    // timer is kept until the event loop comes round, not destroyed under
+    // its own running callback.
+    if (m_wait) {
+        m_retiredWaits.push_back(std::move(m_wait));
+        QTimer::singleShot(0, this, [this] { m_retiredWaits.clear(); });
+    }
     m_wait = singleShot(ms, [this, then = std::move(then)] {
         if (m_shown)
             then();
@@ -281,7 +289,8 @@ void TicketSceneController::close(bool finished)
     m_closed = true;
     // What is still pending ends without effect; the drawn pose stays while the route fades.
     m_shown = false;
-    m_wait.reset();
+    if (m_wait)
+        m_wait->stop();
     emit closeRequested(finished);
 }
 

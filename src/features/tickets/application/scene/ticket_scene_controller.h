@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 class ClockTimer;
@@ -184,6 +185,7 @@ private:
     TicketSceneAnimation m_stamp;
     TicketSceneAnimation m_bump;
     std::unique_ptr<ClockTimer> m_wait;
+    std::vector<std::unique_ptr<ClockTimer>> m_retiredWaits;
 };
 
 } // namespace orvane::tickets

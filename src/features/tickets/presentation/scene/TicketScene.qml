@@ -55,6 +55,9 @@ Rectangle {
             KitText {
                 objectName: "ticket-scene-status"
                 width: parent.width
+                // The label keeps to one line; the status may wrap.
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
                 text: root.controller.status
                 font.family: look.fontFamily
                 font.pixelSize: 23
@@ -71,8 +74,10 @@ Rectangle {
             objectName: "ticket-scene-skip"
             x: 390 - 10 - width
             y: 8
-            size: 40
+            size: 48
             iconSize: 24
+            // The scene's pulses follow the ticket style; this button adds none.
+            haptic: false
             icon: "close"
             iconColor: look.onBackgroundMuted
             label: "跳过"
@@ -86,6 +91,9 @@ Rectangle {
             width: 342 + 48
             height: 232 + 48
             layer.enabled: true
+            // Drawn at the size the canvas shows it, not at the design size.
+            layer.smooth: true
+            layer.textureSize: look.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
             TicketMachine {
                 objectName: "ticket-scene-machine"
                 x: 24
@@ -193,6 +201,8 @@ Rectangle {
             width: 390
             height: 900
             layer.enabled: true
+            layer.smooth: true
+            layer.textureSize: look.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
 
             Rectangle {
                 // The shadow cast upwards.
@@ -210,6 +220,7 @@ Rectangle {
             ContinuousRect {
                 anchors.fill: parent
                 radius: dock.radiusValue
+                squareBottom: true
                 color: look.holder
             }
             Item {
@@ -224,6 +235,8 @@ Rectangle {
                     font.family: look.fontFamily
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 18 * 1.33
                     color: look.onHolder
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -234,7 +247,8 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     height: 24
-                    width: tagText.implicitWidth + 20
+                    // The text is laid out at twice its size and shown at half.
+                    width: tagText.implicitWidth * tagText.scale + 20
                     radius: 12
                     color: look.holderChip
                     opacity: root.controller.stowed ? 1 : 0
@@ -248,6 +262,8 @@ Rectangle {
                         font.family: look.fontFamily
                         // 12.5 px: Text takes whole pixel sizes.
                         font.pixelSize: 25
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: 25 * 1.2
                         scale: 0.5
                         color: look.onHolder
                         Accessible.role: Accessible.StaticText

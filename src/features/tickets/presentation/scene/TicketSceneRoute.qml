@@ -12,7 +12,6 @@ OrvaneModalRoute {
 
     objectName: "ticket-scene-route"
     barrierDismissible: false
-    barrierLabel: "出票"
     transitionMs: 260
     reverseTransitionMs: 260
 
@@ -20,5 +19,8 @@ OrvaneModalRoute {
         anchors.fill: parent
         controller: route.controller
         opacity: route.position
+        // The back action of a keyboard: the scene closes as by 跳过.
+        focus: true
+        Keys.onEscapePressed: route.controller.closePressed()
     }
 }

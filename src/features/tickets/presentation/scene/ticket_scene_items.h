@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QtQml/qqmlregistration.h>
+#include <cmath>
 
 namespace orvane::tickets {
 
@@ -65,6 +67,11 @@ public:
     QColor holderChip() const { return QColor::fromRgba(skin().holderChip); }
     double holderRadius() const { return skin().holderRadius; }
     QString fontFamily() const;
+    // The pixel size of a cached layer of `width` × `height` drawn at `factor`.
+    Q_INVOKABLE QSize layerSize(double width, double height, double factor) const
+    {
+        return QSize(int(std::ceil(width * factor)), int(std::ceil(height * factor)));
+    }
 
 signals:
     void lookChanged();
