@@ -3,6 +3,7 @@
 // tasks pane, and nothing opened when the user leaves it.
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tickets/application/scanner/ticket_scanner_controller.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h" // the scanner page opens the camera
 #include "shell_fixture.h"
 #include "support/fake_service/fake_accounts.h"
 #include "support/run_until.h"

@@ -3,6 +3,7 @@
 // what turns it to its warning look, a covered page, and the back button.
 #include "core/qr/qr_code.h"
 #include "features/tickets/application/scanner/ticket_scanner_controller.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h" // the scanner page opens the camera
 #include "shared/widgets/qr_scanner/qr_scanner.h"
 #include "shared/widgets/qr_scanner/qr_scanner_controller.h"
 #include "shared/widgets/route/orvane_navigator.h"

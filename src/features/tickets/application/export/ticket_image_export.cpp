@@ -29,8 +29,15 @@ QString ticketShareFolder()
 
 QImage composeTicketPicture(const TicketCapture &capture)
 {
-    const int w = int(std::lround(capture.size.width() * ticketPictureRatio));
-    const int h = int(std::lround(capture.size.height() * ticketPictureRatio));
+    // A card is a few thousand pixels tall at most; a size past what the
+    // painter can draw is refused before anything is allocated.
+    constexpr double largestSide = 32767 - 2 * ticketPictureMargin;
+    const double sw = capture.size.width() * ticketPictureRatio;
+    const double sh = capture.size.height() * ticketPictureRatio;
+    if (!(sw > 0 && sh > 0 && sw <= largestSide && sh <= largestSide))
+        return QImage();
+    const int w = int(std::lround(sw));
+    const int h = int(std::lround(sh));
     QImage picture(w + 2 * ticketPictureMargin, h + 2 * ticketPictureMargin, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return picture;
