@@ -14,19 +14,15 @@ Item {
         shot.stage.open(shot.width, shot.height)
     }
 
-    TicketWalletDetailLook {
-        id: look
-        era: shot.era
-        dark: Tokens.isDark
-    }
+    readonly property ticketSkinColors look: TicketSkins.colors(shot.era, Tokens.isDark)
     Rectangle {
         anchors.fill: parent
-        color: look.background
+        color: shot.look.background
         KitText {
             x: 24
             y: 40
-            text: look.holderName
-            color: look.onBackground
+            text: shot.look.holderName
+            color: shot.look.onBackground
             font.pixelSize: 28
             font.weight: Font.DemiBold
         }

@@ -13,13 +13,9 @@ Rectangle {
     required property TicketSceneController controller
 
     objectName: "ticket-scene"
-    color: look.background
+    color: root.look.background
 
-    TicketSceneLook {
-        id: look
-        era: root.controller.era
-        dark: Tokens.isDark
-    }
+    readonly property ticketSkinColors look: TicketSkins.colors(root.controller.era, Tokens.isDark)
 
     // Taps beside the ticket go nowhere.
     MouseArea {
@@ -44,9 +40,9 @@ Rectangle {
                 objectName: "ticket-scene-label"
                 width: parent.width
                 text: root.controller.label
-                font.family: look.fontFamily
+                font.family: root.look.fontFamily
                 font.pixelSize: 13
-                color: look.onBackgroundMuted
+                color: root.look.onBackgroundMuted
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 13 * 1.54
                 Accessible.role: Accessible.StaticText
@@ -59,10 +55,10 @@ Rectangle {
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 text: root.controller.status
-                font.family: look.fontFamily
+                font.family: root.look.fontFamily
                 font.pixelSize: 23
                 font.weight: Font.DemiBold
-                color: look.onBackground
+                color: root.look.onBackground
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 23 * 1.39
                 Accessible.role: Accessible.Heading
@@ -79,7 +75,7 @@ Rectangle {
             // The scene's pulses follow the ticket style; this button adds none.
             haptic: false
             icon: "close"
-            iconColor: look.onBackgroundMuted
+            iconColor: root.look.onBackgroundMuted
             label: "跳过"
             onClicked: root.controller.closePressed()
         }
@@ -93,7 +89,7 @@ Rectangle {
             layer.enabled: true
             // Drawn at the size the canvas shows it, not at the design size.
             layer.smooth: true
-            layer.textureSize: look.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
+            layer.textureSize: TicketSkins.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
             TicketMachine {
                 objectName: "ticket-scene-machine"
                 x: 24
@@ -187,8 +183,8 @@ Rectangle {
                 NumberAnimation { duration: 220 }
             }
             gradient: Gradient {
-                GradientStop { position: 0; color: look.slotShadow }
-                GradientStop { position: 1; color: look.slotShadowClear }
+                GradientStop { position: 0; color: root.look.slotShadow }
+                GradientStop { position: 1; color: root.look.slotShadowClear }
             }
         }
 
@@ -202,7 +198,7 @@ Rectangle {
             height: 900
             layer.enabled: true
             layer.smooth: true
-            layer.textureSize: look.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
+            layer.textureSize: TicketSkins.layerSize(width, height, canvas.scale * Screen.devicePixelRatio)
 
             Rectangle {
                 // The shadow cast upwards.
@@ -216,12 +212,12 @@ Rectangle {
                 }
                 opacity: 0.6
             }
-            readonly property real radiusValue: look.holderRadius
+            readonly property real radiusValue: root.look.holderRadius
             ContinuousRect {
                 anchors.fill: parent
                 radius: dock.radiusValue
                 squareBottom: true
-                color: look.holder
+                color: root.look.holder
             }
             Item {
                 x: 28
@@ -232,12 +228,12 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - tag.width - 12
                     text: root.controller.holderName
-                    font.family: look.fontFamily
+                    font.family: root.look.fontFamily
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 18 * 1.33
-                    color: look.onHolder
+                    color: root.look.onHolder
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -250,7 +246,7 @@ Rectangle {
                     // The text is laid out at twice its size and shown at half.
                     width: tagText.implicitWidth * tagText.scale + 20
                     radius: 12
-                    color: look.holderChip
+                    color: root.look.holderChip
                     opacity: root.controller.stowed ? 1 : 0
                     Behavior on opacity {
                         NumberAnimation { duration: 220 }
@@ -259,13 +255,13 @@ Rectangle {
                         id: tagText
                         anchors.centerIn: parent
                         text: "已收好"
-                        font.family: look.fontFamily
+                        font.family: root.look.fontFamily
                         // 12.5 px: Text takes whole pixel sizes.
                         font.pixelSize: 25
                         lineHeightMode: Text.FixedHeight
                         lineHeight: 25 * 1.2
                         scale: 0.5
-                        color: look.onHolder
+                        color: root.look.onHolder
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }

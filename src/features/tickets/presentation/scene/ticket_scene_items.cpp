@@ -14,33 +14,4 @@ void TicketSceneCardItem::setScene(TicketSceneController *scene)
     emit sceneChanged();
 }
 
-void TicketSceneLook::setEra(TicketEra era)
-{
-    if (m_era == era)
-        return;
-    m_era = era;
-    emit lookChanged();
-}
-
-void TicketSceneLook::setDark(bool dark)
-{
-    if (m_dark == dark)
-        return;
-    m_dark = dark;
-    emit lookChanged();
-}
-
-QColor TicketSceneLook::slotShadowClear() const
-{
-    QColor c = slotShadow();
-    c.setAlpha(0);
-    return c;
-}
-
-QString TicketSceneLook::fontFamily() const
-{
-    const QStringList families = skin().families();
-    return families.isEmpty() ? QString() : families.first();
-}
-
 } // namespace orvane::tickets

@@ -14,11 +14,7 @@ Item {
 
     visible: layer.detail.picked
 
-    TicketWalletDetailLook {
-        id: look
-        era: layer.era
-        dark: Tokens.isDark
-    }
+    readonly property ticketSkinColors look: TicketSkins.colors(layer.era, Tokens.isDark)
 
     // A tap anywhere outside the card drops it back.
     Pressable {
@@ -34,7 +30,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: look.background
+            color: layer.look.background
             opacity: layer.detail.scrimOpacity
         }
     }
@@ -124,7 +120,7 @@ Item {
             height: 40
             width: backRow.implicitWidth + 16
             shape: "stadium"
-            label: look.holderName
+            label: layer.look.holderName
             enabled: layer.detail.barEnabled
             onClicked: layer.detail.unpick()
 
@@ -139,13 +135,13 @@ Item {
                     height: 20
                     size: 20
                     name: "back"
-                    color: look.onBackground
+                    color: layer.look.onBackground
                 }
                 KitText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: look.holderName
+                    text: layer.look.holderName
                     textFormat: Text.PlainText
-                    color: look.onBackground
+                    color: layer.look.onBackground
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }
@@ -178,13 +174,13 @@ Item {
                         height: 18
                         size: 18
                         name: "checklist"
-                        color: look.onBackground
+                        color: layer.look.onBackground
                     }
                     KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "任务详情"
                         textFormat: Text.PlainText
-                        color: look.onBackground
+                        color: layer.look.onBackground
                         font.pixelSize: 15
                         font.weight: Font.Medium
                     }
@@ -206,7 +202,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: look.holder
+                    color: layer.look.holder
                     KitIcon {
                         anchors.centerIn: parent
                         visible: !layer.detail.saving
@@ -214,14 +210,14 @@ Item {
                         height: 18
                         size: 18
                         name: "arrow-down"
-                        color: look.onHolder
+                        color: layer.look.onHolder
                     }
                     KitSpinner {
                         anchors.centerIn: parent
                         visible: layer.detail.saving
                         width: 18
                         height: 18
-                        color: look.onHolder
+                        color: layer.look.onHolder
                     }
                 }
                 OrvaneToolTip {

@@ -4,23 +4,6 @@
 
 namespace orvane::tickets {
 
-TicketSkinColors TicketSkins::colors(TicketEra era, bool dark) const
-{
-    const TicketSkin &skin = TicketSkin::of(era, dark);
-    TicketSkinColors c;
-    c.background = QColor::fromRgba(skin.background);
-    c.onBackground = QColor::fromRgba(skin.onBackground);
-    c.onBackgroundMuted = QColor::fromRgba(skin.onBackgroundMuted);
-    c.button = QColor::fromRgba(skin.button);
-    c.onButton = QColor::fromRgba(skin.onButton);
-    c.buttonRadius = skin.buttonRadius;
-    c.holder = QColor::fromRgba(skin.holder);
-    c.onHolder = QColor::fromRgba(skin.onHolder);
-    c.holderChip = QColor::fromRgba(skin.holderChip);
-    c.isDark = skin.isDark;
-    return c;
-}
-
 TicketWalletPopGuard::~TicketWalletPopGuard()
 {
     if (OrvaneRoute *route = m_route.data())

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the wallet page draws with from C++: a receipt row's stub, and the
-// colours of the era's skin.
+// back navigation that drops a picked receipt.
 
 #include "features/tickets/application/wallet/ticket_wallet_controller.h"
 #include "features/tickets/presentation/paper/ticket_paper.h"
+#include "features/tickets/presentation/skins/ticket_skin_colors.h"
 
 #include "shared/widgets/route/orvane_route.h"
 
@@ -41,40 +42,6 @@ signals:
 
 private:
     TicketWalletRow m_row;
-};
-
-// The page colours of one era at one brightness.
-class TicketSkinColors {
-    Q_GADGET
-    QML_VALUE_TYPE(ticketSkinColors)
-    Q_PROPERTY(QColor background MEMBER background FINAL)
-    Q_PROPERTY(QColor onBackground MEMBER onBackground FINAL)
-    Q_PROPERTY(QColor onBackgroundMuted MEMBER onBackgroundMuted FINAL)
-    Q_PROPERTY(QColor button MEMBER button FINAL)
-    Q_PROPERTY(QColor onButton MEMBER onButton FINAL)
-    Q_PROPERTY(double buttonRadius MEMBER buttonRadius FINAL)
-    Q_PROPERTY(QColor holder MEMBER holder FINAL)
-    Q_PROPERTY(QColor onHolder MEMBER onHolder FINAL)
-    Q_PROPERTY(QColor holderChip MEMBER holderChip FINAL)
-    Q_PROPERTY(bool isDark MEMBER isDark FINAL)
-
-public:
-    QColor background, onBackground, onBackgroundMuted, button, onButton, holder, onHolder, holderChip;
-    double buttonRadius = 0;
-    bool isDark = false;
-
-    bool operator==(const TicketSkinColors &) const = default;
-};
-
-// The skins' colours for QML.
-class TicketSkins : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    Q_INVOKABLE orvane::tickets::TicketSkinColors colors(orvane::tickets::TicketEra era, bool dark) const;
 };
 
 // While a receipt is picked the page stays: a back navigation (the back

@@ -77,20 +77,4 @@ void TicketWalletLiftStubItem::setDetail(TicketWalletDetail *detail)
     emit detailChanged();
 }
 
-void TicketWalletDetailLook::setEra(TicketEra era)
-{
-    if (era == m_era)
-        return;
-    m_era = era;
-    emit lookChanged();
-}
-
-void TicketWalletDetailLook::setDark(bool dark)
-{
-    if (dark == m_dark)
-        return;
-    m_dark = dark;
-    emit lookChanged();
-}
-
 } // namespace orvane::tickets

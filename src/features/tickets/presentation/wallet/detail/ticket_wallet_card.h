@@ -61,37 +61,4 @@ private:
 // margin of 18 round it, on the skin's background.
 TicketCapture ticketCardCapture(TicketCardSpec spec);
 
-// The skin's colours and the era's holder name for the layer's QML.
-class TicketWalletDetailLook : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(orvane::tickets::TicketEra era READ era WRITE setEra NOTIFY lookChanged FINAL)
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor background READ background NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor holder READ holder NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor onHolder READ onHolder NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QString holderName READ holderName NOTIFY lookChanged FINAL)
-
-public:
-    using QObject::QObject;
-    TicketEra era() const { return m_era; }
-    bool dark() const { return m_dark; }
-    void setEra(TicketEra era);
-    void setDark(bool dark);
-    QColor background() const { return QColor::fromRgba(skin().background); }
-    QColor onBackground() const { return QColor::fromRgba(skin().onBackground); }
-    QColor holder() const { return QColor::fromRgba(skin().holder); }
-    QColor onHolder() const { return QColor::fromRgba(skin().onHolder); }
-    QString holderName() const { return ticketEraTexts(m_era).holderName; }
-
-signals:
-    void lookChanged();
-
-private:
-    const TicketSkin &skin() const { return TicketSkin::of(m_era, m_dark); }
-    TicketEra m_era = TicketEra::modern;
-    bool m_dark = false;
-};
-
 } // namespace orvane::tickets
