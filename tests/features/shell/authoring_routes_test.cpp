@@ -28,43 +28,15 @@ struct AuthoringShell : test::ShellFixture {
     {
         if (!open())
             return false;
-        FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        FakeAccount *me = seedDemo();
         if (!me)
             return false;
-        page.service().store().seedDemo(*me);
         FakeSpace *space = page.service().store().spacesOf(me->id).first();
         spaceId = space->id;
         spaceName = space->name;
-        page.container().invalidate(orvaneListProvider);
-        if (!page.waitUntil([&] { return !shell->spaceNameOf(spaceId).isEmpty(); }))
-            return false;
-        shell->selectSpace(spaceId);
-        if (!page.waitUntil([&] { return shell->currentSpaceId() == spaceId; }))
-            return false;
-        if (auto *tour = shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
-            tour->skip();
-        return true;
+        return makeCurrent(spaceId);
     }
-    // The page on top of a tab's pane and its route name.
-    QQuickItem *top(int tab)
-    {
-        OrvaneRoute *route = split(tab)->navigator()->currentRoute();
-        return route ? pageIn(route->contentParent()) : nullptr;
-    }
-    static QQuickItem *pageIn(QQuickItem *item)
-    {
-        if (!item)
-            return nullptr;
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName().endsWith(QLatin1String("Page")))
-                return child;
-        }
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = pageIn(child))
-                return found;
-        }
-        return nullptr;
-    }
+    // The route name of the page on top of a tab's pane.
     QString topName(int tab)
     {
         OrvaneRoute *route = split(tab)->navigator()->currentRoute();

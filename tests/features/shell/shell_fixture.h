@@ -20,6 +20,9 @@
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
+#include "shared/widgets/tour/orvane_tour.h"
+#include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_store.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -84,6 +87,51 @@ struct ShellFixture {
     }
 
     SplitPaneController *split(int tab) const { return shell->splitFor(tab); }
+
+    // After open(): the test account with the demo data seeded (its first
+    // space is the demo space), or null.
+    FakeAccount *seedDemo()
+    {
+        FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        if (me)
+            page.service().store().seedDemo(*me);
+        return me;
+    }
+    // `orvaneId` as the current space once the space list has it, with the
+    // first sign-in's tour skipped.
+    bool makeCurrent(const QString &orvaneId)
+    {
+        page.container().invalidate(orvaneListProvider);
+        if (!page.waitUntil([&] { return !shell->spaceNameOf(orvaneId).isEmpty(); }))
+            return false;
+        shell->selectSpace(orvaneId);
+        if (!page.waitUntil([&] { return shell->currentSpaceId() == orvaneId; }))
+            return false;
+        if (auto *tour = shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
+            tour->skip();
+        return true;
+    }
+
+    // The page on top of a tab's pane.
+    QQuickItem *top(int tab)
+    {
+        OrvaneRoute *route = split(tab)->navigator()->currentRoute();
+        return route ? pageIn(route->contentParent()) : nullptr;
+    }
+    static QQuickItem *pageIn(QQuickItem *item)
+    {
+        if (!item)
+            return nullptr;
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName().endsWith(QLatin1String("Page")))
+                return child;
+        }
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = pageIn(child))
+                return found;
+        }
+        return nullptr;
+    }
 
     // A page with an editor whose input is not saved.
     QQmlComponent *guardedPage()

@@ -23,10 +23,9 @@ struct ScanShell : test::ShellFixture {
     {
         if (!open())
             return false;
-        test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        test::FakeAccount *me = seedDemo();
         if (!me)
             return false;
-        page.service().store().seedDemo(*me);
         const QString spaceId = page.service().store().spacesOf(me->id).first()->id;
         test::FakeTask task;
         task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -39,15 +38,7 @@ struct ScanShell : test::ShellFixture {
         final.text = QStringLiteral("负责人确认");
         task.items = {final};
         taskId = page.service().store().addTask(task, me->id).id;
-        page.container().invalidate(orvaneListProvider);
-        if (!page.waitUntil([&] { return !shell->spaceNameOf(spaceId).isEmpty(); }))
-            return false;
-        shell->selectSpace(spaceId);
-        if (!page.waitUntil([&] { return shell->currentSpaceId() == spaceId; }))
-            return false;
-        if (auto *tour = shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
-            tour->skip();
-        return true;
+        return makeCurrent(spaceId);
     }
 
     // The scan action of the plaza; the scanner page once it is on top.

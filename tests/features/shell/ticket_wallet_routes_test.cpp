@@ -24,39 +24,11 @@ struct WalletShell : test::ShellFixture {
     {
         if (!open())
             return false;
-        FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        FakeAccount *me = seedDemo();
         if (!me)
             return false;
-        page.service().store().seedDemo(*me);
         spaceId = page.service().store().spacesOf(me->id).first()->id;
-        page.container().invalidate(orvaneListProvider);
-        if (!page.waitUntil([&] { return !shell->spaceNameOf(spaceId).isEmpty(); }))
-            return false;
-        shell->selectSpace(spaceId);
-        if (!page.waitUntil([&] { return shell->currentSpaceId() == spaceId; }))
-            return false;
-        if (auto *tour = shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
-            tour->skip();
-        return true;
-    }
-    QQuickItem *top(int tab)
-    {
-        OrvaneRoute *route = split(tab)->navigator()->currentRoute();
-        return route ? pageIn(route->contentParent()) : nullptr;
-    }
-    static QQuickItem *pageIn(QQuickItem *item)
-    {
-        if (!item)
-            return nullptr;
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName().endsWith(QLatin1String("Page")))
-                return child;
-        }
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = pageIn(child))
-                return found;
-        }
-        return nullptr;
+        return makeCurrent(spaceId);
     }
     bool waitForTopPage(int tab, const QString &objectName)
     {
