@@ -149,6 +149,12 @@ void TicketSceneController::wait(int ms, std::function<void()> then)
     });
 }
 
+void TicketSceneController::pulse(void (TicketFeedback::*strength)(const TicketStyleSettings &) const)
+{
+    if (m_feedback)
+        (m_feedback.get()->*strength)(m_style);
+}
+
 void TicketSceneController::cue(TicketCue c)
 {
     if (m_feedback)
@@ -164,21 +170,18 @@ void TicketSceneController::run()
             return;
         case TicketMomentKind::receive:
             cue(TicketCue::arrive);
-            if (m_feedback)
-                m_feedback->medium(m_style);
+            pulse(&TicketFeedback::medium);
             wait(560, [this] { print(); });
             return;
         case TicketMomentKind::send:
             setStage(Stage::sending);
             cue(TicketCue::send);
-            if (m_feedback)
-                m_feedback->light(m_style);
+            pulse(&TicketFeedback::light);
             m_feed.run(1, true, [this] {
                 if (!m_shown)
                     return;
                 setStage(Stage::sent);
-                if (m_feedback)
-                    m_feedback->medium(m_style);
+                pulse(&TicketFeedback::medium);
                 wait(900, [this] { close(true); });
             });
             return;
@@ -190,16 +193,14 @@ void TicketSceneController::print()
 {
     setStage(Stage::feeding);
     cue(TicketCue::print);
-    if (m_feedback)
-        m_feedback->light(m_style);
+    pulse(&TicketFeedback::light);
     m_feed.run(0, false, [this] {
         if (!m_shown)
             return;
         setStage(Stage::printed);
         if (m_kind == TicketMomentKind::receipt) {
             cue(TicketCue::stamp);
-            if (m_feedback)
-                m_feedback->medium(m_style);
+            pulse(&TicketFeedback::medium);
             m_stamp.run(0, false);
         }
     });
@@ -232,8 +233,7 @@ void TicketSceneController::dragMoved(double translationY)
     const int step = int(next / tickPixels);
     if (step != m_tickStep) {
         m_tickStep = step;
-        if (m_feedback)
-            m_feedback->tick(m_style);
+        pulse(&TicketFeedback::tick);
     }
     m_pull = next;
     if (next > tearPull) {
@@ -268,14 +268,12 @@ void TicketSceneController::tearOff()
     m_release.stop();
     setStage(Stage::tearing);
     cue(TicketCue::tear);
-    if (m_feedback)
-        m_feedback->heavy(m_style);
+    pulse(&TicketFeedback::heavy);
     m_drop.run(0, false, [this] {
         if (!m_shown)
             return;
         cue(TicketCue::tuck);
-        if (m_feedback)
-            m_feedback->light(m_style);
+        pulse(&TicketFeedback::light);
         setStage(Stage::stowed);
         m_bump.run(0, false);
         wait(620, [this] { close(true); });

@@ -162,6 +162,8 @@ private:
     void tearOff();
     void close(bool finished);
     void cue(TicketCue cue);
+    // A haptic pulse of the ticket style (nothing with its haptics off).
+    void pulse(void (TicketFeedback::*strength)(const TicketStyleSettings &) const);
     double printT() const;
 
     TicketData m_data;
