@@ -13,7 +13,7 @@ TicketCapture ticketCardCapture(TicketCardSpec spec)
     capture.size = QSizeF(walletdetail::boundaryWidth, spec.height + 2 * walletdetail::cardMargin);
     capture.background = QColor::fromRgba(skin.background);
     // The skins are process-wide constants and the painters keep their
-    // caches under locks: the copy of the spec is all the worker touches.
+    // caches under locks: the copied card description is all the worker touches.
     capture.paint = [spec](QPainter &painter) {
         painter.translate(walletdetail::cardMargin, walletdetail::cardMargin);
         paintTicketCard(painter, spec);
