@@ -345,6 +345,19 @@ TEST_F(ChartGesturesTest, AListAroundTheChartDoesNotScrollWhileALegIsDragged)
         EXPECT_FALSE(flickable->property("moving").toBool());
         EXPECT_FALSE(latch.held());
     }
+    // A finger likewise.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint at = px(onLeg(view, 3, 0, 0.5));
+    QTest::touchEvent(window.get(), touch).press(0, at);
+    for (int i = 1; i <= 12; ++i) {
+        QTest::touchEvent(window.get(), touch).move(0, at + QPoint(0, -10 * i));
+        nextFrame();
+    }
+    EXPECT_TRUE(view->rig().isDragging());
+    EXPECT_TRUE(latch.held());
+    QTest::touchEvent(window.get(), touch).release(0, at + QPoint(0, -120));
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 0.0);
+    EXPECT_FALSE(latch.held());
 }
 
 } // namespace

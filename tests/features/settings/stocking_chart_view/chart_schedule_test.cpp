@@ -200,5 +200,31 @@ TEST_F(ChartScheduleTest, ADataChangeMovesFromTheShownLevelsIn540MsAndEqualDataS
         EXPECT_NEAR(view->currentLevels()[i], targets[i], 1e-9) << i;
 }
 
+// A new look bakes a new atlas; the one it replaces goes only after a frame
+// was drawn with the new one, and the legs repaint when it lands.
+TEST_F(ChartScheduleTest, ANewLookSwapsTheAtlasAndReleasesTheOldOneAfterTheNextFrame)
+{
+    CacheStockingChart *view = chart(localCard());
+    const LegBakeAtlas *first = view->atlasCache().current();
+    ASSERT_TRUE(first);
+    std::vector<const LegBakeAtlas *> released;
+    view->atlasCache().setReleaseObserver([&](const LegBakeAtlas *atlas) { released.push_back(atlas); });
+    const std::vector<double> levels = view->currentLevels();
+    const int legs = view->legsRepaints();
+    const int axes = view->axesRepaints();
+
+    CacheStockingLook look = view->look();
+    look.skinStyle = StockingChartStyle::porcelain;
+    view->setLook(look);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->atlasCache().current() != first; }, 20000));
+    EXPECT_GT(view->legsRepaints(), legs);
+    EXPECT_EQ(view->axesRepaints(), axes);
+    EXPECT_EQ(view->currentLevels(), levels); // the look leaves the levels alone
+    EXPECT_TRUE(released.empty());
+    nextFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !released.empty(); }, 5000));
+    EXPECT_EQ(released, std::vector{first});
+}
+
 } // namespace
 } // namespace orvane::settings::test

@@ -86,6 +86,7 @@ public:
     StockingPlayArea *playArea() const { return m_playArea; }
     QList<StockingLabelCell *> labelCells() const { return m_cells; }
     const LegAtlasCache &atlasCache() const { return *m_atlas; }
+    LegAtlasCache &atlasCache() { return *m_atlas; }
     // The accessible name of leg i's label cell.
     QString labelCellName(int index) const;
 
