@@ -262,6 +262,23 @@ TEST_F(ChartGesturesTest, ALabelOpensItsCategoryOrItsSourceOrPokesItsLeg)
     }
 }
 
+// The page may answer a tap with other legs at once (the label tapped goes
+// with them).
+TEST_F(ChartGesturesTest, ATapThatChangesTheLegsLeavesTheChartWhole)
+{
+    CacheStockingChart *view = risen();
+    CacheStockingChartInput fewer = localCard();
+    fewer.data.removeFirst();
+    QObject::connect(view, &CacheStockingChart::categoryTapped, view, [&] { view->setInput(fewer); });
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, px(centreOf(view->labelCells()[0])));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(view->labelCells().size(), 5);
+    EXPECT_EQ(view->labelCells()[0]->objectName(), QStringLiteral("cache-stocking-label-thumbnail"));
+    QSignalSpy category(view, &CacheStockingChart::categoryTapped);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, px(centreOf(view->labelCells()[0])));
+    EXPECT_EQ(category.count(), 1);
+}
+
 TEST_F(ChartGesturesTest, LabelsHighlightUnderThePointerAndTapFromTheKeyboard)
 {
     CacheStockingChart *view = risen();

@@ -262,7 +262,12 @@ void CacheStockingChart::relayout()
 
 void CacheStockingChart::rebuildCells()
 {
-    qDeleteAll(m_cells);
+    // A cell may be the one whose tap led here: it goes once its event is over.
+    for (StockingLabelCell *cell : std::as_const(m_cells)) {
+        cell->setVisible(false);
+        cell->setParentItem(nullptr);
+        cell->deleteLater();
+    }
     m_cells.clear();
     StockingLabelCell::Handlers on;
     on.highlight = [this](int i) { handleLabelHighlight(i); };
