@@ -330,6 +330,13 @@ TEST_F(ChartGesturesTest, EachLabelCellNamesItsLegAndIsAButtonOnlyWithFiles)
         EXPECT_EQ(QQmlProperty(cell, QStringLiteral("Accessible.role"), context).read().toInt(), int(c.role));
         EXPECT_EQ(cell->cursor().shape(), c.role == QAccessible::Button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
+    // On a card whose labels open nothing no cell is a button.
+    CacheStockingChartInput closed = input;
+    closed.tapTarget = StockingTapTarget::none;
+    view->setInput(closed);
+    EXPECT_EQ(QQmlProperty(view->labelCells()[0], QStringLiteral("Accessible.role"), context).read().toInt(),
+              int(QAccessible::StaticText));
+    view->setInput(input);
     // A new count of files renames the cell.
     input.data[0].fileCount = 413;
     view->setInput(input);

@@ -296,9 +296,9 @@ void CacheStockingChart::applyCellAccessibility(StockingLabelCell *cell) const
     if (i >= m_input.data.size())
         return;
     const CacheStockingDatum &d = m_input.data[i];
-    const bool button = d.tappable && d.fileCount >= 1;
+    const bool button = labelOpens(i);
     cell->setObjectName(QStringLiteral("cache-stocking-label-") + d.keyId());
-    cell->setCursor(d.tappable && d.fileCount > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    cell->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     cell->setActiveFocusOnTab(true);
     // The attached Accessible properties resolve through the QML context the
     // chart was made in; a chart made in C++ has none.

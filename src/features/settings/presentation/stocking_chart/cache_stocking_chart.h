@@ -164,6 +164,8 @@ private:
     void handleLabelUnhighlight(int index);
     void handleLabelTapped(int index);
     void handleLabelTap(int index);
+    // A tap on leg i's label opens its category or its source (else it pokes).
+    bool labelOpens(int index) const;
 
     CacheStockingChartInput m_input;
     CacheStockingLook m_look;
