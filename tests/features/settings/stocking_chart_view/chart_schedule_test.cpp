@@ -156,6 +156,27 @@ TEST_F(ChartScheduleTest, TheBackgroundAHiddenChartAndAHiddenWindowStopEverythin
     }
 }
 
+// The rise waits behind a closed gate and goes on from where it stood.
+TEST_F(ChartScheduleTest, TheRiseWaitsWhileTheChartIsNotShown)
+{
+    CacheStockingChart *view = chart(localCard());
+    clock.advance(200);
+    const std::vector<double> halfway = view->currentLevels();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    EXPECT_FALSE(frameScheduled());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    clock.advance(2000);
+    EXPECT_EQ(view->currentLevels(), halfway);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(view->levelsAnimating());
+    clock.advance(300);
+    EXPECT_TRUE(view->levelsAnimating()); // 580 ms of the 780 are left
+    clock.advance(300);
+    EXPECT_FALSE(view->levelsAnimating());
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(view->currentLevels()[i], view->targetLevels()[i], 1e-9) << i;
+}
+
 TEST_F(ChartScheduleTest, ADataChangeMovesFromTheShownLevelsIn540MsAndEqualDataStartsNothing)
 {
     CacheStockingChart *view = chart(localCard());

@@ -368,6 +368,7 @@ void CacheStockingChart::syncEnvironment()
         if (!AmbientMotion::accents()) {
             // Reduced motion from the start: the legs stand at their levels.
             m_levelsFrom = m_levelsTo;
+            m_levelsPaused = false;
             m_levels->setValue(1);
             ++m_levelsVersion;
             refreshLegs();
@@ -397,9 +398,11 @@ void CacheStockingChart::syncTargets(bool animate, bool fromZero)
     m_levelsFrom = std::move(start);
     m_levelsTo = scale.levels;
     ++m_levelsVersion;
+    m_levelsPaused = false;
     if (animate) {
         m_levels->setDuration(fromZero ? kRiseMs : kMoveMs);
         m_levels->forward(0);
+        gateLevels();
     } else {
         m_levels->setValue(1);
     }
@@ -538,8 +541,25 @@ void CacheStockingChart::onPhysicsTick(qint64 nowMs)
     startIdleTimer();
 }
 
+void CacheStockingChart::gateLevels()
+{
+    // The rise or move of the levels waits while the chart is not shown or
+    // the application is behind, and goes on from where it stood.
+    if (!m_levels)
+        return;
+    const bool open = m_appForeground && m_tickerEnabled;
+    if (!open && m_levels->isAnimating()) {
+        m_levels->stop();
+        m_levelsPaused = true;
+    } else if (open && m_levelsPaused) {
+        m_levelsPaused = false;
+        m_levels->forward(m_levels->value());
+    }
+}
+
 void CacheStockingChart::syncIdleOrPhysicsScheduler()
 {
+    gateLevels();
     if (!m_appForeground || !m_tickerEnabled) {
         stopIdleTimer();
         stopTicker();

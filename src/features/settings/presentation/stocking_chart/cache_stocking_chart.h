@@ -131,6 +131,7 @@ private:
     void onIdleTimerTick();
     void onPhysicsTick(qint64 nowMs);
     void syncIdleOrPhysicsScheduler();
+    void gateLevels();
     void setAppForeground(bool value);
     bool rigMoving() const;
     bool mayRun() const;
@@ -181,6 +182,7 @@ private:
     std::vector<double> m_levelsFrom;
     std::vector<double> m_levelsTo;
     int m_levelsVersion = 0;
+    bool m_levelsPaused = false;
     double m_ceiling = 0;
     std::optional<int> m_activeIndex;
     std::optional<int> m_pressedIndex;
