@@ -300,6 +300,7 @@ TEST_F(ChartGesturesTest, LabelsHighlightUnderThePointerAndTapFromTheKeyboard)
     StockingLabelCell *cell = view->labelCells()[4];
     EXPECT_TRUE(cell->activeFocusOnTab());
     cell->forceActiveFocus();
+    EXPECT_EQ(view->pressedIndex(), 4); // the focused label shows
     QTest::keyClick(window.get(), Qt::Key_Space);
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(category.count(), 2);
