@@ -69,7 +69,7 @@ Item {
                 return
             }
             if (key === "fun-lab") {
-                tab.split.openRoot(funLabPage, key, key, { title: tab.controller.hubEntryTitle(key) })
+                tab.split.openRoot(funLabPage.component, key, key, {})
                 return
             }
             tab.split.openRoot(hubEntryPage, key, key, { title: tab.controller.hubEntryTitle(key) })
@@ -123,26 +123,7 @@ Item {
         id: accountProfilePage
     }
 
-    // Until the fun lab's own page lands: its 镭射贴纸 row, which pushes the
-    // signed-in user's sticker editor.
-    StickerEditorPageComponent {
-        id: stickerEditorPage
-    }
-    Component {
+    FunLabPageComponent {
         id: funLabPage
-        StandInPage {
-            id: funLab
-            StandInAction {
-                objectName: "fun-lab-sticker"
-                width: parent ? parent.width : 0
-                text: "镭射贴纸"
-                onActivated: stickerEditorPush.push(funLab)
-            }
-            OrvanePush {
-                id: stickerEditorPush
-                name: "sticker-editor"
-                pageComponent: stickerEditorPage.component
-            }
-        }
     }
 }
