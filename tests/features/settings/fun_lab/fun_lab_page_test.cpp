@@ -115,11 +115,12 @@ TEST_F(FunLabPageTest, TheLooksAndTheEraRowsFollowTheirSwitches)
     EXPECT_TRUE(onScreen(QStringLiteral("appearance-ticket-enabled")));
 
     // The chart on: the block grows in rather than jumping open.
-    tap(QStringLiteral("fun-lab-stocking-enabled-switch"));
+    page.click(page.findOnScreen(QStringLiteral("fun-lab-stocking-enabled-switch")));
     const QQuickItem *column = looks->childItems().value(0);
     ASSERT_TRUE(column);
     const double full = column->implicitHeight();
     ASSERT_GT(full, 300);
+    EXPECT_LT(looks->height(), full) << "still growing";
     ASSERT_TRUE(page.waitUntil([&] { return looks->height() == full; }));
     EXPECT_TRUE(onScreen(QStringLiteral("fun-lab-skin-porcelain")));
     EXPECT_TRUE(onScreen(QStringLiteral("fun-lab-leg-plumpness")));
