@@ -58,7 +58,6 @@ Item {
     Row {
         id: content
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 12)
         spacing: 6
         FunSkinSwatchOrb {
             visible: root.segment.hasSwatch
@@ -67,7 +66,8 @@ Item {
         }
         KitText {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, content.width - (root.segment.hasSwatch ? 18 : 0))
+            // What is left of the box inside its 6 px sides and the swatch.
+            width: Math.min(implicitWidth, Math.max(0, root.width - 12 - (root.segment.hasSwatch ? 18 : 0)))
             text: root.segment.label
             elide: Text.ElideRight
             maximumLineCount: 1
