@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.Identity

@@ -84,7 +84,7 @@ FocusScope {
                         trailing: Component {
                             OrvaneSwitch {
                                 objectName: "fun-lab-stocking-enabled-switch"
-                                onColor: Tokens.palette.accent
+                                activeColor: Tokens.palette.accent
                                 checked: root.controller.chartEnabled
                                 Accessible.name: "手绘丝袜分布图"
                                 onToggled: root.controller.setChartEnabled(checked)
@@ -212,7 +212,7 @@ FocusScope {
                         trailing: Component {
                             OrvaneSwitch {
                                 objectName: "appearance-ticket-enabled-switch"
-                                onColor: Tokens.palette.accent
+                                activeColor: Tokens.palette.accent
                                 checked: root.controller.ticketEnabled
                                 Accessible.name: "出票与票夹"
                                 onToggled: root.controller.setTicketEnabled(checked)
@@ -275,7 +275,7 @@ FocusScope {
                             trailing: Component {
                                 OrvaneSwitch {
                                     objectName: "appearance-ticket-sound-switch"
-                                    onColor: Tokens.palette.accent
+                                    activeColor: Tokens.palette.accent
                                     checked: root.controller.ticketSound
                                     Accessible.name: "音效"
                                     onToggled: root.controller.setTicketSound(checked)
@@ -298,7 +298,7 @@ FocusScope {
                             trailing: Component {
                                 OrvaneSwitch {
                                     objectName: "appearance-ticket-haptics-switch"
-                                    onColor: Tokens.palette.accent
+                                    activeColor: Tokens.palette.accent
                                     checked: root.controller.ticketHaptics
                                     Accessible.name: "震动"
                                     onToggled: root.controller.setTicketHaptics(checked)
