@@ -142,9 +142,11 @@ TEST_F(FunLabPageTest, TheLooksAndTheEraRowsFollowTheirSwitches)
     EXPECT_EQ(storedPrefs().value("ticketStyle").toObject(),
               (QJsonObject{{"enabled", true}, {"era", "modern"}, {"sound", false}, {"haptics", false}}));
 
-    // Both off again: only the two switch rows are left.
+    // Both off again: only the two switch rows are left. The page's clicks
+    // are its own, whatever the ticket style's vibration switch says.
     tap(QStringLiteral("appearance-ticket-enabled-switch"));
     tap(QStringLiteral("fun-lab-stocking-enabled-switch"));
+    EXPECT_EQ(haptics, (std::vector<Kind>(4, Kind::selectionClick)));
     EXPECT_TRUE(page.waitUntil([&] { return looks->height() == 0 && !looks->isVisible(); }));
     EXPECT_FALSE(onScreen(QStringLiteral("fun-lab-eras")));
     EXPECT_FALSE(onScreen(QStringLiteral("appearance-ticket-sound")));
