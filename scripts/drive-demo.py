@@ -472,6 +472,7 @@ def run_scenario(shots, email, password, space):
     standalone_chat(shots)
     character_cards(shots)
     personal_pages(shots)
+    stocking_chart(shots)
     ticket_moments(shots)
 
 
@@ -647,7 +648,7 @@ def standalone_chat(shots):
 
 
 def with_ticket_style(home):
-    """The ticket style on before the first start (its editor, the fun lab, is not there yet)."""
+    """The ticket style on before the first start, in the era the ticket moments below expect."""
     folder = os.path.join(home, "Library", "Application Support", "orvane_client")
     os.makedirs(folder, exist_ok=True)
     prefs = os.path.join(folder, "ui_prefs.json")
@@ -658,6 +659,53 @@ def with_ticket_style(home):
     data["ticketStyle"] = {"enabled": True, "era": "industrial", "sound": True, "haptics": True}
     with open(prefs, "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False)
+
+
+def checked(acc):
+    s = states(acc)
+    return s is not None and s.contains(pyatspi.STATE_CHECKED)
+
+
+def switch(name):
+    """The switch of a row (the row itself carries the same name as a button)."""
+    return wait_for(lambda a: (a.name or "") == name and role_name(a) in ("check box", "toggle button", "switch")
+                    and showing(a), "the switch " + name, 20)
+
+
+def drag(x, y, dx, dy, steps=12):
+    xdotool("mousemove", str(x), str(y))
+    time.sleep(0.15)
+    xdotool("mousedown", "1")
+    for i in range(1, steps + 1):
+        xdotool("mousemove", str(x + dx * i // steps), str(y + dy * i // steps))
+        time.sleep(0.03)
+    xdotool("mouseup", "1")
+
+
+def stocking_chart(shots):
+    """The fun lab switches the storage chart on; the storage page's two cards then show it, and
+    a leg answers a drag (its stocking pulled up) and a poke."""
+    click(hub_entry("不要点"))
+    chart_switch = switch("手绘丝袜分布图")
+    if not checked(chart_switch):
+        click(chart_switch)
+    wait_for(by_name("丝袜款式 魅影黑丝"), "the fun lab's stocking colours", 10)
+    time.sleep(1)
+    shots.take("fun-lab")
+    click(hub_entry("存储空间"))
+    label = wait_for(lambda a: (a.name or "").startswith("图片，") and showing(a), "the local chart's 图片 leg", 30)
+    time.sleep(1.5)  # the legs rise
+    shots.take("storage-chart-local")
+    x, y, w, h = extents(label)
+    # The leg stands over its label: pull its stocking up, then poke it.
+    drag(x + w // 2, y - 50, 0, -60)
+    time.sleep(0.1)
+    shots.take("storage-chart-pulled")
+    drag(x + w // 2, y - 80, 0, 0, 1)
+    click(tab("云端"))
+    wait_for(lambda a: (a.name or "").startswith("任务附件，") and showing(a), "the cloud chart's 任务 leg", 30)
+    time.sleep(1.5)
+    shots.take("storage-chart-cloud")
 
 
 def tear_off(shots, name, label):
