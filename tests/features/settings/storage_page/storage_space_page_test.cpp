@@ -219,6 +219,22 @@ TEST_F(StorageChartPageTest, ADragOnALegLeavesTheListStillAndTheLabelsOpenTheirP
         EXPECT_EQ(scroller->property("contentY").toDouble(), 0);
     }
 
+    // Switched off while a leg is held: the chart goes, the list scrolls
+    // again and the rows by category come back.
+    CacheStockingSettingsController &settings = *page.container().notifier(cacheStockingSettingsProvider);
+    const QPoint holding = onLeg(local, 2);
+    QTest::mousePress(&page.window(), Qt::LeftButton, {}, holding);
+    ASSERT_TRUE(latch->held());
+    settings.change({.enabled = false});
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("local-stocking-chart")); }));
+    EXPECT_TRUE(page.waitUntil([&] { return !latch->held(); }));
+    EXPECT_TRUE(scroller->property("interactive").toBool());
+    QTest::mouseRelease(&page.window(), Qt::LeftButton, {}, holding);
+    EXPECT_TRUE(page.waitOnScreen(QStringLiteral("cache-category-voice")));
+    settings.change({.enabled = true});
+    local = chartOnScreen("local-stocking-chart");
+    ASSERT_TRUE(local);
+
     // A label with files opens its category; one without only pokes its leg.
     page.click(local->labelCells()[2]);
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("AttachmentCacheCategoryPage")));
