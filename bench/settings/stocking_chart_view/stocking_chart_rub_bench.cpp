@@ -22,14 +22,13 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QWindowSystemInterface>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -164,9 +163,7 @@ struct Window {
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(860, 340);
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] { ++frames; });
-        touch = new QPointingDevice(QStringLiteral("bench touch"), 4242, QInputDevice::DeviceType::TouchScreen,
-                                    QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 2, 0);
-        QWindowSystemInterface::registerInputDevice(touch);
+        touch = QTest::createTouchDevice();
     }
 
     bool addChart(double x, CacheStockingChartInput input)
@@ -215,46 +212,55 @@ struct Window {
     }
 };
 
-// The three-second rub; the per-frame interface-thread times in ms.
-std::vector<double> rub(Window &w, CountingClock &clock, bool repaintEverything)
+// The interface thread's CPU time of each frame of a rub, in ms: all of it,
+// and the part before the frame is built (the pointer moves, the clock's
+// 16 ms with the ticker, the springs and the repaint requests).
+struct RubTimes {
+    std::vector<double> frame;
+    std::vector<double> beforeSync;
+};
+
+// The three-second rub; empty when the fingers did not rub both bare legs.
+RubTimes rub(Window &w, CountingClock &clock, bool repaintEverything)
 {
-    std::vector<double> perFrame;
-    perFrame.reserve(kFrames);
-    const auto send = [&](QEventPoint::State state, int step) {
-        QList<QWindowSystemInterface::TouchPoint> tps;
+    RubTimes times;
+    enum class Touch { press, move, release };
+    const auto send = [&](Touch what, int step) {
+        QTest::QTouchEventSequence sequence = QTest::touchEvent(&w.window, w.touch);
         for (int i = 0; i < 2; ++i) {
-            QWindowSystemInterface::TouchPoint tp;
-            tp.id = i;
-            tp.state = state;
-            const QPointF at = w.fingerAt(i, step);
-            tp.area = QRectF(w.window.mapToGlobal(at) - QPointF(2, 2), QSizeF(4, 4));
-            tp.normalPosition = QPointF(at.x() / w.window.width(), at.y() / w.window.height());
-            tp.pressure = state == QEventPoint::State::Released ? 0 : 1;
-            tps.append(tp);
+            const QPoint at = w.fingerAt(i, step).toPoint();
+            if (what == Touch::press)
+                sequence.press(i, at, &w.window);
+            else if (what == Touch::move)
+                sequence.move(i, at, &w.window);
+            else
+                sequence.release(i, at, &w.window);
         }
-        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(&w.window, w.touch, tps);
+        sequence.commit();
     };
-    send(QEventPoint::State::Pressed, 0);
+    send(Touch::press, 0);
     w.frame();
     for (int step = 1; step <= kFrames; ++step) {
         const double t0 = threadCpuMs();
-        send(QEventPoint::State::Updated, step);
+        send(Touch::move, step);
         clock.advance(kFrameMs);
         if (repaintEverything)
             for (CacheStockingChart *c : w.charts) {
                 c->legsLayer()->repaint();
                 c->axesLayer()->repaint();
             }
+        const double t1 = threadCpuMs();
         w.frame();
-        perFrame.push_back(threadCpuMs() - t0);
+        times.frame.push_back(threadCpuMs() - t0);
+        times.beforeSync.push_back(t1 - t0);
         if (step == 10)
             for (const CacheStockingChart *c : w.charts)
                 if (c->panIntent() != CacheStockingChart::PanIntent::rubLeg || !c->interacting())
                     return {};
     }
-    send(QEventPoint::State::Released, kFrames);
+    send(Touch::release, kFrames);
     w.frame();
-    return perFrame;
+    return times;
 }
 
 // Lets every spring come to rest (at most 20 s of the bench's clock).
@@ -352,20 +358,21 @@ int main(int argc, char **argv)
     w.frame();
 
     // Alternating rounds of both forms, so that a busy moment hurts neither alone.
-    std::vector<double> ours, naive;
+    std::vector<double> ours, naive, oursBefore;
     int axesRepaints = 0;
     for (int round = 0; round < 3; ++round) {
         const int axesBefore = w.charts[0]->axesLayer()->repaintRequests();
-        const std::vector<double> a = rub(w, clock, false);
-        if (a.empty()) {
+        const RubTimes a = rub(w, clock, false);
+        axesRepaints += w.charts[0]->axesLayer()->repaintRequests() - axesBefore;
+        settle(w, clock);
+        const RubTimes b = rub(w, clock, true);
+        if (a.frame.empty() || b.frame.empty()) {
             std::fprintf(stderr, "the fingers did not rub the bare legs\n");
             return 1;
         }
-        axesRepaints += w.charts[0]->axesLayer()->repaintRequests() - axesBefore;
-        ours.insert(ours.end(), a.begin(), a.end());
-        settle(w, clock);
-        const std::vector<double> b = rub(w, clock, true);
-        naive.insert(naive.end(), b.begin(), b.end());
+        ours.insert(ours.end(), a.frame.begin(), a.frame.end());
+        oursBefore.insert(oursBefore.end(), a.beforeSync.begin(), a.beforeSync.end());
+        naive.insert(naive.end(), b.frame.begin(), b.frame.end());
         settle(w, clock);
     }
 
@@ -388,16 +395,20 @@ int main(int argc, char **argv)
     const double p95Naive = percentile(naive, 0.95);
     const double p50Ours = percentile(ours, 0.5);
     const double p50Naive = percentile(naive, 0.5);
+    const double p95Before = percentile(oursBefore, 0.95);
     std::printf("rub, two charts at DPR %.0f, %d frames x 3 rounds: p50 %.3f ms, p95 %.3f ms per frame "
                 "(both layers repainted every frame: p50 %.3f ms, p95 %.3f ms; %.1fx at p95); "
-                "axes repainted %d times in our rubs\n",
-                kDpr, kFrames, p50Ours, p95, p50Naive, p95Naive, p95Naive / std::max(p95, 1e-9), axesRepaints);
+                "axes repainted %d times in our rubs; before the frame is built (input, ticker, springs) p95 "
+                "%.3f ms\n",
+                kDpr, kFrames, p50Ours, p95, p50Naive, p95Naive, p95Naive / std::max(p95, 1e-9), axesRepaints,
+                p95Before);
     std::printf("ten still seconds, ambient motion off: %ld timer calls, %ld ticker calls, %d frames, %d repaints, "
                 "%d active timers (a ticker kept subscribed: %ld timer calls, %ld ticks)\n",
                 still.timerCalls, still.tickerCalls, still.frames, still.repaints, clock.activeTimers(),
                 naiveTimerCalls, naiveTicks);
     figures.lower("stocking_chart_rub_frame_p95_ms", p95, "ms", 4.0);
     figures.lower("stocking_chart_rub_frame_p50_ms", p50Ours, "ms");
+    figures.lower("stocking_chart_rub_before_frame_p95_ms", p95Before, "ms");
     figures.lower("stocking_chart_rub_frame_repaint_all_p95_ms", p95Naive, "ms");
     figures.higher("stocking_chart_rub_repaint_all_over_ours_p95_ratio", p95Naive / std::max(p95, 1e-9), "x", 1.0);
     figures.lower("stocking_chart_still_10s_timer_calls", double(still.timerCalls), "calls", 0);
