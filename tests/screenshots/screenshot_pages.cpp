@@ -9,6 +9,9 @@
 // ---- appearance ----
 #include "settings/appearance_shots.h"
 // ---- end of appearance ----
+// ---- fun lab ----
+#include "settings/fun_lab_shots.h"
+// ---- end of fun lab ----
 #include "settings/tokens_shots.h"
 // ---- tickets ----
 #include "tickets/tickets_shots.h"
@@ -958,6 +961,14 @@ const std::vector<Page> &pages()
          true,
          prepareAppearance},
         // ---- end of appearance ----
+        // ---- fun lab ----
+        {QStringLiteral("fun-lab"),
+         QStringLiteral("qrc:/Orvane/Settings/FunLabPage.qml"),
+         {{390, 844}, {900, 900}},
+         {},
+         true,
+         prepareFunLab},
+        // ---- end of fun lab ----
         // ---- usage ----
         {QStringLiteral("compute-usage"),
          QStringLiteral("qrc:/Orvane/Settings/ComputeUsagePage.qml"),

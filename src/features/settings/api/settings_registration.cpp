@@ -6,6 +6,7 @@
 #include "features/settings/application/cloud_files_controller.h"
 #include "features/settings/application/compute_ledger_controller.h"
 #include "features/settings/application/compute_usage_controller.h"
+#include "features/settings/application/fun_lab/fun_lab_controller.h"
 #include "features/settings/application/guide/macos_setup_guide_controller.h"
 #include "features/settings/application/profile/account_profile_controller.h"
 #include "features/settings/application/sticker/sticker_editor_controller.h"
@@ -36,6 +37,8 @@ void registerSettingsProviders(ProviderRegistry &registry)
     registry.add(personalTokensProvider);
     // ---- the sticker editor ----
     registry.add(stickerEditorProvider);
+    // ---- the fun lab ----
+    registry.add(funLabProvider);
 }
 
 } // namespace orvane::settings

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.Identity
@@ -69,7 +68,7 @@ Item {
                 return
             }
             if (key === "fun-lab") {
-                tab.split.openRoot(funLabPage, key, key, { title: tab.controller.hubEntryTitle(key) })
+                tab.split.openRoot(funLabPage.component, key, key, {})
                 return
             }
             tab.split.openRoot(hubEntryPage, key, key, { title: tab.controller.hubEntryTitle(key) })
@@ -123,26 +122,7 @@ Item {
         id: accountProfilePage
     }
 
-    // Until the fun lab's own page lands: its 镭射贴纸 row, which pushes the
-    // signed-in user's sticker editor.
-    StickerEditorPageComponent {
-        id: stickerEditorPage
-    }
-    Component {
+    FunLabPageComponent {
         id: funLabPage
-        StandInPage {
-            id: funLab
-            StandInAction {
-                objectName: "fun-lab-sticker"
-                width: parent ? parent.width : 0
-                text: "镭射贴纸"
-                onActivated: stickerEditorPush.push(funLab)
-            }
-            OrvanePush {
-                id: stickerEditorPush
-                name: "sticker-editor"
-                pageComponent: stickerEditorPage.component
-            }
-        }
     }
 }

@@ -109,14 +109,14 @@ public:
     {}
 };
 
-// The signed-in user's sticker editor, from the fun lab.
-class StickerEditorPageComponent : public orvane::LazyComponent {
+// The hub's fun lab, 不要点 (it pushes the sticker editor itself).
+class FunLabPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
 public:
-    explicit StickerEditorPageComponent(QObject *parent = nullptr)
-        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/StickerEditorPage.qml"), parent)
+    explicit FunLabPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Settings/FunLabPage.qml"), parent)
     {}
 };
 

@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import Orvane.Design
 
 // The kit's on/off switch: a Switch (keyboard, accessibility, toggled) drawn
-// in the palette's colours, green when on, with a focus ring.
+// in the palette's colours, green when on (or `activeColor`), with a focus ring.
 Switch {
     id: root
+    property color activeColor: Tokens.palette.success
 
     padding: 0
     spacing: 0
@@ -22,7 +23,7 @@ Switch {
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         radius: height / 2
-        color: root.checked ? Tokens.palette.success : Tokens.palette.muted
+        color: root.checked ? root.activeColor : Tokens.palette.muted
         opacity: root.enabled ? 1 : 0.5
         border.width: root.visualFocus ? 2 : 0
         border.color: Tokens.palette.accent

@@ -134,7 +134,7 @@ TEST_F(StickerEditorPageTest, SavingWritesTheStickerAndClosesThePage)
     EXPECT_EQ(me->sticker.as_object().at("border"), 3);
 }
 
-TEST(StickerEditorEntry, TheFunLabsRowPushesTheEditorUnderItsRouteName)
+TEST(StickerEditorEntry, TheHubOpensTheFunLabWhoseRowPushesTheEditor)
 {
     ShellFixture f(QSize(1100, 800));
     ASSERT_TRUE(f.open());
@@ -144,10 +144,13 @@ TEST(StickerEditorEntry, TheFunLabsRowPushesTheEditorUnderItsRouteName)
     f.page.scrollIntoView(entry);
     f.page.click(entry);
     ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("fun-lab-sticker")));
-    f.page.click(f.page.findOnScreen(QStringLiteral("fun-lab-sticker")));
-    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("sticker-editor")));
     OrvaneNavigator *pane = f.split(3)->navigator();
     ASSERT_TRUE(pane && pane->currentRoute());
+    EXPECT_EQ(pane->currentRoute()->name(), u"fun-lab");
+    EXPECT_TRUE(f.page.findOnScreen(QStringLiteral("FunLabPage")));
+    f.page.click(f.page.findOnScreen(QStringLiteral("fun-lab-sticker")));
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("sticker-editor")));
+    ASSERT_TRUE(pane->currentRoute());
     EXPECT_EQ(pane->currentRoute()->name(), u"sticker-editor");
     auto *editor = f.page.findOnScreen(QStringLiteral("sticker-editor"))
                        ->property("controller")

@@ -262,6 +262,23 @@ TEST_F(ChartGesturesTest, ALabelOpensItsCategoryOrItsSourceOrPokesItsLeg)
     }
 }
 
+// The page may answer a tap with other legs at once (the label tapped goes
+// with them).
+TEST_F(ChartGesturesTest, ATapThatChangesTheLegsLeavesTheChartWhole)
+{
+    CacheStockingChart *view = risen();
+    CacheStockingChartInput fewer = localCard();
+    fewer.data.removeFirst();
+    QObject::connect(view, &CacheStockingChart::categoryTapped, view, [&] { view->setInput(fewer); });
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, px(centreOf(view->labelCells()[0])));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(view->labelCells().size(), 5);
+    EXPECT_EQ(view->labelCells()[0]->objectName(), QStringLiteral("cache-stocking-label-thumbnail"));
+    QSignalSpy category(view, &CacheStockingChart::categoryTapped);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, px(centreOf(view->labelCells()[0])));
+    EXPECT_EQ(category.count(), 1);
+}
+
 TEST_F(ChartGesturesTest, LabelsHighlightUnderThePointerAndTapFromTheKeyboard)
 {
     CacheStockingChart *view = risen();
@@ -283,6 +300,7 @@ TEST_F(ChartGesturesTest, LabelsHighlightUnderThePointerAndTapFromTheKeyboard)
     StockingLabelCell *cell = view->labelCells()[4];
     EXPECT_TRUE(cell->activeFocusOnTab());
     cell->forceActiveFocus();
+    EXPECT_EQ(view->pressedIndex(), 4); // the focused label shows
     QTest::keyClick(window.get(), Qt::Key_Space);
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(category.count(), 2);
@@ -313,6 +331,13 @@ TEST_F(ChartGesturesTest, EachLabelCellNamesItsLegAndIsAButtonOnlyWithFiles)
         EXPECT_EQ(QQmlProperty(cell, QStringLiteral("Accessible.role"), context).read().toInt(), int(c.role));
         EXPECT_EQ(cell->cursor().shape(), c.role == QAccessible::Button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
+    // On a card whose labels open nothing no cell is a button.
+    CacheStockingChartInput closed = input;
+    closed.tapTarget = StockingTapTarget::none;
+    view->setInput(closed);
+    EXPECT_EQ(QQmlProperty(view->labelCells()[0], QStringLiteral("Accessible.role"), context).read().toInt(),
+              int(QAccessible::StaticText));
+    view->setInput(input);
     // A new count of files renames the cell.
     input.data[0].fileCount = 413;
     view->setInput(input);
@@ -345,6 +370,19 @@ TEST_F(ChartGesturesTest, AListAroundTheChartDoesNotScrollWhileALegIsDragged)
         EXPECT_FALSE(flickable->property("moving").toBool());
         EXPECT_FALSE(latch.held());
     }
+    // A finger likewise.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint at = px(onLeg(view, 3, 0, 0.5));
+    QTest::touchEvent(window.get(), touch).press(0, at);
+    for (int i = 1; i <= 12; ++i) {
+        QTest::touchEvent(window.get(), touch).move(0, at + QPoint(0, -10 * i));
+        nextFrame();
+    }
+    EXPECT_TRUE(view->rig().isDragging());
+    EXPECT_TRUE(latch.held());
+    QTest::touchEvent(window.get(), touch).release(0, at + QPoint(0, -120));
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 0.0);
+    EXPECT_FALSE(latch.held());
 }
 
 } // namespace

@@ -156,6 +156,27 @@ TEST_F(ChartScheduleTest, TheBackgroundAHiddenChartAndAHiddenWindowStopEverythin
     }
 }
 
+// The rise waits behind a closed gate and goes on from where it stood.
+TEST_F(ChartScheduleTest, TheRiseWaitsWhileTheChartIsNotShown)
+{
+    CacheStockingChart *view = chart(localCard());
+    clock.advance(200);
+    const std::vector<double> halfway = view->currentLevels();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    EXPECT_FALSE(frameScheduled());
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    clock.advance(2000);
+    EXPECT_EQ(view->currentLevels(), halfway);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(view->levelsAnimating());
+    clock.advance(300);
+    EXPECT_TRUE(view->levelsAnimating()); // 580 ms of the 780 are left
+    clock.advance(300);
+    EXPECT_FALSE(view->levelsAnimating());
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(view->currentLevels()[i], view->targetLevels()[i], 1e-9) << i;
+}
+
 TEST_F(ChartScheduleTest, ADataChangeMovesFromTheShownLevelsIn540MsAndEqualDataStartsNothing)
 {
     CacheStockingChart *view = chart(localCard());
@@ -198,6 +219,32 @@ TEST_F(ChartScheduleTest, ADataChangeMovesFromTheShownLevelsIn540MsAndEqualDataS
     EXPECT_FALSE(view->levelsAnimating());
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_NEAR(view->currentLevels()[i], targets[i], 1e-9) << i;
+}
+
+// A new look bakes a new atlas; the one it replaces goes only after a frame
+// was drawn with the new one, and the legs repaint when it lands.
+TEST_F(ChartScheduleTest, ANewLookSwapsTheAtlasAndReleasesTheOldOneAfterTheNextFrame)
+{
+    CacheStockingChart *view = chart(localCard());
+    const LegBakeAtlas *first = view->atlasCache().current();
+    ASSERT_TRUE(first);
+    std::vector<const LegBakeAtlas *> released;
+    view->atlasCache().setReleaseObserver([&](const LegBakeAtlas *atlas) { released.push_back(atlas); });
+    const std::vector<double> levels = view->currentLevels();
+    const int legs = view->legsRepaints();
+    const int axes = view->axesRepaints();
+
+    CacheStockingLook look = view->look();
+    look.skinStyle = StockingChartStyle::porcelain;
+    view->setLook(look);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->atlasCache().current() != first; }, 20000));
+    EXPECT_GT(view->legsRepaints(), legs);
+    EXPECT_EQ(view->axesRepaints(), axes);
+    EXPECT_EQ(view->currentLevels(), levels); // the look leaves the levels alone
+    EXPECT_TRUE(released.empty());
+    nextFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !released.empty(); }, 5000));
+    EXPECT_EQ(released, std::vector{first});
 }
 
 } // namespace

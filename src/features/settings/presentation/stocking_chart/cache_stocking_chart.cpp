@@ -262,7 +262,12 @@ void CacheStockingChart::relayout()
 
 void CacheStockingChart::rebuildCells()
 {
-    qDeleteAll(m_cells);
+    // A cell may be the one whose tap led here: it goes once its event is over.
+    for (StockingLabelCell *cell : std::as_const(m_cells)) {
+        cell->setVisible(false);
+        cell->setParentItem(nullptr);
+        cell->deleteLater();
+    }
     m_cells.clear();
     StockingLabelCell::Handlers on;
     on.highlight = [this](int i) { handleLabelHighlight(i); };
@@ -291,9 +296,9 @@ void CacheStockingChart::applyCellAccessibility(StockingLabelCell *cell) const
     if (i >= m_input.data.size())
         return;
     const CacheStockingDatum &d = m_input.data[i];
-    const bool button = d.tappable && d.fileCount >= 1;
+    const bool button = labelOpens(i);
     cell->setObjectName(QStringLiteral("cache-stocking-label-") + d.keyId());
-    cell->setCursor(d.tappable && d.fileCount > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    cell->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     cell->setActiveFocusOnTab(true);
     // The attached Accessible properties resolve through the QML context the
     // chart was made in; a chart made in C++ has none.
@@ -363,6 +368,7 @@ void CacheStockingChart::syncEnvironment()
         if (!AmbientMotion::accents()) {
             // Reduced motion from the start: the legs stand at their levels.
             m_levelsFrom = m_levelsTo;
+            m_levelsPaused = false;
             m_levels->setValue(1);
             ++m_levelsVersion;
             refreshLegs();
@@ -392,9 +398,11 @@ void CacheStockingChart::syncTargets(bool animate, bool fromZero)
     m_levelsFrom = std::move(start);
     m_levelsTo = scale.levels;
     ++m_levelsVersion;
+    m_levelsPaused = false;
     if (animate) {
         m_levels->setDuration(fromZero ? kRiseMs : kMoveMs);
         m_levels->forward(0);
+        gateLevels();
     } else {
         m_levels->setValue(1);
     }
@@ -533,8 +541,25 @@ void CacheStockingChart::onPhysicsTick(qint64 nowMs)
     startIdleTimer();
 }
 
+void CacheStockingChart::gateLevels()
+{
+    // The rise or move of the levels waits while the chart is not shown or
+    // the application is behind, and goes on from where it stood.
+    if (!m_levels)
+        return;
+    const bool open = m_appForeground && m_tickerEnabled;
+    if (!open && m_levels->isAnimating()) {
+        m_levels->stop();
+        m_levelsPaused = true;
+    } else if (open && m_levelsPaused) {
+        m_levelsPaused = false;
+        m_levels->forward(m_levels->value());
+    }
+}
+
 void CacheStockingChart::syncIdleOrPhysicsScheduler()
 {
+    gateLevels();
     if (!m_appForeground || !m_tickerEnabled) {
         stopIdleTimer();
         stopTicker();

@@ -86,6 +86,7 @@ public:
     StockingPlayArea *playArea() const { return m_playArea; }
     QList<StockingLabelCell *> labelCells() const { return m_cells; }
     const LegAtlasCache &atlasCache() const { return *m_atlas; }
+    LegAtlasCache &atlasCache() { return *m_atlas; }
     // The accessible name of leg i's label cell.
     QString labelCellName(int index) const;
 
@@ -130,6 +131,7 @@ private:
     void onIdleTimerTick();
     void onPhysicsTick(qint64 nowMs);
     void syncIdleOrPhysicsScheduler();
+    void gateLevels();
     void setAppForeground(bool value);
     bool rigMoving() const;
     bool mayRun() const;
@@ -163,6 +165,8 @@ private:
     void handleLabelUnhighlight(int index);
     void handleLabelTapped(int index);
     void handleLabelTap(int index);
+    // A tap on leg i's label opens its category or its source (else it pokes).
+    bool labelOpens(int index) const;
 
     CacheStockingChartInput m_input;
     CacheStockingLook m_look;
@@ -178,6 +182,7 @@ private:
     std::vector<double> m_levelsFrom;
     std::vector<double> m_levelsTo;
     int m_levelsVersion = 0;
+    bool m_levelsPaused = false;
     double m_ceiling = 0;
     std::optional<int> m_activeIndex;
     std::optional<int> m_pressedIndex;

@@ -220,21 +220,36 @@ void CacheStockingChart::handleLabelTapped(int index)
     handleLabelTap(index);
 }
 
+bool CacheStockingChart::labelOpens(int index) const
+{
+    if (index < 0 || index >= m_input.data.size())
+        return false;
+    const CacheStockingDatum &datum = m_input.data[index];
+    if (!datum.tappable || datum.fileCount <= 0)
+        return false;
+    switch (m_input.tapTarget) {
+    case StockingTapTarget::datum:
+        return true;
+    case StockingTapTarget::category:
+        return datum.category.has_value();
+    case StockingTapTarget::none:
+        break;
+    }
+    return false;
+}
+
 void CacheStockingChart::handleLabelTap(int index)
 {
     if (index < 0 || index >= m_input.data.size())
         return;
     Haptics::play(Haptics::Kind::selectionClick);
-    const CacheStockingDatum &datum = m_input.data[index];
-    if (datum.tappable && datum.fileCount > 0) {
-        if (m_input.tapTarget == StockingTapTarget::datum) {
+    if (labelOpens(index)) {
+        const CacheStockingDatum &datum = m_input.data[index];
+        if (m_input.tapTarget == StockingTapTarget::datum)
             emit datumTapped(datum.keyId());
-            return;
-        }
-        if (m_input.tapTarget == StockingTapTarget::category && datum.category) {
+        else
             emit categoryTapped(cachedAttachmentCategoryName(*datum.category));
-            return;
-        }
+        return;
     }
     m_rig->poke(index, 0, index % 2 == 1 ? -1 : 1, 0.85, 0.68);
     ensurePhysicsRunning();

@@ -271,6 +271,18 @@ void StockingLabelCell::hoverLeaveEvent(QHoverEvent *)
     m_on.unhighlight(m_index);
 }
 
+void StockingLabelCell::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    m_on.highlight(m_index);
+}
+
+void StockingLabelCell::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    m_on.unhighlight(m_index);
+}
+
 void StockingLabelCell::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
