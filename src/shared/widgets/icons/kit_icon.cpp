@@ -729,6 +729,18 @@ void drawPanTool(QPainter *p, const QColor &)
     p->drawPath(hand);
 }
 
+// The hand with a stroke across it: do not touch.
+void drawDoNotTouch(QPainter *p, const QColor &color)
+{
+    p->save();
+    p->translate(12, 12);
+    p->scale(0.86, 0.86);
+    p->translate(-12, -12);
+    drawPanTool(p, color);
+    p->restore();
+    p->drawLine(QPointF(4, 4), QPointF(20, 20));
+}
+
 void drawGesture(QPainter *p, const QColor &)
 {
     // A free stroke: a loop and a tail.
@@ -1084,6 +1096,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("torch-on"), {kKitStroke, drawTorchOn}},
         {QStringLiteral("lens"), {kKitStroke, drawLens}},
         {QStringLiteral("pan-tool"), {1.6, drawPanTool}},
+        {QStringLiteral("do-not-touch"), {1.6, drawDoNotTouch}},
         {QStringLiteral("gesture"), {kKitStroke, drawGesture}},
         {QStringLiteral("north-east"), {kKitStroke, drawNorthEast}},
         {QStringLiteral("crop-square"), {kKitStroke, drawCropSquare}},

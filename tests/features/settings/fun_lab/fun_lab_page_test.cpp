@@ -154,6 +154,19 @@ TEST_F(FunLabPageTest, TheLooksAndTheEraRowsFollowTheirSwitches)
     EXPECT_FALSE(storedPrefs().value("cacheStocking").toObject().value("enabled").toBool());
 }
 
+// Opened with the chart on, the looks are simply there: only the switch animates.
+TEST_F(FunLabPageTest, OpenedWithTheChartOnTheLooksShowAtOnce)
+{
+    store(R"({"cacheStocking":{"enabled":true}})");
+    open();
+    QQuickItem *looks = item(QStringLiteral("fun-lab-looks"));
+    ASSERT_TRUE(looks);
+    const QQuickItem *column = looks->childItems().value(0);
+    ASSERT_TRUE(column);
+    EXPECT_GT(column->implicitHeight(), 300);
+    EXPECT_EQ(looks->height(), column->implicitHeight());
+}
+
 TEST_F(FunLabPageTest, SegmentsAndSwatchesStoreTheirChoiceWithAClick)
 {
     store(R"({"cacheStocking":{"enabled":true,"skinStyle":"sunlit","stockingColor":"black","plumpness":0.2},

@@ -41,21 +41,25 @@ protected:
 TEST_F(ChartGesturesTest, AShortPressPokesFromTheSideItWasPressedOn)
 {
     CacheStockingChart *view = risen();
+    using Intent = CacheStockingChart::PanIntent;
     struct Case {
         const char *what;
         double dx, dy;
+        Intent intent; // before the release
         bool pokes;
     } cases[] = {
-        {"still", 0, 0, true},
-        {"5 px up, pulled", 0, -5, true},
-        {"5 px across, rubbed", 5, 0, true},
-        {"7 px across", 7, 0, false},
+        {"still", 0, 0, Intent::undecided, true},
+        {"5 px up, pulled", 0, -5, Intent::pullStocking, true},
+        {"5 px across, rubbed", 5, 0, Intent::rubLeg, true},
+        {"7 px across", 7, 0, Intent::rubLeg, false},
     };
     for (int leg = 0; leg < 4; ++leg) {
         const Case &c = cases[leg];
         SCOPED_TRACE(c.what);
         const QPointF at = onLeg(view, leg, 0.5, 0.5);
-        drag(at, c.dx, c.dy);
+        drag(at, c.dx, c.dy, 1, 10, false);
+        EXPECT_EQ(view->panIntent(), c.intent);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, px(at + QPointF(c.dx, c.dy)), 10);
         const LegPhysics &l = view->rig().legs()[std::size_t(leg)];
         if (c.pokes) {
             // Right half: pressed from the right (+1), pushed to the left (−1), strength 0.95.
@@ -139,6 +143,11 @@ TEST_F(ChartGesturesTest, AFlingEndsTheRubWithItsClampedSpeed)
         drag(onLeg(view, c.leg, 0, 0.5), c.pxPerStep * 5, 0, 5, 10);
         EXPECT_NEAR(view->rig().legs()[std::size_t(c.leg)].sway.velocity, 0.75 * c.fling, 1e-6);
     }
+    // A rub that stood still before the release flings nothing.
+    const QPointF at = onLeg(view, 5, 0, 0.5);
+    drag(at, 100, 0, 5, 10, false);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, px(at + QPointF(100, 0)), 200);
+    EXPECT_NEAR(view->rig().legs()[5].sway.velocity, 0.0, 1e-6);
 }
 
 TEST_F(ChartGesturesTest, TheLatchIsHeldFromPressToReleaseAndFreedWhenTheLegsChange)
@@ -305,6 +314,12 @@ TEST_F(ChartGesturesTest, LabelsHighlightUnderThePointerAndTapFromTheKeyboard)
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_EQ(category.count(), 2);
     EXPECT_EQ(category[0][0].toString(), QStringLiteral("file"));
+    // An assistive tool's press taps it too.
+    QAccessible::setActive(true);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_TRUE(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(category.count(), 3);
 }
 
 TEST_F(ChartGesturesTest, EachLabelCellNamesItsLegAndIsAButtonOnlyWithFiles)

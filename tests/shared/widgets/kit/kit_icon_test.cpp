@@ -92,7 +92,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            // the compute usage page's ledger row
                            "receipt",
                            // the permission guide's microphone and local network rows
-                           "mic", "wifi"};
+                           "mic", "wifi",
+                           // the hub's 不要点 row
+                           "do-not-touch"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     all.insert(all.end(), std::begin(added), std::end(added));

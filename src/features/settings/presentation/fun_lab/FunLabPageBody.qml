@@ -97,10 +97,13 @@ FocusScope {
                         id: looks
                         objectName: "fun-lab-looks"
                         width: parent.width
-                        height: root.controller.chartEnabled ? looksColumn.implicitHeight : 0
+                        // Only the switch animates: a column that settles its size
+                        // while the page opens is shown at once.
+                        property real openness: root.controller.chartEnabled ? 1 : 0
+                        height: looksColumn.implicitHeight * looks.openness
                         visible: looks.height > 0
                         clip: true
-                        Behavior on height {
+                        Behavior on openness {
                             NumberAnimation {
                                 duration: 240
                                 easing.type: Easing.OutCubic

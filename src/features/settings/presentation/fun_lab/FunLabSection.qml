@@ -36,6 +36,7 @@ SpringCascade {
             CardShadowBox {
                 anchors.fill: parent
                 radius: 20
+                strength: Tokens.isDark ? 4 : 1.5
             }
             VurireSurface {
                 anchors.fill: parent

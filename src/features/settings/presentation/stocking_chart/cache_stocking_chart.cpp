@@ -142,7 +142,12 @@ void CacheStockingChart::setLatch(StockingChartLatch *latch)
 {
     if (latch == m_latch)
         return;
+    // A held leg moves with the latch: the old page is let go, the new one told.
+    if (m_interacting && m_latch)
+        m_latch->report(false);
     m_latch = latch;
+    if (m_interacting && m_latch)
+        m_latch->report(true);
     emit latchChanged();
 }
 
@@ -287,7 +292,7 @@ QString CacheStockingChart::labelCellName(int index) const
         return {};
     const CacheStockingDatum &d = m_input.data[index];
     const QString title = d.detailLabel && !d.detailLabel->isEmpty() ? *d.detailLabel : d.label;
-    return QStringLiteral("%1，%2 个文件，%3").arg(title).arg(d.fileCount).arg(formatByteSize(d.bytes));
+    return QStringLiteral("%1，%2 个文件，%3").arg(title, QString::number(d.fileCount), formatByteSize(d.bytes));
 }
 
 void CacheStockingChart::applyCellAccessibility(StockingLabelCell *cell) const
@@ -308,6 +313,11 @@ void CacheStockingChart::applyCellAccessibility(StockingLabelCell *cell) const
     QQmlProperty(cell, QStringLiteral("Accessible.role"), context)
         .write(int(button ? QAccessible::Button : QAccessible::StaticText));
     QQmlProperty(cell, QStringLiteral("Accessible.name"), context).write(labelCellName(i));
+    // An assistive tool's press taps the cell, as Enter does.
+    for (QObject *child : cell->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            QObject::connect(child, SIGNAL(pressAction()), cell, SLOT(activate()), Qt::UniqueConnection);
+    }
 }
 
 // ---- environment ----

@@ -45,6 +45,13 @@ void PointerVelocityTracker::add(QPointF position, qint64 timeMs)
         m_samples.pop_front();
 }
 
+QPointF PointerVelocityTracker::velocityAt(qint64 timeMs) const
+{
+    if (m_samples.empty() || timeMs - m_samples.back().timeMs > kVelocityGapMs)
+        return {};
+    return velocity();
+}
+
 QPointF PointerVelocityTracker::velocity() const
 {
     if (m_samples.size() < 2)
@@ -102,9 +109,10 @@ void StockingPlayArea::moveTo(QPointF position, qint64 timeMs)
     m_on.move(position, delta);
 }
 
-void StockingPlayArea::releaseAt(QPointF position, qint64 /*timeMs*/)
+void StockingPlayArea::releaseAt(QPointF position, qint64 timeMs)
 {
-    const QPointF velocity = m_velocity.velocity();
+    // A pointer that stood still before it let go flings nothing.
+    const QPointF velocity = m_velocity.velocityAt(timeMs);
     m_pointer.reset();
     m_velocity = {};
     m_on.up(position, velocity);
@@ -122,8 +130,8 @@ void StockingPlayArea::cancel()
 void StockingPlayArea::mousePressEvent(QMouseEvent *event)
 {
     if (m_pointer) {
-        // Another pointer is held: this one is taken but goes nowhere.
-        event->accept();
+        // Another pointer is held: this one is left to whatever lies below.
+        event->ignore();
         return;
     }
     setKeepMouseGrab(true);
@@ -157,8 +165,15 @@ void StockingPlayArea::mouseUngrabEvent()
 void StockingPlayArea::touchEvent(QTouchEvent *event)
 {
     event->accept();
-    for (const QEventPoint &point : event->points()) {
+    for (qsizetype i = 0; i < event->pointCount(); ++i) {
+        QEventPoint &point = event->point(i);
         const qint64 time = qint64(point.timestamp());
+        // Only the followed finger is taken; any other stays free for the
+        // items below (the list around the chart).
+        if (m_pointer && m_pointer != point.id()) {
+            point.setAccepted(false);
+            continue;
+        }
         switch (point.state()) {
         case QEventPoint::Pressed:
             if (!m_pointer) {
@@ -268,7 +283,9 @@ void StockingLabelCell::hoverEnterEvent(QHoverEvent *)
 
 void StockingLabelCell::hoverLeaveEvent(QHoverEvent *)
 {
-    m_on.unhighlight(m_index);
+    // A cell that holds the keyboard focus stays highlighted.
+    if (!hasActiveFocus())
+        m_on.unhighlight(m_index);
 }
 
 void StockingLabelCell::focusInEvent(QFocusEvent *event)
@@ -292,7 +309,7 @@ void StockingLabelCell::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Select:
         event->accept();
         if (!event->isAutoRepeat())
-            m_on.tap(m_index);
+            activate();
         return;
     default:
         QQuickItem::keyPressEvent(event);

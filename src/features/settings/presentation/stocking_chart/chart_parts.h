@@ -38,6 +38,8 @@ class PointerVelocityTracker {
 public:
     void add(QPointF position, qint64 timeMs);
     QPointF velocity() const;
+    // Zero once the pointer has stood still longer than a pause before timeMs.
+    QPointF velocityAt(qint64 timeMs) const;
 
 private:
     struct Sample {
@@ -106,6 +108,10 @@ public:
 
     StockingLabelCell(int index, Handlers handlers, QQuickItem *parent = nullptr);
     int index() const { return m_index; }
+
+public slots:
+    // A tap from the keyboard or an assistive tool's press action.
+    void activate() { m_on.tap(m_index); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

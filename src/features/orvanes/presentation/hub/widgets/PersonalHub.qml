@@ -104,7 +104,7 @@ Column {
         OrvaneActionRow {
             objectName: "account-fun-lab"
             title: "不要点"
-            icon: "question"
+            icon: "do-not-touch"
             iconColor: "white"
             iconTile: "#F59E0B"
             onTapped: hub.entryRequested("fun-lab")
