@@ -1055,6 +1055,37 @@ const std::vector<Page> &pages()
          [](test::PageHarness &) {
              return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}};
          }},
+        // The cards with the storage chart, in each skin.
+        {QStringLiteral("storage-space-local-chart-porcelain"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepareChartPorcelain},
+        {QStringLiteral("storage-space-local-chart-sunlit"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepareChartSunlit},
+        {QStringLiteral("storage-space-cloud-chart-porcelain"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepareChartPorcelain,
+         [](test::PageHarness &) {
+             return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}};
+         }},
+        {QStringLiteral("storage-space-cloud-chart-sunlit"),
+         QStringLiteral("qrc:/Orvane/Settings/StorageSpacePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         storageshots::prepareChartSunlit,
+         [](test::PageHarness &) {
+             return QVariantMap{{QStringLiteral("initialTab"), QStringLiteral("cloud")}};
+         }},
         {QStringLiteral("storage-cloud-files"), QStringLiteral("qrc:/screenshots/StorageFilesShot.qml"),
          phoneAndDesktop, QStringLiteral("selection"), false, storageshots::prepare, storageshots::allFiles},
         // ---- end of cloud ----

@@ -2,6 +2,7 @@
 
 #include "features/attachments/api/attachment_repository.h"
 #include "features/settings/api/settings_face.h"
+#include "features/settings/application/cache_stocking_settings.h"
 #include "features/settings/application/cloud_files_route.h"
 #include "support/fake_service/fake_storage.h"
 #include "support/page/page_harness.h"
@@ -68,6 +69,34 @@ void prepare(test::PageHarness &page)
         return;
     test::seedDemoStorage(page.service(), me->id);
     fillCache(page);
+}
+
+namespace {
+
+void prepareChart(test::PageHarness &page, settings::StockingChartStyle style)
+{
+    settings::CacheStockingSettings chart;
+    chart.enabled = true;
+    chart.skinStyle = style;
+    chart.stockingColor = style == settings::StockingChartStyle::porcelain ? settings::StockingColorPreset::black
+                                                                           : settings::StockingColorPreset::glossyNude;
+    chart.plumpness = 0.35;
+    settings::cacheStockingSettingsProvider.overrideIn(page.container(), [chart] {
+        return std::make_unique<settings::CacheStockingSettingsController>(chart, false);
+    });
+    prepare(page);
+}
+
+} // namespace
+
+void prepareChartPorcelain(test::PageHarness &page)
+{
+    prepareChart(page, settings::StockingChartStyle::porcelain);
+}
+
+void prepareChartSunlit(test::PageHarness &page)
+{
+    prepareChart(page, settings::StockingChartStyle::sunlit);
 }
 
 QVariantMap allFiles(test::PageHarness &page)

@@ -3,13 +3,18 @@
 #include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "features/attachments/api/attachment_repository.h"
+#include "features/settings/application/cache_stocking_settings.h"
 #include "features/settings/data/cloud_storage_repository.h"
+#include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/design/ornaments/theme_palette.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvane::settings {
 
@@ -36,7 +41,55 @@ QString countAndBytes(qint64 count, const QString &bytes)
     return QString::number(count) + QStringLiteral(" 个 · ") + bytes;
 }
 
+int clampedCount(qint64 count)
+{
+    return int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+}
+
+struct SourceLeg {
+    const char *key;
+    const char *label;
+    const char *detailLabel;
+    CloudStorageSourceBucket CloudStorageSourceBreakdown::*bucket;
+    StorageTone::Role tone;
+};
+
+constexpr SourceLeg kSourceLegs[] = {
+    {"task", "任务", "任务附件", &CloudStorageSourceBreakdown::task, StorageTone::Role::Accent},
+    {"shared_file", "共享", "共享文件", &CloudStorageSourceBreakdown::sharedFile, StorageTone::Role::Violet},
+    {"hall_chat", "大厅", "大厅聊天", &CloudStorageSourceBreakdown::hallChat, StorageTone::Role::Green},
+    {"direct_chat", "私聊", "私聊文件", &CloudStorageSourceBreakdown::directChat, StorageTone::Role::Red},
+    {"blueprint_schedule", "蓝图", "蓝图与计划", &CloudStorageSourceBreakdown::blueprintSchedule,
+     StorageTone::Role::Orange},
+    {"other", "其他", "其他资料", &CloudStorageSourceBreakdown::other, StorageTone::Role::Tertiary},
+};
+
+// Covers and avatars sit in the other bucket but are not listed as files.
+bool otherLegOpens(const CloudStorageBreakdown &breakdown)
+{
+    return breakdown.bySource().other.fileCount > breakdown.characterCardCoversCount + breakdown.avatarsCount;
+}
+
 } // namespace
+
+QRgb storageToneColor(const AppV2Palette &palette, StorageTone::Role role)
+{
+    switch (role) {
+    case StorageTone::Role::Violet:
+        return palette.violet.rgba();
+    case StorageTone::Role::Green:
+        return palette.success.rgba();
+    case StorageTone::Role::Red:
+        return palette.danger.rgba();
+    case StorageTone::Role::Orange:
+        return palette.warning.rgba();
+    case StorageTone::Role::Tertiary:
+        return palette.textTertiary.rgba();
+    case StorageTone::Role::Accent:
+        break;
+    }
+    return palette.accent.rgba();
+}
 
 QList<StorageCategoryRow> storageCategorySums(const QList<CachedAttachment> &files)
 {
@@ -127,11 +180,53 @@ QList<StorageSourceRow> storageSourceRows(const CloudStorageBreakdown &breakdown
     return rows;
 }
 
+CacheStockingChartInput storageLocalChart(const QList<CachedAttachment> &files, const AppV2Palette &palette)
+{
+    CacheStockingChartInput input;
+    input.tapTarget = StockingTapTarget::category;
+    const QList<StorageCategoryRow> sums = storageCategorySums(files);
+    for (size_t i = 0; i < std::size(kCategories) && i < size_t(sums.size()); ++i) {
+        const StorageCategoryRow &row = sums[qsizetype(i)];
+        CacheStockingDatum leg;
+        leg.category = kCategories[i].category;
+        leg.label = row.label;
+        leg.bytes = row.bytes;
+        leg.fileCount = row.count;
+        leg.color = storageToneColor(palette, row.tone);
+        leg.tappable = true;
+        input.data.push_back(leg);
+        input.totalBytes += row.bytes;
+    }
+    return input;
+}
+
+CacheStockingChartInput storageCloudChart(const CloudStorageOverview &overview, const AppV2Palette &palette)
+{
+    CacheStockingChartInput input;
+    input.tapTarget = StockingTapTarget::datum;
+    input.totalBytes = overview.usedBytes;
+    const CloudStorageSourceBreakdown buckets = overview.breakdown.bySource();
+    for (const SourceLeg &source : kSourceLegs) {
+        const CloudStorageSourceBucket &bucket = buckets.*source.bucket;
+        CacheStockingDatum leg;
+        leg.key = QString::fromLatin1(source.key);
+        leg.label = QString::fromUtf8(source.label);
+        leg.detailLabel = QString::fromUtf8(source.detailLabel);
+        leg.bytes = bucket.usedBytes;
+        leg.fileCount = clampedCount(bucket.fileCount);
+        leg.color = storageToneColor(palette, source.tone);
+        leg.tappable = source.bucket != &CloudStorageSourceBreakdown::other || otherLegOpens(overview.breakdown);
+        input.data.push_back(leg);
+    }
+    return input;
+}
+
 StorageSpaceController::StorageSpaceController()
     : m_categories([](const StorageCategoryRow &r) { return r.key; },
                    {{"row", [](const StorageCategoryRow &r) { return QVariant::fromValue(r); }}}),
       m_sources([](const StorageSourceRow &r) { return r.key; },
-                {{"row", [](const StorageSourceRow &r) { return QVariant::fromValue(r); }}})
+                {{"row", [](const StorageSourceRow &r) { return QVariant::fromValue(r); }}}),
+      m_chartLatch(new StockingChartLatch(this))
 {}
 
 StorageSpaceController::~StorageSpaceController() = default;
@@ -150,6 +245,16 @@ quint64 StorageSpaceController::build(Ref &ref, QString initialTab)
         emit self->onlineChanged();
         // The card's label and the offline state follow at once, without a reload.
         emit self->cloudChanged();
+    });
+    m_chartSettings = ref.read(cacheStockingSettingsProvider);
+    ref.listen(cacheStockingSettingsProvider, [self](const CacheStockingSettings &settings) {
+        if (self)
+            self->setChartSettings(settings);
+    });
+    // The legs carry their colours: a new theme recolours them as it does the rows.
+    m_theme = std::make_unique<ThemePalette>([self] {
+        if (self)
+            self->updateCharts();
     });
     if (m_tab == Tab::Local)
         startLocal();
@@ -233,6 +338,30 @@ void StorageSpaceController::loadCloud(bool silent)
     spawnDetached(this, runCloudLoad(), "read the cloud storage overview");
 }
 
+void StorageSpaceController::setChartSettings(const CacheStockingSettings &settings)
+{
+    if (settings.enabled == m_chartSettings.enabled &&
+        CacheStockingLook::of(settings) == CacheStockingLook::of(m_chartSettings))
+        return;
+    m_chartSettings = settings;
+    emit chartSettingsChanged();
+}
+
+void StorageSpaceController::updateCharts()
+{
+    const AppV2Palette &palette = ThemePalette::current();
+    CacheStockingChartInput local = m_localList ? storageLocalChart(*m_localList, palette) : CacheStockingChartInput();
+    if (!(local == m_localChart)) {
+        m_localChart = std::move(local);
+        emit localChartChanged();
+    }
+    CacheStockingChartInput cloud = m_overview ? storageCloudChart(*m_overview, palette) : CacheStockingChartInput();
+    if (!(cloud == m_cloudChart)) {
+        m_cloudChart = std::move(cloud);
+        emit cloudChartChanged();
+    }
+}
+
 void StorageSpaceController::setLocalList(QList<CachedAttachment> files)
 {
     m_localCard = StorageLocalCard::of(files);
@@ -242,6 +371,7 @@ void StorageSpaceController::setLocalList(QList<CachedAttachment> files)
             rows.push_back(row);
     m_categories.apply(std::move(rows));
     m_localList = std::move(files);
+    updateCharts();
 }
 
 void StorageSpaceController::setOverview(CloudStorageOverview overview)
@@ -249,6 +379,7 @@ void StorageSpaceController::setOverview(CloudStorageOverview overview)
     const QList<StorageSourceRow> rows = storageSourceRows(overview.breakdown);
     m_sources.apply(std::vector<StorageSourceRow>(rows.begin(), rows.end()));
     m_overview = std::move(overview);
+    updateCharts();
 }
 
 void StorageSpaceController::setLocalRunning(bool on)
@@ -412,11 +543,8 @@ void StorageSpaceController::openSource(const QString &key)
             }
         return;
     }
-    if (key == QLatin1String("other")) {
-        const CloudStorageSourceBucket other = breakdown.bySource().other;
-        if (other.fileCount <= breakdown.characterCardCoversCount + breakdown.avatarsCount)
-            return;
-    }
+    if (key == QLatin1String("other") && !otherLegOpens(breakdown))
+        return;
     if (std::optional<CloudFilesRoute> route = sourceCloudFilesRoute(breakdown, key))
         emit cloudFilesRequested(*route);
 }

@@ -4,7 +4,10 @@
 // all, and the cloud usage against the quota with its split by space and
 // source. It reads the cache through the attachment repository and the cloud
 // through the storage resource, shows the snapshot or the offline copy first,
-// and opens the cache's category pages and the cloud files page.
+// and opens the cache's category pages and the cloud files page. With the
+// storage chart switched on, each summary card carries the chart, whose legs
+// stand for the categories or the cloud sources and open the same pages; the
+// rows by category and by source are left out then.
 
 #include "core/providers/list_model.h"
 #include "core/providers/notifier.h"
@@ -12,6 +15,7 @@
 #include "core/providers/typed_handle.h"
 #include "features/attachments/api/attachment_models.h"
 #include "features/settings/application/cloud_files_route.h"
+#include "features/settings/application/stocking_chart/stocking_chart_input.h"
 #include "features/settings/domain/storage_models.h"
 #include "shared/widgets/states/state_rules.h"
 
@@ -21,12 +25,15 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace orvane {
+class AppV2Palette;
 class AttachmentRepository;
-}
+class ThemePalette;
+} // namespace orvane
 
 namespace orvane::settings {
 
@@ -41,6 +48,10 @@ public:
     enum class Role { Accent, Violet, Green, Red, Orange, Tertiary };
     Q_ENUM(Role)
 };
+
+// A role's colour in the palette: accent, violet, the success, danger and
+// warning colours, the tertiary text. The page's rows map the roles alike.
+QRgb storageToneColor(const AppV2Palette &palette, StorageTone::Role role);
 
 // One row of "按类型": a category that holds at least one file.
 class StorageCategoryRow {
@@ -157,6 +168,17 @@ public:
 // The spaces in server order, then the direct files and the other assets.
 QList<StorageSourceRow> storageSourceRows(const CloudStorageBreakdown &breakdown);
 
+// The local card's chart: the six categories in their fixed order (0 for an
+// empty one), every leg tappable, a tap opening the category; the total is
+// the cache's.
+CacheStockingChartInput storageLocalChart(const QList<CachedAttachment> &files, const AppV2Palette &palette);
+// The cloud card's chart: the six source groups ("task", "shared_file",
+// "hall_chat", "direct_chat", "blueprint_schedule", "other") with their short
+// and long labels, a tap opening the leg's files; "other" is tappable only
+// when its bucket holds files besides the character card covers and the
+// avatars, which are not listed as files. The total is the used bytes.
+CacheStockingChartInput storageCloudChart(const CloudStorageOverview &overview, const AppV2Palette &palette);
+
 class StorageSpaceController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
@@ -176,6 +198,15 @@ class StorageSpaceController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::ListModelBase *sources READ sources CONSTANT FINAL)
     // A load of the shown tab runs (the bar's refresh turns).
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
+    // The storage chart is switched on, and its look.
+    Q_PROPERTY(bool chartEnabled READ chartEnabled NOTIFY chartSettingsChanged FINAL)
+    Q_PROPERTY(orvane::settings::CacheStockingLook chartLook READ chartLook NOTIFY chartSettingsChanged FINAL)
+    // The two cards' legs (empty while nothing was read).
+    Q_PROPERTY(orvane::settings::CacheStockingChartInput localChart READ localChart NOTIFY localChartChanged FINAL)
+    Q_PROPERTY(orvane::settings::CacheStockingChartInput cloudChart READ cloudChart NOTIFY cloudChartChanged FINAL)
+    // Held while a chart holds a leg: the page's list stops scrolling and
+    // pull-to-refresh does not react meanwhile.
+    Q_PROPERTY(orvane::settings::StockingChartLatch *chartLatch READ chartLatch CONSTANT FINAL)
 
 public:
     enum class Tab { Local, Cloud };
@@ -209,6 +240,11 @@ public:
     bool refreshing() const;
     const std::optional<QList<CachedAttachment>> &localList() const { return m_localList; }
     const std::optional<CloudStorageOverview> &overview() const { return m_overview; }
+    bool chartEnabled() const { return m_chartSettings.enabled; }
+    CacheStockingLook chartLook() const { return CacheStockingLook::of(m_chartSettings); }
+    CacheStockingChartInput localChart() const { return m_localChart; }
+    CacheStockingChartInput cloudChart() const { return m_cloudChart; }
+    StockingChartLatch *chartLatch() const { return m_chartLatch; }
 
     // The segmented control (0 local, 1 cloud, or the tab's value).
     Q_INVOKABLE void selectTab(int tab);
@@ -216,7 +252,8 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void retryLocal();
     Q_INVOKABLE void retryCloud();
-    // A category row: asks for its page (categoryPageRequested) when it holds files.
+    // A category row or a local chart leg: asks for its page
+    // (categoryPageRequested) when it holds files.
     Q_INVOKABLE void openCategory(const QString &category);
     // The category page was popped: the cache is read again.
     Q_INVOKABLE void categoryPageClosed();
@@ -237,6 +274,9 @@ signals:
     void clearingChanged();
     void cloudChanged();
     void refreshingChanged();
+    void chartSettingsChanged();
+    void localChartChanged();
+    void cloudChartChanged();
     // Push the category page for this category under "attachment-cache-<name>".
     void categoryPageRequested(const QString &category, const QString &routeName);
     void cloudFilesRequested(const orvane::settings::CloudFilesRoute &route);
@@ -251,6 +291,9 @@ private:
     void setOverview(CloudStorageOverview overview);
     void setLocalRunning(bool on);
     void setCloudRunning(bool on);
+    void setChartSettings(const CacheStockingSettings &settings);
+    // The legs again, from what was read and the palette now.
+    void updateCharts();
     QCoro::Task<> runLocalLoad();
     QCoro::Task<> runCloudLoad();
     QCoro::Task<> runClear();
@@ -270,6 +313,11 @@ private:
     ErrorInfo m_cloudErrorInfo;
     KeyedListModel<StorageSourceRow> m_sources;
     bool m_cloudStarted = false;
+    CacheStockingSettings m_chartSettings;
+    CacheStockingChartInput m_localChart;
+    CacheStockingChartInput m_cloudChart;
+    StockingChartLatch *m_chartLatch = nullptr;
+    std::unique_ptr<ThemePalette> m_theme;
     int m_localRunning = 0;
     int m_cloudRunning = 0;
     quint64 m_revision = 0;

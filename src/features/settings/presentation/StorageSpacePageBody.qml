@@ -8,13 +8,17 @@ import Orvane.Settings
 
 // The storage page over its controller: the title, the two tabs, the tab's
 // body (summary card, the rows by category or source, clear all or the
-// cloud files entry) and the bottom bar; the pages it opens.
+// cloud files entry) and the bottom bar; the pages it opens. With the chart
+// switched on the cards carry it and the rows by category or source are left
+// out; while a chart holds a leg the list neither scrolls nor reloads.
 FocusScope {
     id: root
     required property StorageSpaceController controller
 
     readonly property bool onLocal: root.controller.tab === StorageSpaceController.Tab.Local
+    readonly property bool chartHeld: root.controller.chartLatch.held
 
+    // As storageToneColor maps the roles for the chart's legs.
     function toneColor(tone: int): color {
         switch (tone) {
         case StorageTone.Violet: return Tokens.palette.violet
@@ -98,11 +102,13 @@ FocusScope {
             // Always scrolls, even when short, so that a pull reloads.
             contentHeight: Math.max(content.implicitHeight + 16 + bar.height + 28, height + 1)
             boundsBehavior: Flickable.DragOverBounds
+            // A drag on a chart's leg never scrolls the page.
+            interactive: !root.chartHeld
             clip: true
             Accessible.role: Accessible.Pane
             Accessible.name: "存储空间"
             onDragEnded: {
-                if (scroller.contentY < -64)
+                if (!root.chartHeld && scroller.contentY < -64)
                     root.controller.refresh()
             }
 
@@ -172,6 +178,11 @@ FocusScope {
                         StorageSpaceLocalCard {
                             width: parent.width
                             summary: root.controller.localCard
+                            chartShown: root.controller.chartEnabled
+                            chart: root.controller.localChart
+                            look: root.controller.chartLook
+                            latch: root.controller.chartLatch
+                            onCategoryTapped: category => root.controller.openCategory(category)
                         }
                         OrvaneEmptyState {
                             objectName: "storage-local-empty"
@@ -182,7 +193,7 @@ FocusScope {
                         }
                         GroupedSection {
                             objectName: "storage-local-categories"
-                            visible: !root.controller.localCard.empty
+                            visible: !root.controller.localCard.empty && !root.controller.chartEnabled
                             width: parent.width
                             header: "按类型"
                             Repeater {
@@ -260,9 +271,15 @@ FocusScope {
                         StorageSpaceCloudCard {
                             width: parent.width
                             summary: root.controller.cloudCard
+                            chartShown: root.controller.chartEnabled
+                            chart: root.controller.cloudChart
+                            look: root.controller.chartLook
+                            latch: root.controller.chartLatch
+                            onSourceTapped: key => root.controller.openSource(key)
                         }
                         GroupedSection {
                             objectName: "storage-cloud-sources"
+                            visible: !root.controller.chartEnabled
                             width: parent.width
                             header: "按来源"
                             Repeater {

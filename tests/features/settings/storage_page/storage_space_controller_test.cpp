@@ -1,13 +1,16 @@
 // The storage page's controller over real files in the signed-in user's cache
 // folder (a temporary HOME) and a cloud resource whose answers the test
 // gives: the snapshot first and then the read, the empty cache, clear all,
-// the cloud card's figures, the offline copy, and what a change of tab reloads.
+// the cloud card's figures, the offline copy, what a change of tab reloads,
+// and the chart's legs with the settings and the palette they follow.
 
 #include "core/offline/offline_state.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "features/settings/api/settings_face.h"
+#include "features/settings/application/cache_stocking_settings.h"
 #include "features/settings/application/storage_space_controller.h"
 #include "features/settings/files_page/scripted_cloud_storage.h"
+#include "shared/design/ornaments/theme_palette.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -19,6 +22,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace orvane::test {
 namespace {
@@ -57,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        page.setDark(false);
         api->failPending();
         runFor(30);
         watches.clear();
@@ -178,6 +183,137 @@ TEST_F(StorageSpaceControllerTest, ClearAllEmptiesTheFolderAndTheIndexAndReadsAg
     EXPECT_FALSE(QFile::exists(dir + QLatin1Char('/') + QString(64, QLatin1Char('a'))));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/cache_index.json")));
     EXPECT_FALSE(OrvaneToast::overlayToast().has_value());
+}
+
+TEST_F(StorageSpaceControllerTest, TheLocalChartFollowsTheSettingsTheCacheAndThePalette)
+{
+    put('a', 1000, QStringLiteral("image/png"), QStringLiteral("IMAGE"));
+    put('b', 3000, QStringLiteral("audio/aac"), QStringLiteral("VOICE"));
+    put('c', 500, QStringLiteral("audio/aac"), QStringLiteral("VOICE"));
+    StorageSpaceController *c = open();
+    ASSERT_TRUE(waitUntil([&] { return c->localCard().count == 3; }));
+    EXPECT_FALSE(c->chartEnabled());
+    EXPECT_EQ(c->chartLook(), CacheStockingLook{});
+
+    // The switch and the looks come from the settings as they change.
+    QSignalSpy settingsSpy(c, &StorageSpaceController::chartSettingsChanged);
+    CacheStockingSettingsController &settings = *page.container().notifier(cacheStockingSettingsProvider);
+    settings.change({.enabled = true,
+                     .skinStyle = StockingChartStyle::porcelain,
+                     .stockingColor = StockingColorPreset::navy,
+                     .plumpness = 0.7});
+    EXPECT_EQ(settingsSpy.size(), 1);
+    EXPECT_TRUE(c->chartEnabled());
+    EXPECT_EQ(c->chartLook(), (CacheStockingLook{StockingChartStyle::porcelain, StockingColorPreset::navy, 0.7}));
+
+    // Six legs in the fixed order, empty categories at 0, all tappable, in the rows' colours.
+    const auto expectLegs = [&](const AppV2Palette &palette) {
+        const CacheStockingChartInput chart = c->localChart();
+        EXPECT_EQ(chart.tapTarget, StockingTapTarget::category);
+        EXPECT_EQ(chart.totalBytes, 4500);
+        const struct {
+            CachedAttachmentCategory category;
+            const char *label;
+            qint64 bytes;
+            int files;
+            QColor color;
+        } legs[] = {{CachedAttachmentCategory::image, "图片", 1000, 1, palette.accent},
+                    {CachedAttachmentCategory::thumbnail, "缩略图", 0, 0, palette.violet},
+                    {CachedAttachmentCategory::voice, "语音", 3500, 2, palette.success},
+                    {CachedAttachmentCategory::video, "视频", 0, 0, palette.danger},
+                    {CachedAttachmentCategory::file, "文件", 0, 0, palette.warning},
+                    {CachedAttachmentCategory::other, "其他", 0, 0, palette.textTertiary}};
+        ASSERT_EQ(chart.data.size(), 6);
+        for (qsizetype i = 0; i < 6; ++i) {
+            const CacheStockingDatum &leg = chart.data[i];
+            EXPECT_EQ(leg.category, legs[i].category) << i;
+            EXPECT_EQ(leg.label, QString::fromUtf8(legs[i].label)) << i;
+            EXPECT_EQ(leg.bytes, legs[i].bytes) << i;
+            EXPECT_EQ(leg.fileCount, legs[i].files) << i;
+            EXPECT_EQ(leg.color, legs[i].color.rgba()) << i;
+            EXPECT_TRUE(leg.tappable) << i;
+            EXPECT_FALSE(leg.key) << i;
+        }
+    };
+    expectLegs(ThemePalette::current());
+    // A leg's label opens its category only when it holds files.
+    QSignalSpy pushed(c, &StorageSpaceController::categoryPageRequested);
+    c->openCategory(c->localChart().data[1].keyId());
+    c->openCategory(c->localChart().data[2].keyId());
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed[0][1].toString(), QStringLiteral("attachment-cache-voice"));
+
+    // A dark theme recolours the legs as it does the rows.
+    QSignalSpy legsSpy(c, &StorageSpaceController::localChartChanged);
+    page.setDark(true);
+    EXPECT_EQ(legsSpy.size(), 1);
+    const AppV2Palette dark = AppV2Palette::of(Brightness::dark, AccentPreset::royal);
+    ASSERT_NE(dark.accent, AppV2Palette::of(Brightness::light, AccentPreset::royal).accent);
+    expectLegs(dark);
+    // A settings change that changes nothing shown is not announced.
+    settings.change({.plumpness = 0.7});
+    EXPECT_EQ(settingsSpy.size(), 1);
+}
+
+TEST(StorageCloudChartRules, SixSourceLegsAndWhenTheOtherLegOpens)
+{
+    const AppV2Palette palette = AppV2Palette::of(Brightness::light, AccentPreset::royal);
+    CloudStorageOverview o = overview(9000, 10000);
+    CloudStorageSourceBreakdown buckets;
+    buckets.task = {100, 1};
+    buckets.sharedFile = {200, 2};
+    buckets.hallChat = {300, 3};
+    buckets.directChat = {400, 4};
+    buckets.blueprintSchedule = {500, 5};
+    buckets.other = {600, 4}; // the covers and avatars are 3 of them
+    o.breakdown.parsedBySource = buckets;
+
+    const CacheStockingChartInput chart = storageCloudChart(o, palette);
+    EXPECT_EQ(chart.tapTarget, StockingTapTarget::datum);
+    EXPECT_EQ(chart.totalBytes, 9000);
+    const struct {
+        const char *key, *label, *detail;
+        QColor color;
+    } legs[] = {{"task", "任务", "任务附件", palette.accent},
+                {"shared_file", "共享", "共享文件", palette.violet},
+                {"hall_chat", "大厅", "大厅聊天", palette.success},
+                {"direct_chat", "私聊", "私聊文件", palette.danger},
+                {"blueprint_schedule", "蓝图", "蓝图与计划", palette.warning},
+                {"other", "其他", "其他资料", palette.textTertiary}};
+    ASSERT_EQ(chart.data.size(), 6);
+    for (qsizetype i = 0; i < 6; ++i) {
+        const CacheStockingDatum &leg = chart.data[i];
+        EXPECT_EQ(leg.keyId(), QString::fromLatin1(legs[i].key)) << i;
+        EXPECT_EQ(leg.label, QString::fromUtf8(legs[i].label)) << i;
+        EXPECT_EQ(leg.detailLabel, QString::fromUtf8(legs[i].detail)) << i;
+        EXPECT_EQ(leg.bytes, 100 * (i + 1)) << i;
+        EXPECT_EQ(leg.fileCount, i == 5 ? 4 : i + 1) << i;
+        EXPECT_EQ(leg.color, legs[i].color.rgba()) << i;
+        EXPECT_TRUE(leg.tappable) << i;
+        EXPECT_FALSE(leg.category) << i;
+    }
+
+    // The other leg opens only with files besides the covers (2) and avatars (1).
+    for (const auto &[files, opens] : {std::pair{4, true}, std::pair{3, false}, std::pair{0, false}}) {
+        buckets.other.fileCount = files;
+        o.breakdown.parsedBySource = buckets;
+        EXPECT_EQ(storageCloudChart(o, palette).data[5].tappable, opens) << files;
+    }
+
+    // Without the split by source the six legs still come: the spaces as
+    // tasks, direct files as direct chat, covers and avatars as other.
+    o.breakdown.parsedBySource.reset();
+    o.breakdown.directBytes = 40;
+    o.breakdown.directCount = 2;
+    const CacheStockingChartInput derived = storageCloudChart(o, palette);
+    ASSERT_EQ(derived.data.size(), 6);
+    const qint64 bytes[] = {1000, 0, 0, 40, 0, 30};
+    const int files[] = {10, 0, 0, 2, 0, 3};
+    for (qsizetype i = 0; i < 6; ++i) {
+        EXPECT_EQ(derived.data[i].bytes, bytes[i]) << i;
+        EXPECT_EQ(derived.data[i].fileCount, files[i]) << i;
+    }
+    EXPECT_FALSE(derived.data[5].tappable);
 }
 
 TEST(StorageCloudCardRules, PercentageBarAndLabel)
@@ -331,6 +467,26 @@ TEST_F(StorageSpaceControllerTest, TheCloudTabFromTheOfflineCopyAndItsFailures)
     d->cloudFilesPageClosed();
     EXPECT_EQ(api->overviews.size(), reads + 1);
     EXPECT_EQ(d->cloudPhase(), StorageSpaceController::CloudPhase::Shown);
+
+    // Files besides the covers and avatars make the other leg open the other attachments.
+    CloudStorageOverview more = overview(450, 500);
+    CloudStorageSourceBreakdown buckets;
+    buckets.other = {50, 4};
+    more.breakdown.parsedBySource = buckets;
+    api->overviews.back()->answerWith(more);
+    ASSERT_TRUE(waitUntil([&] { return d->cloudChart().data.size() == 6 && d->cloudChart().data[5].tappable; }));
+    d->openSource(d->cloudChart().data[5].keyId());
+    d->openSource(d->cloudChart().data[3].keyId());
+    ASSERT_EQ(opened.size(), 4);
+    const CloudFilesRoute other = opened[2][0].value<CloudFilesRoute>();
+    EXPECT_EQ(other.title, QStringLiteral("其他附件"));
+    EXPECT_EQ(other.scope, QStringLiteral("all"));
+    EXPECT_EQ(other.sourceGroup, QStringLiteral("other"));
+    EXPECT_EQ(other.spaceCount(), 2);
+    const CloudFilesRoute direct = opened[3][0].value<CloudFilesRoute>();
+    EXPECT_EQ(direct.routeName, QStringLiteral("cloud-storage-files-direct_chat"));
+    EXPECT_EQ(direct.scope, QStringLiteral("direct"));
+    EXPECT_EQ(direct.spaceCount(), 0);
 }
 
 } // namespace
