@@ -4,6 +4,7 @@
 #include "features/settings/api/settings_face.h"
 #include "features/settings/application/cache_stocking_settings.h"
 #include "features/settings/application/cloud_files_route.h"
+#include "shared/design/motion/ambient_motion.h"
 #include "support/fake_service/fake_storage.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -73,8 +74,24 @@ void prepare(test::PageHarness &page)
 
 namespace {
 
+// For one shot: motion off, so that the chart shows its levels at once and
+// without sway (the same picture on every run); the gate comes back when the
+// shot's window goes.
+class StillChartShot : public QObject {
+public:
+    explicit StillChartShot(QObject *window) : QObject(window), m_motion(AmbientMotion::platformDisablesAnimations())
+    {
+        AmbientMotion::setPlatformDisablesAnimations(true);
+    }
+    ~StillChartShot() override { AmbientMotion::setPlatformDisablesAnimations(m_motion); }
+
+private:
+    bool m_motion;
+};
+
 void prepareChart(test::PageHarness &page, settings::StockingChartStyle style)
 {
+    new StillChartShot(&page.window());
     settings::CacheStockingSettings chart;
     chart.enabled = true;
     chart.skinStyle = style;
