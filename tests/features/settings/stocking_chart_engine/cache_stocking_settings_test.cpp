@@ -162,10 +162,8 @@ TEST_F(CacheStockingSettingsTest, AFailedWriteIsToldOnceAndKeptForTheNextWrite)
 
     ASSERT_TRUE(QFile::remove(home.appDir()));
     c.change({.plumpness = 0.5});
-    EXPECT_EQ(stored(), (QJsonObject{{"enabled", true},
-                                     {"skinStyle", "sunlit"},
-                                     {"stockingColor", "navy"},
-                                     {"plumpness", 0.5}}));
+    EXPECT_EQ(stored(),
+              (QJsonObject{{"enabled", true}, {"skinStyle", "sunlit"}, {"stockingColor", "navy"}, {"plumpness", 0.5}}));
     OrvaneToast::detachOverlay();
     OrvaneToast::resetForTesting();
 }
