@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -468,7 +468,7 @@ private:
     std::deque<Batch> m_pending;
     std::optional<Batch> m_inFlight;
     std::map<QString, std::vector<Patch>> m_failed; // per file: changes of a failed write
-    quint64 m_queued = 0; // write calls queued so far
+    quint64 m_queued = 0;                           // write calls queued so far
     int m_flushers = 0;
     bool m_stopping = false;
     std::chrono::steady_clock::time_point m_lastWrite{};
