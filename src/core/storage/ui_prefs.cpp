@@ -24,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -196,8 +197,8 @@ using Patch = std::pair<std::string, json::value>;
 struct Batch {
     QString path;
     std::vector<Patch> patches;
-    std::shared_ptr<QPromise<void>> done;
-    quint64 firstCall = 0; // the number of the first write call it holds
+    std::shared_ptr<QPromise<bool>> done; // true when the file was replaced
+    quint64 firstCall = 0;                // the number of the first write call it holds
 
     void set(std::string k, json::value v)
     {
@@ -257,7 +258,8 @@ void replaceDurably(const QString &path, const QByteArray &bytes)
 
 // Applies one batch to the file on disk. An existing file that cannot be read
 // as an object is moved aside first, so a damaged file is never silently lost.
-void writeBatch(const Batch &batch)
+// False (logged) when the file could not be replaced.
+bool writeBatch(const Batch &batch)
 {
     try {
         bool damaged = false;
@@ -278,8 +280,10 @@ void writeBatch(const Batch &batch)
         // does not know) is written as null.
         const std::string text = writeJson(o);
         replaceDurably(batch.path, QByteArray(text.data(), qsizetype(text.size())));
+        return true;
     } catch (const std::exception &e) {
         AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -288,6 +292,11 @@ void writeBatch(const Batch &batch)
 // leaves at least kMinInterval between two replacements (at most four a
 // second) so that a slider dragged across its range costs a few writes, not
 // one per step.
+//
+// A batch that could not be written is kept: its changes stay visible to
+// reads and go out again, under any newer value of the same key, with the
+// next write to that file (or at the next flush), so a change the user saw
+// take effect is not dropped by one failed attempt.
 class PrefsWriter {
 public:
     static constexpr std::chrono::milliseconds kMinInterval{250};
@@ -298,9 +307,9 @@ public:
         return writer;
     }
 
-    QFuture<void> enqueue(const QString &path, const char *k, json::value value)
+    QFuture<bool> enqueue(const QString &path, const char *k, json::value value)
     {
-        QFuture<void> done;
+        QFuture<bool> done;
         bool wake = false;
         {
             std::lock_guard lock(m_mutex);
@@ -314,7 +323,7 @@ public:
                 // The writer sleeps until there is a batch; with one queued
                 // already it is waiting for its time and needs no call.
                 wake = m_pending.empty();
-                m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<void>>(), m_queued});
+                m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<bool>>(), m_queued});
                 batch = &m_pending.back();
                 batch->done->start();
             }
@@ -331,6 +340,8 @@ public:
     void overlay(const QString &path, json::object &o)
     {
         std::lock_guard lock(m_mutex);
+        if (auto kept = m_failed.find(path); kept != m_failed.end())
+            applyPatches(o, kept->second);
         if (m_inFlight && m_inFlight->path == path)
             applyPatches(o, m_inFlight->patches);
         for (const auto &b : m_pending) {
@@ -339,7 +350,7 @@ public:
         }
     }
 
-    std::optional<QFuture<void>> lastPending()
+    std::optional<QFuture<bool>> lastPending()
     {
         std::lock_guard lock(m_mutex);
         if (!m_pending.empty())
@@ -349,9 +360,26 @@ public:
         return std::nullopt;
     }
 
+    // Whether changes of a failed write are still kept.
+    bool holdsFailures()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_failed.empty();
+    }
+
     void flush()
     {
         std::unique_lock lock(m_mutex);
+        // Kept changes get one more attempt of their own.
+        for (auto &[path, patches] : m_failed) {
+            bool queued = false;
+            for (const auto &b : m_pending)
+                queued = queued || b.path == path;
+            if (queued)
+                continue;
+            m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<bool>>(), ++m_queued});
+            m_pending.back().done->start();
+        }
         const quint64 target = m_queued;
         ++m_flushers;
         m_wake.notify_all();
@@ -395,14 +423,28 @@ private:
             m_wake.wait_until(lock, due, [&] { return m_flushers > 0 || m_stopping; });
             m_inFlight = std::move(m_pending.front());
             m_pending.pop_front();
+            if (auto kept = m_failed.find(m_inFlight->path); kept != m_failed.end()) {
+                // Kept changes first, so that the batch's newer values win.
+                std::vector<Patch> mine = std::move(m_inFlight->patches);
+                m_inFlight->patches = std::move(kept->second);
+                m_failed.erase(kept);
+                for (auto &[k, v] : mine)
+                    m_inFlight->set(std::move(k), std::move(v));
+            }
             lock.unlock();
-            writeBatch(*m_inFlight);
+            const bool written = writeBatch(*m_inFlight);
             lock.lock();
             m_lastWrite = std::chrono::steady_clock::now();
-            ++m_stats.fileWrites;
-            m_stats.lastWriter = std::this_thread::get_id();
+            if (written) {
+                ++m_stats.fileWrites;
+                m_stats.lastWriter = std::this_thread::get_id();
+            } else {
+                ++m_stats.failedWrites;
+                m_failed[m_inFlight->path] = std::move(m_inFlight->patches);
+            }
             auto done = std::move(m_inFlight->done);
             m_inFlight.reset();
+            done->addResult(written);
             done->finish();
             m_idle.notify_all();
         }
@@ -425,7 +467,8 @@ private:
     std::condition_variable m_idle;
     std::deque<Batch> m_pending;
     std::optional<Batch> m_inFlight;
-    quint64 m_queued = 0; // write calls queued so far
+    std::map<QString, std::vector<Patch>> m_failed; // per file: changes of a failed write
+    quint64 m_queued = 0;                           // write calls queued so far
     int m_flushers = 0;
     bool m_stopping = false;
     std::chrono::steady_clock::time_point m_lastWrite{};
@@ -605,11 +648,13 @@ json::object userMap(const char *k)
 
 } // namespace
 
-QCoro::Task<> UiPrefs::whenWritten()
+QCoro::Task<bool> UiPrefs::whenWritten()
 {
     auto last = PrefsWriter::instance().lastPending();
+    bool written = true;
     if (last)
-        co_await *last;
+        written = co_await *last;
+    co_return written && !PrefsWriter::instance().holdsFailures();
 }
 
 void UiPrefs::flush()

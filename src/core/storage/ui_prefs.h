@@ -54,6 +54,7 @@ struct UpdateSnooze {
 // What the background writer has done so far in this process.
 struct UiPrefsWriteStats {
     quint64 fileWrites = 0;     // files replaced
+    quint64 failedWrites = 0;   // attempts that could not replace the file
     std::thread::id lastWriter; // the thread of the last replacement
 };
 
@@ -68,10 +69,15 @@ struct UiPrefsWriteStats {
 // replaced at most four times a second. Reads see every write made before
 // them: they read the file and lay the queued changes over it. The returned
 // task is already done; whenWritten() and flush() wait for the disk.
+//
+// A write that fails is logged and its changes are kept: reads still see
+// them, and they go out with the next write (or flush) to the file.
 class UiPrefs {
 public:
-    // Completes once every write made before the call has been attempted.
-    static QCoro::Task<> whenWritten();
+    // Completes once every write made before the call has been attempted:
+    // true when all of them are on disk, false while the changes of a failed
+    // attempt are still kept.
+    static QCoro::Task<bool> whenWritten();
     // Blocks until every write made before the call has been attempted (exit).
     static void flush();
     static UiPrefsWriteStats writeStats();

@@ -396,3 +396,37 @@ TEST_F(UiPrefsTest, AChangeRightBeforeExitIsKept)
     EXPECT_EQ(QJsonDocument::fromJson(readFile(file())).object(),
               (QJsonObject{{"cardOpacity", 0.66}, {"accentPreset", "mint"}}));
 }
+
+// A write that cannot replace the file (here the application folder is a
+// plain file) is reported by whenWritten() and not dropped: reads keep the
+// change, and it goes out under newer values with the next write, or at the
+// next flush.
+TEST_F(UiPrefsTest, AFailedWriteIsReportedAndKeptForTheNextOne)
+{
+    UiPrefs::flush();
+    ASSERT_TRUE(QDir(home.appDir()).removeRecursively());
+    writeFile(home.appDir(), "not a folder");
+    const auto before = UiPrefs::writeStats();
+
+    UiPrefs::writeCardOpacity(0.62);
+    UiPrefs::writeThemeMode(ThemeMode::dark);
+    EXPECT_FALSE(runUntil(UiPrefs::whenWritten()));
+    EXPECT_GT(UiPrefs::writeStats().failedWrites, before.failedWrites);
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.62) << "the kept change is still what reads see";
+    EXPECT_FALSE(runUntil(UiPrefs::whenWritten())) << "nothing new was written, the change is still kept";
+
+    ASSERT_TRUE(QFile::remove(home.appDir()));
+    UiPrefs::writeCardOpacity(0.7); // a newer value of a kept key wins
+    EXPECT_TRUE(runUntil(UiPrefs::whenWritten()));
+    EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object(), (QJsonObject{{"cardOpacity", 0.7}, {"themeMode", "dark"}}));
+
+    // Kept changes with no later write go out at the flush.
+    ASSERT_TRUE(QDir(home.appDir()).removeRecursively());
+    writeFile(home.appDir(), "not a folder");
+    UiPrefs::writeThemeMode(ThemeMode::light);
+    EXPECT_FALSE(runUntil(UiPrefs::whenWritten()));
+    ASSERT_TRUE(QFile::remove(home.appDir()));
+    UiPrefs::flush();
+    EXPECT_TRUE(runUntil(UiPrefs::whenWritten()));
+    EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object(), (QJsonObject{{"themeMode", "light"}}));
+}

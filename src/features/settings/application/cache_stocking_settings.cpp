@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
+#include "shared/widgets/toast/unsaved_prefs_report.h"
 
 namespace orvane::settings {
 
@@ -36,6 +37,7 @@ void CacheStockingSettingsController::change(const CacheStockingSettings::Change
                       UiPrefs::writeCacheStockingSettings(next.enabled, stockingChartStyleId(next.skinStyle),
                                                           stockingColorPresetId(next.stockingColor), next.plumpness),
                       "write the stocking chart settings");
+        spawnDetached(this, reportUnsavedPrefs(), "report unsaved stocking chart settings");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
+#include "shared/widgets/toast/unsaved_prefs_report.h"
 
 namespace orvane::tickets {
 
@@ -77,6 +78,7 @@ void TicketStyleController::change(const TicketStyleSettings::Changes &changes)
     emit settingsChanged();
     spawnDetached(this, UiPrefs::writeTicketStyle(next.enabled, ticketEraTexts(next.era).id, next.sound, next.haptics),
                   "write the ticket style");
+    spawnDetached(this, reportUnsavedPrefs(), "report an unsaved ticket style");
 }
 
 void TicketStyleController::reset()

@@ -5,8 +5,11 @@
 #include "core/providers/provider.h"
 #include "core/storage/ui_prefs.h"
 #include "features/settings/application/cache_stocking_settings.h"
+#include "shared/widgets/toast/orvane_toast.h"
+#include "support/run_until.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,6 +135,37 @@ TEST_F(CacheStockingSettingsTest, StoresOnlyEffectiveChangesInTheirStoredForm)
         stored(),
         (QJsonObject{{"enabled", false}, {"skinStyle", "sunlit"}, {"stockingColor", "black"}, {"plumpness", 0.2}}));
     EXPECT_EQ(readFresh(), CacheStockingSettings{});
+}
+
+// A change whose write fails stays on screen and in the preference writer,
+// the user hears of it once, and the next write takes it to disk.
+TEST_F(CacheStockingSettingsTest, AFailedWriteIsToldOnceAndKeptForTheNextWrite)
+{
+    OrvaneToast::resetForTesting();
+    OrvaneToast::attachOverlay();
+    UiPrefs::flush();
+    ASSERT_TRUE(QDir(home.appDir()).removeRecursively());
+    test::writeFile(home.appDir(), "not a folder");
+    CacheStockingSettingsController &c = *container.notifier(cacheStockingSettingsProvider);
+    const int sequence = OrvaneToast::sequenceCounter();
+
+    c.change({.enabled = true});
+    c.change({.stockingColor = StockingColorPreset::navy});
+    ASSERT_TRUE(test::waitUntil([] { return OrvaneToast::overlayToast().has_value(); }));
+    EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("设置没有保存，请稍后重试"));
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
+    test::runUntil(UiPrefs::whenWritten());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OrvaneToast::sequenceCounter(), sequence + 1) << "two changes of one failed write, one toast";
+    EXPECT_TRUE(c.state().enabled);
+    EXPECT_TRUE(readFresh().enabled) << "reads still see the kept change";
+
+    ASSERT_TRUE(QFile::remove(home.appDir()));
+    c.change({.plumpness = 0.5});
+    EXPECT_EQ(stored(),
+              (QJsonObject{{"enabled", true}, {"skinStyle", "sunlit"}, {"stockingColor", "navy"}, {"plumpness", 0.5}}));
+    OrvaneToast::detachOverlay();
+    OrvaneToast::resetForTesting();
 }
 
 TEST_F(CacheStockingSettingsTest, AFixedStartAndNoPersistenceLeaveTheFileAlone)

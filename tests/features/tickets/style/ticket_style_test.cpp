@@ -9,6 +9,7 @@
 #include "core/wiring/media_bridge_provider.h"
 #include "features/tickets/application/ticket_style.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_channels.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -112,6 +113,29 @@ TEST_F(TicketStyleTest, StoresOnlyRealChangesInTheirStoredForm)
     c.reset();
     EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object().value("ticketStyle").toObject(),
               (QJsonObject{{"enabled", false}, {"era", "modern"}, {"sound", true}, {"haptics", true}}));
+}
+
+// A style whose write fails stays chosen, the user hears of it in the error
+// tone, and the next write stores it.
+TEST_F(TicketStyleTest, AFailedWriteIsToldAndKeptForTheNextWrite)
+{
+    OrvaneToast::resetForTesting();
+    UiPrefs::flush();
+    ASSERT_TRUE(QDir(home.appDir()).removeRecursively());
+    test::writeFile(home.appDir(), "not a folder");
+    TicketStyleController &c = *container.notifier(ticketStyleProvider);
+    const int sequence = OrvaneToast::sequenceCounter();
+    c.change({.enabled = true});
+    ASSERT_TRUE(test::waitUntil([&] { return OrvaneToast::sequenceCounter() == sequence + 1; }));
+    EXPECT_TRUE(c.enabled());
+
+    ASSERT_TRUE(QFile::remove(home.appDir()));
+    c.change({.era = TicketEra::future});
+    EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object().value("ticketStyle").toObject(),
+              (QJsonObject{{"enabled", true}, {"era", "future"}, {"sound", true}, {"haptics", true}}));
+    runUntil(UiPrefs::whenWritten());
+    EXPECT_EQ(OrvaneToast::sequenceCounter(), sequence + 1);
+    OrvaneToast::resetForTesting();
 }
 
 TEST(TicketFeedbackNames, FiveCuesPerEraAndOneSharedTuck)
