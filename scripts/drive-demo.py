@@ -693,9 +693,13 @@ def stocking_chart(shots):
     time.sleep(1)
     shots.take("fun-lab")
     click(hub_entry("存储空间"))
-    label = wait_for(lambda a: (a.name or "").startswith("图片，") and showing(a), "the local chart's 图片 leg", 30)
+    wait_for(lambda a: (a.name or "").startswith("图片，") and showing(a), "the local chart's 图片 leg", 30)
     time.sleep(1.5)  # the legs rise
     shots.take("storage-chart-local")
+    # A leg with files wears a stocking to pull; with none, any leg is rubbed.
+    legs = [a for a in find_all(lambda a: "个文件，" in (a.name or "") and showing(a))]
+    worn = [a for a in legs if "，0 个文件，" not in (a.name or "")]
+    label = (worn or legs)[0]
     x, y, w, h = extents(label)
     # The leg stands over its label: pull its stocking up, then poke it.
     drag(x + w // 2, y - 50, 0, -60)
