@@ -360,6 +360,18 @@ public:
         return std::nullopt;
     }
 
+    // Forgets the kept change of one key (its caller has given it up).
+    void dropKept(const QString &path, const char *k)
+    {
+        std::lock_guard lock(m_mutex);
+        auto kept = m_failed.find(path);
+        if (kept == m_failed.end())
+            return;
+        std::erase_if(kept->second, [k](const Patch &p) { return p.first == k; });
+        if (kept->second.empty())
+            m_failed.erase(kept);
+    }
+
     // Whether changes of a failed write are still kept.
     bool holdsFailures()
     {
@@ -873,6 +885,15 @@ QCoro::Task<> UiPrefs::writePinnedConversations(QString userId, QStringList ids)
     else
         m[k] = toJsonArray(ids);
     return patched("pinnedConversations", std::move(m));
+}
+
+void UiPrefs::dropUnwrittenPinnedConversations()
+{
+    try {
+        PrefsWriter::instance().dropKept(prefsPathForWrite(), "pinnedConversations");
+    } catch (const std::exception &) {
+        // Without a home folder nothing was kept.
+    }
 }
 
 QStringList UiPrefs::readRecentEmoji()

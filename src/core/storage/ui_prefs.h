@@ -112,6 +112,8 @@ public:
 
     static QStringList readPinnedConversations(const QString &userId);
     static QCoro::Task<> writePinnedConversations(QString userId, QStringList ids);
+    // The pins of a failed write are given up (the caller shows the stored ones again).
+    static void dropUnwrittenPinnedConversations();
 
     static QStringList readRecentEmoji();
     static QCoro::Task<> writeRecentEmoji(QStringList tokens);

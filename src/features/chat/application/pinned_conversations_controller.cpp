@@ -39,11 +39,13 @@ QCoro::Task<> PinnedConversationsController::toggle(QString conversationId)
         co_return;
     const quint64 write = ++m_writes;
     co_await UiPrefs::writePinnedConversations(userId, next);
-    // The writer reports no failure of its own: what the file holds once the
-    // write has been tried says whether it landed.
-    co_await UiPrefs::whenWritten();
+    const bool written = co_await UiPrefs::whenWritten();
     if (!self || !self->mounted() || write != self->m_writes)
         co_return;
+    // A failed write is not kept for later: the pins go back to what the file
+    // holds, and the file then says whether these landed.
+    if (!written)
+        UiPrefs::dropUnwrittenPinnedConversations();
     const QStringList stored = UiPrefs::readPinnedConversations(userId);
     if (stored == next)
         co_return;

@@ -31,6 +31,12 @@ protected:
     }
 
     static QPointF centreOf(const QQuickItem *item) { return item->mapToScene(item->boundingRect().center()); }
+    // One touch screen for the whole run (the device lives as long as the process).
+    static QPointingDevice *touchScreen()
+    {
+        static QPointingDevice *device = QTest::createTouchDevice();
+        return device;
+    }
 
     StockingChartLatch latch;
 };
@@ -206,7 +212,7 @@ TEST_F(ChartGesturesTest, DisposingAHeldChartFreesTheLatchAfterTheFrame)
 TEST_F(ChartGesturesTest, ASecondPointerIsIgnoredWhileOneIsHeld)
 {
     CacheStockingChart *view = risen();
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = touchScreen();
     const QPoint first = px(onLeg(view, 0, 0, 0.5));
     const QPoint second = px(onLeg(view, 4, 0, 0.5));
     QTest::touchEvent(window.get(), touch).press(0, first);
@@ -386,7 +392,7 @@ TEST_F(ChartGesturesTest, AListAroundTheChartDoesNotScrollWhileALegIsDragged)
         EXPECT_FALSE(latch.held());
     }
     // A finger likewise.
-    QPointingDevice *touch = QTest::createTouchDevice();
+    QPointingDevice *touch = touchScreen();
     const QPoint at = px(onLeg(view, 3, 0, 0.5));
     QTest::touchEvent(window.get(), touch).press(0, at);
     for (int i = 1; i <= 12; ++i) {

@@ -228,8 +228,9 @@ TEST_F(ChartScheduleTest, ANewLookSwapsTheAtlasAndReleasesTheOldOneAfterTheNextF
     CacheStockingChart *view = chart(localCard());
     const LegBakeAtlas *first = view->atlasCache().current();
     ASSERT_TRUE(first);
-    std::vector<const LegBakeAtlas *> released;
-    view->atlasCache().setReleaseObserver([&](const LegBakeAtlas *atlas) { released.push_back(atlas); });
+    // Shared with the observer: the chart's own atlas is released at tear-down, after this test.
+    auto released = std::make_shared<std::vector<const LegBakeAtlas *>>();
+    view->atlasCache().setReleaseObserver([released](const LegBakeAtlas *atlas) { released->push_back(atlas); });
     const std::vector<double> levels = view->currentLevels();
     const int legs = view->legsRepaints();
     const int axes = view->axesRepaints();
@@ -241,10 +242,10 @@ TEST_F(ChartScheduleTest, ANewLookSwapsTheAtlasAndReleasesTheOldOneAfterTheNextF
     EXPECT_GT(view->legsRepaints(), legs);
     EXPECT_EQ(view->axesRepaints(), axes);
     EXPECT_EQ(view->currentLevels(), levels); // the look leaves the levels alone
-    EXPECT_TRUE(released.empty());
+    EXPECT_TRUE(released->empty());
     nextFrame();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !released.empty(); }, 5000));
-    EXPECT_EQ(released, std::vector{first});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !released->empty(); }, 5000));
+    EXPECT_EQ(*released, std::vector{first});
 }
 
 } // namespace
