@@ -38,9 +38,13 @@ protected:
         QMetaObject::invokeMethod(root, "openEditor");
         if (!page.waitFor(navigator, "depth", 2) || !page.waitOnScreen(QStringLiteral("sticker-editor")))
             return nullptr;
-        return page.findOnScreen(QStringLiteral("sticker-editor"))
-            ->property("controller")
-            .value<StickerEditorController *>();
+        auto *editor = page.findOnScreen(QStringLiteral("sticker-editor"))
+                           ->property("controller")
+                           .value<StickerEditorController *>();
+        // The draft starts from the profile: a change made before it arrived would be replaced.
+        if (!editor || !page.waitUntil([editor] { return editor->ready(); }))
+            return nullptr;
+        return editor;
     }
     UnsavedChangesGuard *guard()
     {
