@@ -83,11 +83,22 @@ else()
   set(ORVANE_LIBRARY_TYPE STATIC)
 endif()
 
+# A library's sources are compiled a few at a time as one unit (CMake's unity
+# build): even with the common headers precompiled, a source spends much of
+# its compile on the same template instantiations as its neighbours (Qt's
+# containers, QCoro's tasks, Boost.JSON), and in the sanitized build that
+# halves the time of the libraries. Helpers in a source's anonymous namespace
+# share the unit with its neighbours', so they need names of their own (a
+# clash is a compile error, whichever files a batch happens to hold).
+# ORVANE_UNITY_SOURCES=OFF builds each file alone (which a file that forgot
+# an include fails).
 option(ORVANE_UNITY_SOURCES "Compile the library sources a few files per unit" ON)
 set(ORVANE_UNITY_SOURCE_BATCH 8 CACHE STRING "How many source files one unit of a library holds")
 function(orvane_unity_sources name)
   if(ORVANE_UNITY_SOURCES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_SOURCE_BATCH})
+    # GCC's warning about a coroutine frame holding a type of an anonymous
+    # namespace misfires for every file but a unit's first.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
@@ -148,13 +159,18 @@ function(orvane_tests name)
   add_executable(${name} ${sources})
   orvane_autogen_follows(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
+  orvane_unity_tests(${name})
+  orvane_register_tests(${name})
+endfunction()
+
+# orvane_unity_tests(<target>): a test executable's sources a few per unit.
+function(orvane_unity_tests name)
   if(ORVANE_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_TEST_BATCH})
     # A fixture in one file's anonymous namespace is the base of that file's
     # cases only; GCC warns as soon as the file is not the unit's main file.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  orvane_register_tests(${name})
 endfunction()
 
 # orvane_register_tests(<target>)

@@ -28,9 +28,10 @@ start=$(date +%s)
 # The client only (no tests, no benchmarks), without a compiler cache: the
 # commands are run here, not by the build. Without precompiled headers: each
 # source is read with only what it includes itself, so that one that forgot
-# an include fails here.
+# an include fails here; each source is its own unit.
 CC="$CC" CXX="$CXX" cmake -S . -B "$DIR" -G Ninja -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+  -DORVANE_UNITY_SOURCES=OFF \
   >"$DIR.configure.log" 2>&1 || {
   cat "$DIR.configure.log" >&2
   exit 1

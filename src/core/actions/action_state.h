@@ -22,6 +22,8 @@ public:
     using Sink = std::function<void(const std::exception_ptr &)>;
     static void setErrorSink(Sink sink);
     static void reportError(const std::exception_ptr &error);
+    // Keeps the failure's own type, so that the toast reads its code.
+    template <typename E> static void reportException(const E &error) { reportError(std::make_exception_ptr(error)); }
     // The sentence a page shows for a failure: an ApiException's user message,
     // a known client failure's message, or the generic failure text.
     static QString userMessage(const std::exception_ptr &error);

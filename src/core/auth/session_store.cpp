@@ -34,7 +34,7 @@ namespace {
 
 using StatePtr = std::shared_ptr<SessionStore::State>;
 
-QString failureText(const std::exception_ptr &error)
+QString storeFailureText(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -87,7 +87,7 @@ QCoro::Task<> clearLocked(StatePtr s)
         failure = std::current_exception();
     }
     if (failure)
-        s->log().error(QStringLiteral("删除会话文件失败"), failureText(failure));
+        s->log().error(QStringLiteral("删除会话文件失败"), storeFailureText(failure));
 }
 
 // What a reinstallation resets: the sign-in state and the first-launch guides.
@@ -191,7 +191,7 @@ QCoro::Task<std::optional<AuthSession>> readLocked(StatePtr s)
         }
         if (keychainFailure) {
             // The keychain is the other half of the file: unreadable now, kept for later.
-            s->log().error(QStringLiteral("读取会话文件失败"), failureText(keychainFailure));
+            s->log().error(QStringLiteral("读取会话文件失败"), storeFailureText(keychainFailure));
             co_return std::nullopt;
         }
         if (tokens) {
@@ -245,7 +245,7 @@ QCoro::Task<> writeLocked(StatePtr s, AuthSession session)
         keychainFailure = std::current_exception();
     }
     if (keychainFailure) {
-        s->log().error(QStringLiteral("写入会话文件失败"), failureText(keychainFailure));
+        s->log().error(QStringLiteral("写入会话文件失败"), storeFailureText(keychainFailure));
         std::rethrow_exception(keychainFailure);
     }
 

@@ -82,4 +82,10 @@ std::string writeJson(const json::array &array)
     return json::serialize(array);
 }
 
+boost::json::string jsonString(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return boost::json::string(boost::json::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
 } // namespace orvane

@@ -6,6 +6,7 @@
 // "1e400" would make the whole file unreadable after its next write. Every
 // JSON text the client writes goes through here, and such numbers become null.
 
+#include <QString>
 #include <boost/json.hpp>
 
 #include <string>
@@ -19,5 +20,8 @@ std::string writeJson(const boost::json::array &array);
 // Replaces every number that is not finite by null, in place. Walks without
 // recursion, so any nesting is fine.
 void replaceNonFiniteNumbers(boost::json::value &root);
+
+// A text as a JSON string (UTF-8).
+boost::json::string jsonString(const QString &text);
 
 } // namespace orvane

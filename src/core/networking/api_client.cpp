@@ -29,13 +29,6 @@ namespace {
 
 const QString kGet = QStringLiteral("GET");
 
-JsonBody noneIfNull(JsonBody body)
-{
-    if (body.isNone() || body.value().isNull())
-        return {};
-    return body;
-}
-
 // UTC with milliseconds, and microseconds when there are any: 2025-03-01T08:15:30.123Z.
 QString utcText(Instant t)
 {

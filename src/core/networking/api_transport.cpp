@@ -36,19 +36,18 @@ const AppConfig &ApiTransport::config() const
     return m_state->config;
 }
 
-namespace {
-
-QString utf8(boost::json::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// A JSON null counts as no value, as an empty body does.
 JsonBody noneIfNull(JsonBody body)
 {
     if (body.isNone() || body.value().isNull())
         return {};
     return body;
+}
+
+namespace {
+
+QString utf8(boost::json::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 std::optional<JsonObject> objectOf(const JsonBody &body)

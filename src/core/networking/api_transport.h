@@ -20,6 +20,9 @@ namespace orvane {
 
 class AppLogger;
 
+// A JSON null counts as no value, as an empty body does.
+JsonBody noneIfNull(JsonBody body);
+
 // What ApiTransport::send takes beside the method and path.
 struct ApiSendOptions {
     // Sent as JSON text with "content-type: application/json; charset=utf-8".

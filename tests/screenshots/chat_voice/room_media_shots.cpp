@@ -27,7 +27,7 @@ StandInHost &standIn()
     return host;
 }
 
-QCoro::Task<QVariant> answer(QString method, QVariantMap args)
+QCoro::Task<QVariant> answerMediaShot(QString method, QVariantMap args)
 {
     StandInHost &host = standIn();
     if (method == QLatin1String("stopVoiceRecording")) {
@@ -70,7 +70,8 @@ void prepareRoomMediaShots(test::PageHarness &page, const QString &hallId)
     MediaChannelExtension voice;
     for (const char *method : {"startVoiceRecording", "stopVoiceRecording", "cancelVoiceRecording", "voiceLevel",
                                "playVoice", "pauseVoice", "resumeVoice", "seekVoice", "stopVoice"})
-        voice.methods.insert(QString::fromLatin1(method), [](QString m, QVariantMap a) { return answer(m, a); });
+        voice.methods.insert(QString::fromLatin1(method),
+                             [](QString m, QVariantMap a) { return answerMediaShot(m, a); });
     voice.capabilities = [] { return QVariantMap{{QStringLiteral("microphone"), true}}; };
     media->addExtension(voice);
     StreamHandler events;

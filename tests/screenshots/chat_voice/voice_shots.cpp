@@ -22,7 +22,7 @@ namespace {
 
 const QString kChannel = QStringLiteral("orvane/screenshot_voice");
 
-QCoro::Task<QVariant> answer(QString method, QVariantMap)
+QCoro::Task<QVariant> answerVoiceShot(QString method, QVariantMap)
 {
     if (method == QLatin1String("stopVoiceRecording"))
         co_return QVariant();
@@ -36,8 +36,8 @@ std::shared_ptr<VoiceBridge> standInBridge()
     static std::shared_ptr<MediaBridge> media;
     static std::shared_ptr<VoiceBridge> voice;
     // Each page may come with a registry of its own.
-    ChannelRegistry::instance().setMethodHandler(kChannel,
-                                                 [](QString method, QVariantMap args) { return answer(method, args); });
+    ChannelRegistry::instance().setMethodHandler(
+        kChannel, [](QString method, QVariantMap args) { return answerVoiceShot(method, args); });
     if (!voice) {
         MediaBridgeOptions options;
         options.channel = kChannel;

@@ -13,6 +13,11 @@ PickerUnanswered::PickerUnanswered(QString detail)
     : PlatformException(QStringLiteral("PICKER_FAILED"), std::nullopt, std::move(detail))
 {}
 
+PlatformException pickerFailure(const QString &detail)
+{
+    return PlatformException(QStringLiteral("PICKER_FAILED"), std::nullopt, detail);
+}
+
 struct FallbackFilePicker::State {
     std::shared_ptr<FilePicker> preferred;
     std::shared_ptr<FilePicker> fallback;

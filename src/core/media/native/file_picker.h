@@ -45,6 +45,9 @@ public:
     explicit PickerUnanswered(QString detail);
 };
 
+// A dialog that failed (code PICKER_FAILED, the detail for the log).
+PlatformException pickerFailure(const QString &detail);
+
 // The preferred picker while it answers, else the fallback. Once the
 // preferred one has left a request unanswered it is not asked again. A
 // cancelled or failed dialog of the preferred picker is its answer.

@@ -128,11 +128,6 @@ QStringList localPaths(const QStringList &uris)
     return paths;
 }
 
-PlatformException pickerFailure(const QString &detail)
-{
-    return PlatformException(QStringLiteral("PICKER_FAILED"), std::nullopt, detail);
-}
-
 } // namespace
 
 // Receives the Response signal of one portal request.

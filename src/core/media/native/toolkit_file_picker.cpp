@@ -83,11 +83,6 @@ bool dialogsInstalled(QQuickWindow *window)
     return *known;
 }
 
-PlatformException pickerFailure(const QString &detail)
-{
-    return PlatformException(QStringLiteral("PICKER_FAILED"), std::nullopt, detail);
-}
-
 QUrl folderUrl(QStandardPaths::StandardLocation where)
 {
     const QString path = QStandardPaths::writableLocation(where);

@@ -12,7 +12,7 @@
 namespace orvane {
 namespace {
 
-[[noreturn]] void hostError(const char *code)
+[[noreturn]] void exportError(const char *code)
 {
     throw PlatformException(QString::fromLatin1(code));
 }
@@ -21,11 +21,11 @@ void checkImage(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        hostError("NOT_FOUND");
+        exportError("NOT_FOUND");
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
-        hostError("NOT_AN_IMAGE");
+        exportError("NOT_AN_IMAGE");
 }
 
 } // namespace
@@ -67,7 +67,7 @@ QCoro::Task<QString> saveImageToAlbum(QString path, QString folder)
     if (folder.isEmpty())
         folder = defaultAlbumFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        hostError("ALBUM_UNAVAILABLE");
+        exportError("ALBUM_UNAVAILABLE");
 
     // Only the file's own name is used, never a folder part of it.
     QString name = QFileInfo(path).fileName();
@@ -77,11 +77,11 @@ QCoro::Task<QString> saveImageToAlbum(QString path, QString folder)
 
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
-        hostError("NOT_FOUND");
+        exportError("NOT_FOUND");
     // Written beside the target under a temporary name, then renamed over it.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        hostError("SAVE_FAILED");
+        exportError("SAVE_FAILED");
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(256 * 1024);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
@@ -94,7 +94,7 @@ QCoro::Task<QString> saveImageToAlbum(QString path, QString folder)
     if (source.error() != QFileDevice::NoError)
         out.cancelWriting();
     if (!out.commit())
-        hostError("SAVE_FAILED");
+        exportError("SAVE_FAILED");
     co_return target;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_convert.h"
 #include "core/json/json_readers.h"
+#include "core/json/json_write.h"
 #include "features/attachments/api/json_rules.h"
 
 #include <array>
@@ -30,15 +31,9 @@ QString qs(const boost::json::string &s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-boost::json::string js(const QString &s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    return boost::json::string(boost::json::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
 boost::json::value jsOrNull(const std::optional<QString> &s)
 {
-    return s ? boost::json::value(js(*s)) : boost::json::value(nullptr);
+    return s ? boost::json::value(jsonString(*s)) : boost::json::value(nullptr);
 }
 
 // Null gives the empty text; any other value must be a string.
@@ -96,9 +91,9 @@ boost::json::array reactionsJson(const QList<ChatReactionGroup> &groups)
         boost::json::array ids;
         ids.reserve(std::size_t(g.userIds.size()));
         for (const QString &id : g.userIds)
-            ids.emplace_back(js(id));
+            ids.emplace_back(jsonString(id));
         boost::json::object o;
-        o["reaction"] = js(g.reaction.key);
+        o["reaction"] = jsonString(g.reaction.key);
         o["userIds"] = std::move(ids);
         out.emplace_back(std::move(o));
     }
@@ -161,11 +156,11 @@ ChatUser ChatUser::fromJson(JsonObject o)
 boost::json::object ChatUser::toJson() const
 {
     boost::json::object o;
-    o["id"] = js(id);
-    o["displayName"] = js(displayName);
+    o["id"] = jsonString(id);
+    o["displayName"] = jsonString(displayName);
     o["avatarPreset"] = jsOrNull(avatarPreset);
     o["proRingPreset"] = jsOrNull(proRingPreset);
-    o["accountType"] = js(accountType);
+    o["accountType"] = jsonString(accountType);
     return o;
 }
 
@@ -214,13 +209,13 @@ ChatReplySummary ChatReplySummary::copyWith(std::optional<QString> preview, std:
 boost::json::object ChatReplySummary::toJson() const
 {
     boost::json::object o;
-    o["messageId"] = js(messageId);
-    o["senderId"] = js(senderId);
-    o["senderDisplayName"] = js(senderDisplayName);
+    o["messageId"] = jsonString(messageId);
+    o["senderId"] = jsonString(senderId);
+    o["senderDisplayName"] = jsonString(senderDisplayName);
     o["senderAvatarPreset"] = jsOrNull(senderAvatarPreset);
     o["kind"] = kind == ChatMessageKind::unknown ? boost::json::value(nullptr)
-                                                 : boost::json::value(js(chatMessageKindWire(kind)));
-    o["textPreview"] = js(textPreview);
+                                                 : boost::json::value(jsonString(chatMessageKindWire(kind)));
+    o["textPreview"] = jsonString(textPreview);
     o["unavailable"] = unavailable;
     return o;
 }
@@ -496,14 +491,14 @@ std::optional<boost::json::object> ChatMessage::toCacheJson() const
     boost::json::object out = *raw;
     out["body"] = body ? *body : boost::json::object();
     out["recalled"] = recalled;
-    out["preview"] = js(preview);
+    out["preview"] = jsonString(preview);
     out["editedAt"] = instantOrNull(editedAt);
     out["reactions"] = reactionsJson(reactions);
     if (replyTo) {
         if (boost::json::value *quoted = out.if_contains("replyTo"); quoted && quoted->is_object()) {
             boost::json::object &q = quoted->get_object();
             q["unavailable"] = replyTo->unavailable;
-            q["textPreview"] = js(replyTo->textPreview);
+            q["textPreview"] = jsonString(replyTo->textPreview);
         }
     }
     return out;
@@ -512,21 +507,21 @@ std::optional<boost::json::object> ChatMessage::toCacheJson() const
 boost::json::object ChatMessage::toOutboxJson() const
 {
     boost::json::object o;
-    o["id"] = js(id);
-    o["conversationId"] = js(conversationId);
+    o["id"] = jsonString(id);
+    o["conversationId"] = jsonString(conversationId);
     o["seq"] = seq;
-    o["kind"] = js(chatMessageKindWire(kind));
+    o["kind"] = jsonString(chatMessageKindWire(kind));
     o["sender"] = sender ? boost::json::value(sender->toJson()) : boost::json::value(nullptr);
     o["body"] = body ? *body : boost::json::object();
     o["attachment"] = attachment ? boost::json::value(attachment->toJson()) : boost::json::value(nullptr);
     boost::json::array ids;
     for (const QString &u : mentions)
-        ids.emplace_back(js(u));
+        ids.emplace_back(jsonString(u));
     o["mentions"] = std::move(ids);
     o["mentionAll"] = mentionAll;
     o["recalled"] = recalled;
     o["recalledBy"] = recalledBy ? boost::json::value(recalledBy->toJson()) : boost::json::value(nullptr);
-    o["preview"] = js(preview);
+    o["preview"] = jsonString(preview);
     o["createdAt"] = toIso8601Utf8(createdAt);
     o["editedAt"] = instantOrNull(editedAt);
     o["reactions"] = reactionsJson(reactions);

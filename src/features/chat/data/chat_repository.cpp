@@ -13,12 +13,6 @@ namespace {
 
 using Api = std::shared_ptr<ApiClient>;
 
-boost::json::string js(const QString &s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    return boost::json::string(boost::json::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
 QString messagePath(const QString &id, const QString &messageId)
 {
     return apiPath({"conversations", PathPart::id(id), "messages", PathPart::id(messageId)});
@@ -94,13 +88,13 @@ QCoro::Task<ChatMessage> postMessage(Api api, QString id, boost::json::object bo
     if (!options.mentions.isEmpty()) {
         boost::json::array ids;
         for (const QString &u : options.mentions)
-            ids.emplace_back(js(u));
+            ids.emplace_back(jsonString(u));
         body["mentions"] = std::move(ids);
     }
     if (options.mentionAll)
         body["mentionAll"] = true;
     if (options.replyToId)
-        body["replyToId"] = js(*options.replyToId);
+        body["replyToId"] = jsonString(*options.replyToId);
     const QString path = ChatRepository::messagesPath(id);
     auto request = api->post(path, boost::json::value(std::move(body)), idempotencyKey);
     const JsonBody result = co_await request;
@@ -223,7 +217,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendText(QString id, QString text, QStr
                                                   ChatSendOptions options) const
 {
     boost::json::object body = kindBody("TEXT");
-    body["text"] = js(text);
+    body["text"] = jsonString(text);
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), keyOrNone(idempotencyKey));
     co_return co_await request;
 }
@@ -232,7 +226,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendSticker(QString id, StickerRef stic
                                                      ChatSendOptions options) const
 {
     boost::json::object body = kindBody("STICKER");
-    body["sticker"] = js(stickerRefKey(sticker));
+    body["sticker"] = jsonString(stickerRefKey(sticker));
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), keyOrNone(idempotencyKey));
     co_return co_await request;
 }
@@ -241,9 +235,9 @@ QCoro::Task<ChatMessage> ChatRepository::sendImage(QString id, QString attachmen
                                                    QString idempotencyKey, ChatSendOptions options) const
 {
     boost::json::object body = kindBody("IMAGE");
-    body["attachmentId"] = js(attachmentId);
+    body["attachmentId"] = jsonString(attachmentId);
     if (groupId)
-        body["groupId"] = js(*groupId);
+        body["groupId"] = jsonString(*groupId);
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), keyOrNone(idempotencyKey));
     co_return co_await request;
 }
@@ -252,7 +246,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendFile(QString id, QString attachment
                                                   ChatSendOptions options) const
 {
     boost::json::object body = kindBody("FILE");
-    body["attachmentId"] = js(attachmentId);
+    body["attachmentId"] = jsonString(attachmentId);
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), keyOrNone(idempotencyKey));
     co_return co_await request;
 }
@@ -261,7 +255,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendVoice(QString id, QString attachmen
                                                    QString idempotencyKey, ChatSendOptions options) const
 {
     boost::json::object body = kindBody("VOICE");
-    body["attachmentId"] = js(attachmentId);
+    body["attachmentId"] = jsonString(attachmentId);
     body["durationMs"] = durationMs;
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), keyOrNone(idempotencyKey));
     co_return co_await request;
@@ -270,7 +264,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendVoice(QString id, QString attachmen
 QCoro::Task<ChatMessage> ChatRepository::sendTaskCard(QString id, QString taskId, ChatSendOptions options) const
 {
     boost::json::object body = kindBody("TASK_CARD");
-    body["taskId"] = js(taskId);
+    body["taskId"] = jsonString(taskId);
     auto request = postMessage(m_apiClient, id, std::move(body), std::move(options), std::nullopt);
     co_return co_await request;
 }
@@ -310,7 +304,7 @@ QCoro::Task<ChatMessage> ChatRepository::react(QString id, QString messageId, Ch
 QCoro::Task<> ChatRepository::pin(QString id, QString messageId) const
 {
     auto api = m_apiClient;
-    auto request = api->post(pinsPath(id), objectValue({{"messageId", js(messageId)}}));
+    auto request = api->post(pinsPath(id), objectValue({{"messageId", jsonString(messageId)}}));
     co_await request;
 }
 
@@ -327,10 +321,10 @@ QCoro::Task<QList<ChatMessage>> ChatRepository::forwardMessages(QString id, QStr
     auto api = m_apiClient;
     boost::json::array ids;
     for (const QString &m : messageIds)
-        ids.emplace_back(js(m));
+        ids.emplace_back(jsonString(m));
     boost::json::object body;
     body["messageIds"] = std::move(ids);
-    body["toConversationId"] = js(toConversationId);
+    body["toConversationId"] = jsonString(toConversationId);
     std::optional<QString> key;
     if (!idempotencyKey.isEmpty())
         key = idempotencyKey;
@@ -371,7 +365,7 @@ QCoro::Task<> ChatRepository::markRead(QString id, qint64 seq) const
 QCoro::Task<Conversation> ChatRepository::openDirect(QString userId) const
 {
     auto api = m_apiClient;
-    auto request = api->post(QStringLiteral("/conversations/direct"), objectValue({{"userId", js(userId)}}));
+    auto request = api->post(QStringLiteral("/conversations/direct"), objectValue({{"userId", jsonString(userId)}}));
     const JsonBody body = co_await request;
     co_return parseApiObject(body.value(), &Conversation::fromJson);
 }

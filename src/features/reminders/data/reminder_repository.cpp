@@ -47,7 +47,7 @@ template <typename Read> auto readResponse(Read &&read)
     try {
         return read();
     } catch (const JsonFormatException &e) {
-        detail::rethrowAsInvalidResponse(e);
+        orvane::detail::rethrowAsInvalidResponse(e);
     }
 }
 

@@ -15,7 +15,7 @@ const QString kStorage = QStringLiteral("/users/me/storage");
 const QString kFiles = QStringLiteral("/users/me/storage/files");
 const QString kPurge = QStringLiteral("/users/me/storage/purge");
 
-CloudStorageOverview readOverview(JsonValue data)
+CloudStorageOverview readStorageOverview(JsonValue data)
 {
     return parseApiObject(data, &CloudStorageOverview::fromJson);
 }
@@ -49,12 +49,12 @@ QCoro::Task<CloudStorageOverview> CloudStorageRepository::getOverview() const
     const auto api = m_api;
     auto request = api->get(kStorage);
     const JsonBody body = co_await request;
-    co_return readOverview(body.value());
+    co_return readStorageOverview(body.value());
 }
 
 std::optional<CloudStorageOverview> CloudStorageRepository::peekOverview() const
 {
-    return peekSafely([&] { return parseCached(m_api->peek(kStorage).value(), readOverview); });
+    return peekSafely([&] { return parseCached(m_api->peek(kStorage).value(), readStorageOverview); });
 }
 
 QCoro::Task<CloudStorageFilePage> CloudStorageRepository::listFiles(CloudStorageListing listing, qint64 offset) const

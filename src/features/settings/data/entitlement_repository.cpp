@@ -12,7 +12,7 @@ namespace {
 const QString kEntitlement = QStringLiteral("/users/me/entitlement");
 const QString kLedger = QStringLiteral("/users/me/entitlement/ledger");
 
-UserEntitlementOverview readOverview(JsonValue data)
+UserEntitlementOverview readEntitlementOverview(JsonValue data)
 {
     return parseApiObject(data, &UserEntitlementOverview::fromJson);
 }
@@ -36,12 +36,12 @@ QCoro::Task<UserEntitlementOverview> EntitlementRepository::getOverview() const
     const auto api = m_api;
     auto request = api->get(kEntitlement);
     const JsonBody body = co_await request;
-    co_return readOverview(body.value());
+    co_return readEntitlementOverview(body.value());
 }
 
 std::optional<UserEntitlementOverview> EntitlementRepository::peekOverview() const
 {
-    return peekSafely([&] { return parseCached(m_api->peek(kEntitlement).value(), readOverview); });
+    return peekSafely([&] { return parseCached(m_api->peek(kEntitlement).value(), readEntitlementOverview); });
 }
 
 QCoro::Task<ComputeCreditLedgerPage> EntitlementRepository::listLedger(int limit, qint64 offset) const

@@ -16,6 +16,12 @@ private:
 
 namespace curves {
 
+// t limited to 0..1.
+inline double unit(double t)
+{
+    return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+}
+
 // Control points (0, 0) and (0.58, 1).
 inline constexpr CubicCurve easeOut{0.0, 0.0, 0.58, 1.0};
 // Control points (0.215, 0.61) and (0.355, 1.0).

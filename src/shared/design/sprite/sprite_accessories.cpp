@@ -13,10 +13,7 @@ using std::numbers::pi;
 
 namespace {
 
-double unit(double u)
-{
-    return std::clamp(u, 0.0, 1.0);
-}
+using curves::unit;
 
 QColor withOpacity(QColor c, double opacity)
 {

@@ -13,10 +13,7 @@ using std::numbers::pi;
 
 namespace {
 
-double unit(double u)
-{
-    return std::clamp(u, 0.0, 1.0);
-}
+using curves::unit;
 
 // Lifts the body by h over [a, b], stretched at take-off and squashed at landing.
 void hop(SpritePose &p, double x, double a, double b, double h)

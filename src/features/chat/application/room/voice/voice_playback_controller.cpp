@@ -14,12 +14,6 @@ namespace orvane::chat {
 
 namespace {
 
-// Keeps the failure's own type, so that the toast reads its code.
-template <typename E> void report(const E &error)
-{
-    ActionFeedback::reportError(std::make_exception_ptr(error));
-}
-
 std::optional<qint64> wholeMs(const QVariant &value)
 {
     bool ok = false;
@@ -166,13 +160,14 @@ QCoro::Task<> VoicePlaybackController::start(VoiceClip clip, qint64 positionMs)
         } catch (const MediaBridgeException &error) {
             if (self && !m_left) {
                 stop();
-                report(voiceBridgeError(error));
+                ActionFeedback::reportException(voiceBridgeError(error));
             }
         }
         co_return;
     }
     if (!clip.attachment || !m_fetch) {
-        report(ApiException(QStringLiteral("ATTACHMENT_NOT_FOUND"), QStringLiteral("附件不存在或已无权查看。")));
+        ActionFeedback::reportException(
+            ApiException(QStringLiteral("ATTACHMENT_NOT_FOUND"), QStringLiteral("附件不存在或已无权查看。")));
         co_return;
     }
     stop(previous, previousPosition);
@@ -191,7 +186,7 @@ QCoro::Task<> VoicePlaybackController::start(VoiceClip clip, qint64 positionMs)
     } catch (const ApiException &error) {
         if (self && !m_left) {
             stop();
-            report(error);
+            ActionFeedback::reportException(error);
         }
         co_return;
     }
@@ -209,7 +204,7 @@ QCoro::Task<> VoicePlaybackController::start(VoiceClip clip, qint64 positionMs)
     } catch (const MediaBridgeException &error) {
         if (self && !m_left) {
             stop();
-            report(voiceBridgeError(error));
+            ActionFeedback::reportException(voiceBridgeError(error));
         }
     }
 }
@@ -298,8 +293,9 @@ void VoicePlaybackController::onVoiceEvent(const QVariantMap &event)
         publish(next);
         if (state == QLatin1String("error")) {
             const QString message = event.value(QStringLiteral("message")).toString();
-            report(ApiException(QStringLiteral("VOICE_PLAYBACK_FAILED"),
-                                message.trimmed().isEmpty() ? QStringLiteral("语音播放失败") : message));
+            ActionFeedback::reportException(
+                ApiException(QStringLiteral("VOICE_PLAYBACK_FAILED"),
+                             message.trimmed().isEmpty() ? QStringLiteral("语音播放失败") : message));
         }
     }
 }

@@ -18,16 +18,6 @@
 
 namespace orvane::chat {
 
-namespace {
-
-// Keeps the failure's own type, so that the toast reads its code.
-template <typename E> void report(const E &error)
-{
-    ActionFeedback::reportError(std::make_exception_ptr(error));
-}
-
-} // namespace
-
 VoiceRecordingController::VoiceRecordingController(std::shared_ptr<VoiceBridge> bridge, QObject *parent)
     : QObject(parent), m_bridge(std::move(bridge))
 {
@@ -115,7 +105,7 @@ QCoro::Task<> VoiceRecordingController::press(QPointF globalPosition)
             m_pointerDown = false;
             emit flagsChanged();
         }
-        report(voiceBridgeError(error));
+        ActionFeedback::reportException(voiceBridgeError(error));
         co_return;
     } catch (...) {
         if (self && m_startGeneration == generation) {
@@ -227,7 +217,7 @@ QCoro::Task<> VoiceRecordingController::stopRecorder(StopFor purpose)
         m_busy = false;
         if (!m_left) {
             resetRecordingState();
-            report(voiceBridgeError(error));
+            ActionFeedback::reportException(voiceBridgeError(error));
         }
         co_return;
     } catch (...) {
@@ -247,7 +237,7 @@ QCoro::Task<> VoiceRecordingController::stopRecorder(StopFor purpose)
     resetRecordingState();
     if (recording.durationMs < kMinMs) {
         removeRecordingFile(recording.path);
-        report(voiceTooShortError());
+        ActionFeedback::reportException(voiceTooShortError());
         co_return;
     }
     if (purpose == StopFor::Hold) {
@@ -268,9 +258,9 @@ QCoro::Task<> VoiceRecordingController::deliver(VoiceRecording recording)
     try {
         co_await send(recording);
     } catch (const ApiException &error) {
-        report(error);
+        ActionFeedback::reportException(error);
     } catch (const MediaBridgeException &error) {
-        report(ApiException(error.code(), error.message()));
+        ActionFeedback::reportException(ApiException(error.code(), error.message()));
     }
 }
 
