@@ -227,9 +227,16 @@ endfunction()
 #   without. The test executables have none: a test source spends its time
 #   in the fixtures and GoogleTest's templates, which the unity build shares.
 #   CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (the clang check does,
-#   so that a missing include still fails there).
+#   so that a missing include still fails there). A library built a few
+#   sources per unit (ORVANE_UNITY_SOURCES) goes without: a unit reads the
+#   headers once for all its sources, the precompiled header saved about 4 %
+#   of a unit's compile, and building it cost as much as a library's first
+#   five units saved, and a quarter of a gigabyte of disk per library.
 set(ORVANE_PCH_MIN_SOURCES 6 CACHE STRING "The fewest C++ sources a target needs to precompile its common headers")
 function(orvane_precompile name)
+  if(ORVANE_UNITY_SOURCES)
+    return()
+  endif()
   get_target_property(all_sources ${name} SOURCES)
   set(count 0)
   foreach(f ${all_sources})
