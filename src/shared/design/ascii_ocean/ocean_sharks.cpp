@@ -11,7 +11,7 @@ namespace orvane::ocean {
 namespace {
 
 constexpr double dt = 1.0 / 60;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double speedEasing = 0.018333333333333333; // 1.1/60
 
 double length(double x, double y)

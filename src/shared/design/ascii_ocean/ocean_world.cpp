@@ -11,7 +11,7 @@ namespace orvane::ocean {
 namespace {
 
 constexpr double dt = 1.0 / 60;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2 * std::numbers::pi;
 
 // Per-step factors, written out as the products they stand for so that every

@@ -11,7 +11,7 @@ namespace orvane::ocean {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The profile in four stretches: a rounded snout, the shoulders, the taper and the tail.
 struct Profile {

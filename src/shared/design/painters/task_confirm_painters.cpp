@@ -19,7 +19,7 @@ namespace orvane {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr int curvePoints = 32;
 
 QColor withOpacity(QColor c, double opacity)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QHash>
+#include <QPointF>
 #include <algorithm>
 #include <chrono>
 
