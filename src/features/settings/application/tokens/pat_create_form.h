@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
-
-class QQuickItem;
 
 namespace orvane {
 class OrvaneNavigator;
