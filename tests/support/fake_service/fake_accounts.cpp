@@ -1,5 +1,7 @@
 #include "support/fake_service/fake_accounts.h"
 
+#include "support/fake_service/fake_helpers.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +14,11 @@
 namespace orvane::test {
 
 namespace {
+
+using fake_helpers::textOf;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
+
 constexpr int kVerificationMinutes = 10;
 constexpr int kResetMinutes = 30;
 
@@ -28,26 +35,6 @@ QString randomToken(const char *prefix)
 QString sixDigits()
 {
     return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-}
-
-boost::json::value optionalText(const std::optional<QString> &text)
-{
-    if (!text)
-        return nullptr;
-    return boost::json::string(text->toStdString());
-}
-
-std::string utf8(const QString &s)
-{
-    return s.toStdString();
-}
-
-QString text(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    if (!v || !v->is_string())
-        return QString();
-    return QString::fromStdString(std::string(v->as_string()));
 }
 
 std::optional<QString> optionalTextOf(const boost::json::object &o, const char *key)
@@ -143,19 +130,19 @@ bool FakeAccounts::save(const QString &path, QString *error) const
     boost::json::array list;
     for (const auto &a : m_accounts) {
         boost::json::object o;
-        o["id"] = utf8(a->id);
-        o["email"] = utf8(a->email);
-        o["passwordHash"] = utf8(a->passwordHash);
-        o["displayName"] = utf8(a->displayName);
-        o["createdAt"] = utf8(isoUtc(a->createdAt));
+        o["id"] = u8(a->id);
+        o["email"] = u8(a->email);
+        o["passwordHash"] = u8(a->passwordHash);
+        o["displayName"] = u8(a->displayName);
+        o["createdAt"] = u8(isoUtc(a->createdAt));
         o["verified"] = a->verified;
         o["sticker"] = a->sticker;
-        o["avatarPreset"] = optionalText(a->avatarPreset);
+        o["avatarPreset"] = textOrNull(a->avatarPreset);
         o["notificationRetentionDays"] = a->notificationRetentionDays;
-        o["userCode"] = utf8(a->userCode);
+        o["userCode"] = u8(a->userCode);
         o["discoverable"] = a->discoverable;
-        o["presenceVisibility"] = utf8(a->presenceVisibility);
-        o["proRingPreset"] = optionalText(a->proRingPreset);
+        o["presenceVisibility"] = u8(a->presenceVisibility);
+        o["proRingPreset"] = textOrNull(a->proRingPreset);
         list.push_back(std::move(o));
     }
     // The sessions still alive, so that a restart keeps their holders signed in.
@@ -164,19 +151,19 @@ bool FakeAccounts::save(const QString &path, QString *error) const
     for (auto it = m_access.constBegin(); it != m_access.constEnd(); ++it) {
         if (it->expiresAt <= now || m_revokedFamilies.contains(it->family))
             continue;
-        access.push_back({{"token", utf8(it.key())},
-                          {"userId", utf8(it->userId)},
-                          {"family", utf8(it->family)},
-                          {"expiresAt", utf8(isoUtc(it->expiresAt))}});
+        access.push_back({{"token", u8(it.key())},
+                          {"userId", u8(it->userId)},
+                          {"family", u8(it->family)},
+                          {"expiresAt", u8(isoUtc(it->expiresAt))}});
     }
     boost::json::array refresh;
     for (auto it = m_refresh.constBegin(); it != m_refresh.constEnd(); ++it) {
         if (it->expiresAt <= now || m_revokedFamilies.contains(it->family))
             continue;
-        refresh.push_back({{"token", utf8(it.key())},
-                           {"userId", utf8(it->userId)},
-                           {"family", utf8(it->family)},
-                           {"expiresAt", utf8(isoUtc(it->expiresAt))},
+        refresh.push_back({{"token", u8(it.key())},
+                           {"userId", u8(it->userId)},
+                           {"family", u8(it->family)},
+                           {"expiresAt", u8(isoUtc(it->expiresAt))},
                            {"used", it->used}});
     }
     const boost::json::object root{{"version", 2},
@@ -226,13 +213,13 @@ bool FakeAccounts::load(const QString &path, QString *error)
             continue;
         const auto &o = item.as_object();
         auto a = std::make_unique<FakeAccount>();
-        a->id = text(o, "id");
-        a->email = text(o, "email");
-        a->passwordHash = text(o, "passwordHash");
+        a->id = textOf(o, "id");
+        a->email = textOf(o, "email");
+        a->passwordHash = textOf(o, "passwordHash");
         if (a->id.isEmpty() || a->email.isEmpty() || a->passwordHash.isEmpty())
             continue;
-        a->displayName = text(o, "displayName");
-        a->createdAt = fromIso(text(o, "createdAt"));
+        a->displayName = textOf(o, "displayName");
+        a->createdAt = fromIso(textOf(o, "createdAt"));
         if (const auto *v = o.if_contains("verified"); v && v->is_bool())
             a->verified = v->as_bool();
         if (const auto *v = o.if_contains("sticker"); v && v->is_object())
@@ -240,10 +227,10 @@ bool FakeAccounts::load(const QString &path, QString *error)
         a->avatarPreset = optionalTextOf(o, "avatarPreset");
         if (const auto *v = o.if_contains("notificationRetentionDays"); v && v->is_int64())
             a->notificationRetentionDays = int(v->as_int64());
-        a->userCode = text(o, "userCode");
+        a->userCode = textOf(o, "userCode");
         if (const auto *v = o.if_contains("discoverable"); v && v->is_bool())
             a->discoverable = v->as_bool();
-        if (const QString p = text(o, "presenceVisibility"); !p.isEmpty())
+        if (const QString p = textOf(o, "presenceVisibility"); !p.isEmpty())
             a->presenceVisibility = p;
         a->proRingPreset = optionalTextOf(o, "proRingPreset");
         loaded.push_back(std::move(a));
@@ -261,15 +248,15 @@ bool FakeAccounts::load(const QString &path, QString *error)
         return out;
     };
     for (const boost::json::object *o : records("accessTokens")) {
-        const QString token = text(*o, "token");
+        const QString token = textOf(*o, "token");
         if (!token.isEmpty())
-            m_access.insert(token, {text(*o, "userId"), text(*o, "family"), fromIso(text(*o, "expiresAt"))});
+            m_access.insert(token, {textOf(*o, "userId"), textOf(*o, "family"), fromIso(textOf(*o, "expiresAt"))});
     }
     for (const boost::json::object *o : records("refreshTokens")) {
-        const QString token = text(*o, "token");
+        const QString token = textOf(*o, "token");
         const auto *used = o->if_contains("used");
         if (!token.isEmpty())
-            m_refresh.insert(token, {text(*o, "userId"), text(*o, "family"), fromIso(text(*o, "expiresAt")),
+            m_refresh.insert(token, {textOf(*o, "userId"), textOf(*o, "family"), fromIso(textOf(*o, "expiresAt")),
                                      used && used->is_bool() && used->as_bool()});
     }
     return true;
@@ -451,17 +438,17 @@ FakeAccounts::CodeCheck FakeAccounts::checkReset(const QString &email, const QSt
 boost::json::object FakeAccounts::profileJson(const FakeAccount &a) const
 {
     boost::json::object o;
-    o["id"] = utf8(a.id);
-    o["email"] = utf8(a.email);
-    o["displayName"] = utf8(a.displayName);
-    o["createdAt"] = utf8(isoUtc(a.createdAt));
+    o["id"] = u8(a.id);
+    o["email"] = u8(a.email);
+    o["displayName"] = u8(a.displayName);
+    o["createdAt"] = u8(isoUtc(a.createdAt));
     o["sticker"] = a.sticker;
-    o["avatarPreset"] = optionalText(a.avatarPreset);
+    o["avatarPreset"] = textOrNull(a.avatarPreset);
     o["notificationRetentionDays"] = a.notificationRetentionDays;
-    o["userCode"] = utf8(a.userCode);
+    o["userCode"] = u8(a.userCode);
     o["discoverable"] = a.discoverable;
-    o["presenceVisibility"] = utf8(a.presenceVisibility);
-    o["proRingPreset"] = optionalText(a.proRingPreset);
+    o["presenceVisibility"] = u8(a.presenceVisibility);
+    o["proRingPreset"] = textOrNull(a.proRingPreset);
     return o;
 }
 
@@ -469,9 +456,9 @@ boost::json::object FakeAccounts::authResponseJson(const FakeTokens &t) const
 {
     boost::json::object o;
     o["accessTokenExpiresIn"] = t.accessTokenExpiresIn;
-    o["accessToken"] = utf8(t.accessToken);
-    o["refreshToken"] = utf8(t.refreshToken);
-    o["refreshTokenExpiresAt"] = utf8(isoUtc(t.refreshTokenExpiresAt));
+    o["accessToken"] = u8(t.accessToken);
+    o["refreshToken"] = u8(t.refreshToken);
+    o["refreshTokenExpiresAt"] = u8(isoUtc(t.refreshTokenExpiresAt));
     if (const FakeAccount *a = const_cast<FakeAccounts *>(this)->findById(t.userId))
         o["user"] = profileJson(*a);
     else

@@ -1,6 +1,7 @@
 #include "support/fake_service/fake_bots.h"
 
 #include "core/time/iso8601.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QObject>
@@ -10,22 +11,12 @@ namespace orvane::test {
 
 namespace {
 
+using fake_helpers::registryOf;
+using fake_helpers::textOf;
+
 std::string iso(Clock::TimePoint t)
 {
     return toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(t));
-}
-
-QHash<FakeService *, std::shared_ptr<FakeBots>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeBots>> map;
-    return map;
-}
-
-QString text(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                               : QString();
 }
 
 } // namespace
@@ -70,7 +61,7 @@ boost::json::object &FakeBots::addBot(const QString &orvaneId, const QString &bo
 boost::json::object *FakeBots::bot(const QString &orvaneId, const QString &botId)
 {
     for (boost::json::object &b : m_bots[orvaneId]) {
-        if (text(b, "id") == botId)
+        if (textOf(b, "id") == botId)
             return &b;
     }
     return nullptr;
@@ -116,7 +107,7 @@ boost::json::object &FakeBots::addInteraction(const QString &kind, const QString
                              {"resolvedAt", nullptr}};
     m_interactions.append(item);
     std::unique_ptr<ClockTimer> timer = singleShot(expiresInMs, [this, id] {
-        if (const auto *i = interaction(id); i && text(*i, "status") == QLatin1String("PENDING"))
+        if (const auto *i = interaction(id); i && textOf(*i, "status") == QLatin1String("PENDING"))
             finish(id, QStringLiteral("EXPIRED"), "bot_interaction_expired");
     });
     m_expiries.insert(id, std::shared_ptr<ClockTimer>(std::move(timer)));
@@ -128,7 +119,7 @@ boost::json::object &FakeBots::addInteraction(const QString &kind, const QString
 boost::json::object *FakeBots::interaction(const QString &id)
 {
     for (boost::json::object &i : m_interactions) {
-        if (text(i, "id") == id)
+        if (textOf(i, "id") == id)
             return &i;
     }
     return nullptr;
@@ -142,7 +133,7 @@ void FakeBots::finish(const QString &id, const QString &status, const char *even
     (*i)["status"] = status.toStdString();
     (*i)["resolvedAt"] = iso(Clock::instance().now());
     m_expiries.remove(id);
-    publishTo(text(*i, "targetUserId"), {{"kind", eventKind}, {"interaction", *i}});
+    publishTo(textOf(*i, "targetUserId"), {{"kind", eventKind}, {"interaction", *i}});
 }
 
 void FakeBots::publishTo(const QString &userId, const boost::json::object &frame)
@@ -158,7 +149,7 @@ std::optional<boost::json::object> FakeBots::cardInfo(const QString &botUserId, 
 {
     for (auto it = m_bots.begin(); it != m_bots.end(); ++it) {
         for (const boost::json::object &b : it.value()) {
-            if (text(b, "botUserId") != botUserId)
+            if (textOf(b, "botUserId") != botUserId)
                 continue;
             bool canManage = false;
             QString spaceName;
@@ -170,14 +161,14 @@ std::optional<boost::json::object> FakeBots::cardInfo(const QString &botUserId, 
                 }
             }
             const auto *online = b.if_contains("online");
-            return boost::json::object{{"botId", text(b, "id").toStdString()},
+            return boost::json::object{{"botId", textOf(b, "id").toStdString()},
                                        {"orvaneId", it.key().toStdString()},
                                        {"orvaneName", spaceName.toStdString()},
-                                       {"description", text(b, "description").toStdString()},
-                                       {"status", text(b, "status").toStdString()},
+                                       {"description", textOf(b, "description").toStdString()},
+                                       {"status", textOf(b, "status").toStdString()},
                                        {"online", online && online->is_bool() && online->as_bool()},
                                        {"canManage", canManage},
-                                       {"bridgeMode", text(b, "bridgeMode").toStdString()}};
+                                       {"bridgeMode", textOf(b, "bridgeMode").toStdString()}};
         }
     }
     return std::nullopt;
@@ -185,12 +176,12 @@ std::optional<boost::json::object> FakeBots::cardInfo(const QString &botUserId, 
 
 FakeBots &fakeBots(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeBots>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeBots>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeBots>().remove(key); });
     }
     return *it.value();
 }

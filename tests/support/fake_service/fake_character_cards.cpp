@@ -1,7 +1,6 @@
 #include "support/fake_service/fake_character_cards.h"
 
-#include "core/time/clock.h"
-#include "core/time/iso8601.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
@@ -14,23 +13,9 @@ namespace orvane::test {
 
 namespace {
 
-QHash<FakeService *, std::shared_ptr<FakeCharacterCards>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeCharacterCards>> map;
-    return map;
-}
-
-std::string nowText()
-{
-    return toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now()));
-}
-
-QString textOf(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                               : QString();
-}
+using fake_helpers::nowText;
+using fake_helpers::registryOf;
+using fake_helpers::textOf;
 
 QString randomHex(int words)
 {
@@ -148,12 +133,12 @@ int FakeCharacterCards::takeCoverFailure()
 
 FakeCharacterCards &fakeCharacterCards(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeCharacterCards>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeCharacterCards>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeCharacterCards>().remove(key); });
     }
     return *it.value();
 }

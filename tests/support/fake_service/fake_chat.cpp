@@ -1,6 +1,7 @@
 #include "support/fake_service/fake_chat.h"
 
 #include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_realtime.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/routes/attachment_routes.h"
@@ -12,10 +13,11 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
+using fake_helpers::now;
+using fake_helpers::registryOf;
+using fake_helpers::textOf;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
 
 struct Labelled {
     const char *key;
@@ -207,22 +209,6 @@ std::optional<QString> stickerLabel(const QString &key)
 
 namespace {
 
-Clock::TimePoint now()
-{
-    return Clock::instance().now();
-}
-
-boost::json::value textOrNull(const std::optional<QString> &s)
-{
-    return s ? boost::json::value(u8(*s)) : boost::json::value(nullptr);
-}
-
-QString bodyText(const boost::json::object &body, const char *name)
-{
-    const auto *v = body.if_contains(name);
-    return v ? utf8Text(*v) : QString();
-}
-
 // One line of at most 120 characters.
 QString oneLine(const QString &text)
 {
@@ -230,12 +216,6 @@ QString oneLine(const QString &text)
     if (line.size() > 120)
         line = line.left(119) + QChar(0x2026);
     return line;
-}
-
-QHash<FakeService *, std::shared_ptr<FakeChat>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeChat>> map;
-    return map;
 }
 
 } // namespace
@@ -263,12 +243,12 @@ FakeChat::~FakeChat()
 
 FakeChat &fakeChat(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeChat>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeChat>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeChat>().remove(key); });
     }
     return *it.value();
 }
@@ -494,13 +474,13 @@ QString FakeChat::previewOf(const FakeChatMessage &m)
         return author + QStringLiteral(" 撤回了一条消息");
     }
     if (m.kind == QLatin1String("TEXT"))
-        return oneLine(bodyText(m.body, "text"));
+        return oneLine(textOf(m.body, "text"));
     if (m.kind == QLatin1String("IMAGE"))
         return QStringLiteral("[图片]");
     if (m.kind == QLatin1String("VOICE"))
         return QStringLiteral("[语音]");
     if (m.kind == QLatin1String("FILE")) {
-        QString name = bodyText(m.body, "fileName");
+        QString name = textOf(m.body, "fileName");
         if (m.attachmentId) {
             if (const FakeAttachment *a = fakeAttachments(m_service).find(*m.attachmentId))
                 name = a->fileName;
@@ -508,18 +488,18 @@ QString FakeChat::previewOf(const FakeChatMessage &m)
         return name.isEmpty() ? QStringLiteral("[文件]") : QStringLiteral("[文件] ") + name;
     }
     if (m.kind == QLatin1String("STICKER")) {
-        const std::optional<QString> label = stickerLabel(bodyText(m.body, "sticker"));
+        const std::optional<QString> label = stickerLabel(textOf(m.body, "sticker"));
         return label ? QStringLiteral("[表情] ") + *label : QStringLiteral("[表情]");
     }
     if (m.kind == QLatin1String("TASK_CARD")) {
-        const QString title = bodyText(m.body, "title");
+        const QString title = textOf(m.body, "title");
         return title.isEmpty() ? QStringLiteral("[任务]") : QStringLiteral("[任务] ") + title;
     }
-    if (m.kind == QLatin1String("SYSTEM") && bodyText(m.body, "event") == QLatin1String("TASK_PUBLISHED")) {
+    if (m.kind == QLatin1String("SYSTEM") && textOf(m.body, "event") == QLatin1String("TASK_PUBLISHED")) {
         const QString actor = m.senderId ? displayNameOf(*m.senderId, orvaneId) : QStringLiteral("有人");
-        return actor + QStringLiteral(" 发布了任务「") + bodyText(m.body, "title") + QStringLiteral("」");
+        return actor + QStringLiteral(" 发布了任务「") + textOf(m.body, "title") + QStringLiteral("」");
     }
-    return oneLine(bodyText(m.body, "text"));
+    return oneLine(textOf(m.body, "text"));
 }
 
 boost::json::object FakeChat::messageJson(const FakeConversation &conversation, const FakeChatMessage &m)

@@ -1,4 +1,5 @@
 #include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_store.h"
 
 #include <QUuid>
@@ -7,10 +8,7 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
+using fake_helpers::u8;
 
 FakeItem item(const char *kind, const char *text, const char *title = nullptr)
 {

@@ -1,8 +1,8 @@
 #include "support/fake_service/fake_local_hosts.h"
 
 #include "core/time/clock.h"
-#include "core/time/iso8601.h"
 #include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QObject>
@@ -13,27 +13,13 @@ namespace orvane::test {
 
 namespace {
 
-QHash<FakeService *, std::shared_ptr<FakeLocalHosts>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeLocalHosts>> map;
-    return map;
-}
-
-std::string nowText()
-{
-    return toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now()));
-}
+using fake_helpers::nowText;
+using fake_helpers::registryOf;
+using fake_helpers::textOf;
 
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().now().time_since_epoch()).count();
-}
-
-QString textOf(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                               : QString();
 }
 
 QString newToken()
@@ -209,12 +195,12 @@ bool FakeLocalHosts::takeFailure()
 
 FakeLocalHosts &fakeLocalHosts(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeLocalHosts>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeLocalHosts>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeLocalHosts>().remove(key); });
     }
     return *it.value();
 }

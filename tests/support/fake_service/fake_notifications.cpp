@@ -1,5 +1,6 @@
 #include "support/fake_service/fake_notifications.h"
 
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QObject>
@@ -9,21 +10,9 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
-
-QHash<FakeService *, std::shared_ptr<FakeNotifications>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeNotifications>> map;
-    return map;
-}
-
-boost::json::value idOrNull(const std::optional<QString> &id)
-{
-    return id ? boost::json::value(u8(*id)) : boost::json::value(nullptr);
-}
+using fake_helpers::registryOf;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
 
 } // namespace
 
@@ -35,12 +24,12 @@ bool FakeNotification::importantAnnouncement() const
 
 FakeNotifications &fakeNotifications(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeNotifications>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeNotifications>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeNotifications>().remove(key); });
     }
     return *it.value();
 }
@@ -127,8 +116,12 @@ int FakeNotifications::unreadCount(const QString &userId)
 
 boost::json::object FakeNotifications::frame(const FakeNotification &n) const
 {
-    return {{"kind", "notification"},       {"notificationId", u8(n.id)}, {"orvaneId", idOrNull(n.orvaneId)},
-            {"taskId", idOrNull(n.taskId)}, {"type", u8(n.type)},         {"createdAt", u8(isoUtc(n.createdAt))},
+    return {{"kind", "notification"},
+            {"notificationId", u8(n.id)},
+            {"orvaneId", textOrNull(n.orvaneId)},
+            {"taskId", textOrNull(n.taskId)},
+            {"type", u8(n.type)},
+            {"createdAt", u8(isoUtc(n.createdAt))},
             {"payload", n.payload}};
 }
 

@@ -1,6 +1,7 @@
 #include "support/fake_service/fake_reminders.h"
 
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QDateTime>
@@ -11,37 +12,17 @@ namespace orvane::test {
 
 namespace {
 
+using fake_helpers::nowInstant;
+using fake_helpers::registryOf;
+using fake_helpers::storedTimeOrNull;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
+
 // The timer looks again at least this often, so that a jump of the system
 // clock (or a suspended machine) delays a firing by no more than this.
 constexpr qint64 kLongestWaitMs = 60000;
 // A repeat is moved on at most this many steps at a time.
 constexpr int kMostSteps = 100000;
-
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
-
-QHash<FakeService *, std::shared_ptr<FakeReminders>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeReminders>> map;
-    return map;
-}
-
-Instant nowInstant()
-{
-    return std::chrono::floor<std::chrono::microseconds>(Clock::instance().now());
-}
-
-boost::json::value textOrNull(const std::optional<QString> &s)
-{
-    return s ? boost::json::value(u8(*s)) : boost::json::value(nullptr);
-}
-
-boost::json::value timeOrNull(const std::optional<Instant> &t)
-{
-    return t ? boost::json::value(toIso8601StoredUtf8(*t)) : boost::json::value(nullptr);
-}
 
 qint64 epochMs(Instant t)
 {
@@ -84,12 +65,12 @@ bool dueOrder(const FakeReminder *a, const FakeReminder *b)
 
 FakeReminders &fakeReminders(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeReminders>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeReminders>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeReminders>().remove(key); });
     }
     return *it.value();
 }
@@ -494,16 +475,16 @@ boost::json::object FakeReminders::reminderJson(const FakeReminder &r) const
             {"status", r.completed ? "COMPLETED" : "PENDING"},
             {"priority", u8(r.priority)},
             {"flagged", r.flagged},
-            {"remindAt", timeOrNull(r.remindAt)},
-            {"nextFireAt", timeOrNull(r.nextFireAt)},
-            {"snoozedUntil", timeOrNull(r.snoozedUntil)},
+            {"remindAt", storedTimeOrNull(r.remindAt)},
+            {"nextFireAt", storedTimeOrNull(r.nextFireAt)},
+            {"snoozedUntil", storedTimeOrNull(r.snoozedUntil)},
             {"repeatRule", u8(r.repeatRule)},
             {"sourceType", fromChat ? "CHAT_MESSAGE" : "STANDALONE"},
             {"sourceConversationId", textOrNull(r.sourceConversationId)},
             {"sourceMessageId", textOrNull(r.sourceMessageId)},
             {"sourceSnapshot", r.sourceSnapshot ? boost::json::value(*r.sourceSnapshot) : boost::json::value(nullptr)},
-            {"lastFiredAt", timeOrNull(r.lastFiredAt)},
-            {"completedAt", timeOrNull(r.completedAt)},
+            {"lastFiredAt", storedTimeOrNull(r.lastFiredAt)},
+            {"completedAt", storedTimeOrNull(r.completedAt)},
             {"repeatTimezone", u8(r.repeatTimezone)},
             {"createdAt", toIso8601StoredUtf8(r.createdAt)},
             {"updatedAt", toIso8601StoredUtf8(r.updatedAt)}};

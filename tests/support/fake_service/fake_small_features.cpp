@@ -1,6 +1,7 @@
 #include "support/fake_service/fake_small_features.h"
 
 #include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_realtime.h"
 #include "support/fake_service/fake_service.h"
 
@@ -11,27 +12,19 @@ namespace orvane::test {
 
 namespace {
 
-QHash<FakeService *, std::shared_ptr<FakeSmallFeatures>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeSmallFeatures>> map;
-    return map;
-}
-
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
+using fake_helpers::registryOf;
+using fake_helpers::u8;
 
 } // namespace
 
 FakeSmallFeatures &fakeSmallFeatures(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeSmallFeatures>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeSmallFeatures>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeSmallFeatures>().remove(key); });
     }
     return *it.value();
 }

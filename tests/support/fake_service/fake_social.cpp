@@ -2,6 +2,7 @@
 
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QObject>
@@ -12,32 +13,20 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
-
-boost::json::value optionalText(const std::optional<QString> &s)
-{
-    return s ? boost::json::value(u8(*s)) : boost::json::value(nullptr);
-}
-
-QHash<FakeService *, std::shared_ptr<FakeSocial>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeSocial>> map;
-    return map;
-}
+using fake_helpers::registryOf;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
 
 } // namespace
 
 FakeSocial &fakeSocial(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeSocial>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeSocial>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeSocial>().remove(key); });
     }
     return *it.value();
 }
@@ -144,8 +133,8 @@ boost::json::object FakeSocial::userJson(const FakeAccount &a) const
     return {{"id", u8(a.id)},
             {"userCode", u8(a.userCode)},
             {"displayName", u8(a.displayName)},
-            {"avatarPreset", optionalText(a.avatarPreset)},
-            {"proRingPreset", optionalText(a.proRingPreset)}};
+            {"avatarPreset", textOrNull(a.avatarPreset)},
+            {"proRingPreset", textOrNull(a.proRingPreset)}};
 }
 
 boost::json::object FakeSocial::cardJson(const FakeAccount &account, const QString &viewerId)
@@ -168,7 +157,7 @@ boost::json::object FakeSocial::cardJson(const FakeAccount &account, const QStri
     }
     card["relation"] = u8(relation);
     card["remark"] = u8(remarkOf(viewerId, account.id));
-    card["pendingRequestId"] = optionalText(pending);
+    card["pendingRequestId"] = textOrNull(pending);
     card["accountType"] = "HUMAN";
     card["bot"] = nullptr;
     if (auto bot = fakeBots(m_service).cardInfo(account.id, viewerId)) {

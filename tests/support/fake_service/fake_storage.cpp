@@ -1,5 +1,6 @@
 #include "support/fake_service/fake_storage.h"
 
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QDateTime>
@@ -12,31 +13,11 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
-
-QHash<FakeService *, std::shared_ptr<FakeStorage>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeStorage>> map;
-    return map;
-}
-
-Instant nowInstant()
-{
-    return std::chrono::floor<std::chrono::microseconds>(Clock::instance().now());
-}
-
-boost::json::value textOrNull(const std::optional<QString> &s)
-{
-    return s ? boost::json::value(u8(*s)) : boost::json::value(nullptr);
-}
-
-boost::json::value timeOrNull(const std::optional<Instant> &t)
-{
-    return t ? boost::json::value(toIso8601StoredUtf8(*t)) : boost::json::value(nullptr);
-}
+using fake_helpers::nowInstant;
+using fake_helpers::registryOf;
+using fake_helpers::storedTimeOrNull;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
 
 // The service reckons months and days in its own zone.
 QDateTime serviceTime(Instant t)
@@ -75,12 +56,12 @@ QString fakeSourceGroupOf(const QString &kind)
 
 FakeStorage &fakeStorage(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeStorage>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeStorage>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeStorage>().remove(key); });
     }
     return *it.value();
 }
@@ -240,7 +221,7 @@ boost::json::object FakeStorage::fileJson(const FakeStoredFile &f) const
             {"locked", f.locked},
             {"originalExpired", f.originalExpired},
             {"lockReason", textOrNull(f.lockReason)},
-            {"expiresAt", timeOrNull(f.expiresAt)}};
+            {"expiresAt", storedTimeOrNull(f.expiresAt)}};
 }
 
 FakeStorage::PurgeResult FakeStorage::purge(const QString &userId, const QStringList &ids)

@@ -1,6 +1,7 @@
 #include "support/fake_service/fake_store.h"
 
 #include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_realtime.h"
 
 #include <QDateTime>
@@ -11,17 +12,11 @@ namespace orvane::test {
 
 namespace {
 
-std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
+using fake_helpers::now;
+using fake_helpers::textOrNull;
+using fake_helpers::u8;
 
-boost::json::value textOrNull(const std::optional<QString> &s)
-{
-    return s ? boost::json::value(u8(*s)) : boost::json::value(nullptr);
-}
-
-boost::json::value timeOrNull(const std::optional<Clock::TimePoint> &t)
+boost::json::value isoUtcOrNull(const std::optional<Clock::TimePoint> &t)
 {
     return t ? boost::json::value(u8(isoUtc(*t))) : boost::json::value(nullptr);
 }
@@ -32,11 +27,6 @@ boost::json::array texts(const QStringList &list)
     for (const QString &s : list)
         out.emplace_back(u8(s));
     return out;
-}
-
-Clock::TimePoint now()
-{
-    return Clock::instance().now();
 }
 
 int rank(const QString &role)
@@ -308,7 +298,7 @@ boost::json::object FakeStore::myJoinRequestJson(const FakeJoinRequest &r) const
     o["orvaneName"] = u8(name);
     o["status"] = u8(r.status);
     o["requestedAt"] = u8(isoUtc(r.requestedAt));
-    o["resolvedAt"] = timeOrNull(r.resolvedAt);
+    o["resolvedAt"] = isoUtcOrNull(r.resolvedAt);
     o["note"] = textOrNull(r.note);
     return o;
 }
@@ -444,7 +434,7 @@ boost::json::object FakeStore::taskJson(const FakeTask &constTask, const QString
     o["executionStatus"] = u8(t.executionStatus());
     o["taskVersion"] = t.taskVersion;
     o["lastEventSequence"] = t.lastEventSequence;
-    o["completedAt"] = timeOrNull(t.completedAt);
+    o["completedAt"] = isoUtcOrNull(t.completedAt);
     o["createdAt"] = u8(isoUtc(t.createdAt));
     o["updatedAt"] = u8(isoUtc(t.updatedAt));
     o["myRole"] = role.isEmpty() ? boost::json::value(nullptr) : boost::json::value(u8(role));
@@ -523,7 +513,7 @@ boost::json::object FakeStore::taskJson(const FakeTask &constTask, const QString
     caps["canDelete"] = creator || manager;
     o["capabilities"] = caps;
     o["priority"] = u8(t.priority);
-    o["cancelledAt"] = timeOrNull(t.cancelledAt);
+    o["cancelledAt"] = isoUtcOrNull(t.cancelledAt);
     o["cancelReason"] = textOrNull(t.cancelReason);
     QStringList attachmentIds;
     for (const FakeItem &i : t.items) {
@@ -571,7 +561,7 @@ boost::json::object FakeStore::taskRowJson(const FakeTask &t, const QString &vie
     o["priority"] = full["priority"];
     o["lifecycleStatus"] = full["lifecycleStatus"];
     o["cancelledAt"] = full["cancelledAt"];
-    o["deletedAt"] = timeOrNull(t.deletedAt);
+    o["deletedAt"] = isoUtcOrNull(t.deletedAt);
     o["purgeAt"] = t.deletedAt ? boost::json::value(u8(isoUtc(*t.deletedAt + std::chrono::hours(24 * 30))))
                                : boost::json::value(nullptr);
     return o;
@@ -849,7 +839,7 @@ boost::json::object FakeStore::tokenJson(const FakeToken &t) const
     o["allowPersonalScope"] = t.allowPersonalScope;
     o["expiresAt"] = u8(isoUtc(t.expiresAt));
     o["lastUsedAt"] = nullptr;
-    o["revokedAt"] = timeOrNull(t.revokedAt);
+    o["revokedAt"] = isoUtcOrNull(t.revokedAt);
     o["createdAt"] = u8(isoUtc(t.createdAt));
     const char *status = t.revokedAt ? "REVOKED" : (t.expiresAt <= now() ? "EXPIRED" : "ACTIVE");
     o["status"] = status;

@@ -2,12 +2,11 @@
 #include "support/fake_service/routes/attachment_routes.h"
 
 #include "core/time/clock.h"
-#include "core/time/iso8601.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 
-#include <QCryptographicHash>
 #include <QObject>
 #include <QRandomGenerator>
 #include <array>
@@ -19,25 +18,13 @@ using namespace routes;
 
 namespace {
 
-QString sha256Hex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-std::string stored(std::chrono::system_clock::time_point t)
-{
-    return toIso8601StoredUtf8(std::chrono::time_point_cast<std::chrono::microseconds>(t));
-}
+using fake_helpers::registryOf;
+using fake_helpers::sha256Hex;
+using fake_helpers::storedTime;
 
 bool isImageMime(const QString &mime)
 {
     return mime.startsWith(QLatin1String("image/"));
-}
-
-QHash<FakeService *, std::shared_ptr<FakeAttachments>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeAttachments>> map;
-    return map;
 }
 
 // The scope of a request: the space id (the user must be a member) or
@@ -238,7 +225,7 @@ boost::json::object FakeAttachments::json(const FakeAttachment &a) const
     o["hasThumbnail"] = a.completed && a.thumbnail.has_value();
     o["originalExpired"] = a.originalExpired;
     o["uploadedBy"] = u8(a.uploadedBy);
-    o["createdAt"] = stored(a.createdAt);
+    o["createdAt"] = storedTime(a.createdAt);
     return o;
 }
 
@@ -256,12 +243,12 @@ boost::json::array FakeAttachments::jsonList(const QStringList &ids) const
 
 FakeAttachments &fakeAttachments(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeAttachments>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeAttachments>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeAttachments>().remove(key); });
     }
     return *it.value();
 }

@@ -24,9 +24,9 @@ FakeResponse invalidField(FakeService &service, const QString &path, const QStri
 }
 
 // Reads the members of a request body, answering 400 for a missing or non-text member.
-class Body {
+class AuthBody {
 public:
-    Body(FakeService &service, const FakeRequest &request)
+    AuthBody(FakeService &service, const FakeRequest &request)
         : m_service(service), m_object(service.requireJsonObject(request))
     {}
     QString text(const char *name) const
@@ -115,7 +115,7 @@ void installAuthRoutes(FakeService &service)
     FakeService *s = &service;
 
     s->on("POST", str("/auth/register"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         const QString password = body.text("password");
         const QString displayName = body.text("displayName");
@@ -136,7 +136,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/verify-email"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         const QString code = body.text("code");
         FakeAccount *account = s->accounts().findByEmail(email);
@@ -150,7 +150,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/resend-verification"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         if (const FakeAccount *account = s->accounts().findByEmail(email); account && !account->verified)
             s->accounts().startVerification(email);
@@ -161,7 +161,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/login"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         const QString password = body.text("password");
         const FakeAccount *account = s->accounts().findByEmail(email);
@@ -174,7 +174,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/refresh"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         FakeTokens rotated;
         switch (s->accounts().refresh(body.text("refreshToken"), &rotated)) {
         case FakeAccounts::RefreshOutcome::Rotated:
@@ -195,7 +195,7 @@ void installAuthRoutes(FakeService &service)
     s->on("POST", str("/auth/logout"), [s](const FakeRequest &request) {
         const FakeAccount &user = s->requireUser(request);
         if (!request.body.trimmed().isEmpty()) {
-            const Body body(*s, request);
+            const AuthBody body(*s, request);
             if (const auto refreshToken = body.optionalText("refreshToken"))
                 s->accounts().revokeRefreshToken(user.id, *refreshToken);
         }
@@ -205,7 +205,7 @@ void installAuthRoutes(FakeService &service)
 
     s->on("POST", str("/auth/change-password"), [s](const FakeRequest &request) {
         const QString userId = s->requireUser(request).id;
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString current = body.text("currentPassword");
         const QString next = body.text("newPassword");
         FakeAccount *account = s->accounts().findById(userId);
@@ -219,7 +219,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/forgot-password"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         // The answer is the same for unknown addresses, so it tells nobody who has an account.
         if (s->accounts().findByEmail(email))
@@ -228,7 +228,7 @@ void installAuthRoutes(FakeService &service)
     });
 
     s->on("POST", str("/auth/reset-password"), [s](const FakeRequest &request) {
-        const Body body(*s, request);
+        const AuthBody body(*s, request);
         const QString email = body.text("email");
         const QString code = body.text("code");
         const QString next = body.text("newPassword");

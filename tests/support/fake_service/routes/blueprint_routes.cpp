@@ -8,7 +8,7 @@ using namespace routes;
 
 namespace {
 
-FakeResponse notFound(FakeService &s)
+FakeResponse blueprintNotFound(FakeService &s)
 {
     return s.error(404, QStringLiteral("BLUEPRINT_NOT_FOUND"), QStringLiteral("Blueprint not found"));
 }
@@ -17,10 +17,10 @@ FakeBlueprint &requireBlueprint(FakeService &s, const QString &id, const QString
 {
     FakeBlueprint *b = s.store().blueprint(id);
     if (!b)
-        throw notFound(s);
+        throw blueprintNotFound(s);
     FakeSpace *space = s.store().space(b->orvaneId);
     if (!space || !space->member(userId))
-        throw notFound(s);
+        throw blueprintNotFound(s);
     return *b;
 }
 
@@ -77,7 +77,7 @@ void validateItems(FakeService &s, const QList<FakeBlueprintItem> &items)
     }
 }
 
-QList<FakeBlueprintItem> itemsOf(FakeService &s, const Body &body)
+QList<FakeBlueprintItem> blueprintItemsOf(FakeService &s, const Body &body)
 {
     const auto *items = body.object().if_contains("items");
     if (!items || !items->is_array())
@@ -112,7 +112,7 @@ QList<FakeBlueprintItem> itemsOf(FakeService &s, const Body &body)
     return out;
 }
 
-bool canEdit(FakeService &s, const FakeBlueprint &b, const QString &userId)
+bool canEditBlueprint(FakeService &s, const FakeBlueprint &b, const QString &userId)
 {
     FakeSpace *space = s.store().space(b.orvaneId);
     FakeMember *m = space ? space->member(userId) : nullptr;
@@ -169,7 +169,7 @@ void installBlueprintRoutes(FakeService &service)
         if (b.title.isEmpty())
             throw s->error(400, QStringLiteral("BLUEPRINT_INVALID"), QStringLiteral("title is empty"));
         b.description = body.optionalText("description").value_or(QString());
-        b.items = itemsOf(*s, body);
+        b.items = blueprintItemsOf(*s, body);
         // A copy names a source the user can see.
         if (const auto source = body.optionalText("copyFromBlueprintId"))
             (void)requireBlueprint(*s, *source, user.id);
@@ -189,7 +189,7 @@ void installBlueprintRoutes(FakeService &service)
     service.on("PUT", QStringLiteral("/blueprints/{id}"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         FakeBlueprint &b = requireBlueprint(*s, param(r, "id"), user.id);
-        if (!canEdit(*s, b, user.id))
+        if (!canEditBlueprint(*s, b, user.id))
             throw s->error(403, QStringLiteral("BLUEPRINT_EDIT_FORBIDDEN"), QStringLiteral("Not allowed"));
         const Body body(*s, r);
         if (body.integer("expectedVersion") != b.version)
@@ -197,7 +197,7 @@ void installBlueprintRoutes(FakeService &service)
         const QString title = body.text("title").trimmed();
         if (title.isEmpty())
             throw s->error(400, QStringLiteral("BLUEPRINT_INVALID"), QStringLiteral("title is empty"));
-        QList<FakeBlueprintItem> items = itemsOf(*s, body);
+        QList<FakeBlueprintItem> items = blueprintItemsOf(*s, body);
         b.title = title;
         b.description = body.optionalText("description").value_or(QString());
         b.items = std::move(items);
@@ -211,7 +211,7 @@ void installBlueprintRoutes(FakeService &service)
     service.on("DELETE", QStringLiteral("/blueprints/{id}"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         FakeBlueprint &b = requireBlueprint(*s, param(r, "id"), user.id);
-        if (!canEdit(*s, b, user.id))
+        if (!canEditBlueprint(*s, b, user.id))
             throw s->error(403, QStringLiteral("BLUEPRINT_EDIT_FORBIDDEN"), QStringLiteral("Not allowed"));
         const QString id = b.id;
         const QString orvaneId = b.orvaneId;

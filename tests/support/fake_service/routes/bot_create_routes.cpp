@@ -3,6 +3,7 @@
 // VALIDATION_FAILED.
 #include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_local_hosts.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -16,18 +17,8 @@ using namespace routes;
 
 namespace {
 
-QHash<FakeService *, std::shared_ptr<FakeBotCreate>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeBotCreate>> map;
-    return map;
-}
-
-QString textOf(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                               : QString();
-}
+using fake_helpers::registryOf;
+using fake_helpers::textOf;
 
 using FieldRefusal = std::pair<const char *, const char *>;
 
@@ -64,12 +55,12 @@ QList<boost::json::object> &FakeBotCreate::hosts()
 
 FakeBotCreate &fakeBotCreate(FakeService &service)
 {
-    auto &map = registry();
+    auto &map = registryOf<FakeBotCreate>();
     auto it = map.find(&service);
     if (it == map.end()) {
         it = map.insert(&service, std::make_shared<FakeBotCreate>(service));
         FakeService *key = &service;
-        QObject::connect(&service, &QObject::destroyed, [key] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed, [key] { registryOf<FakeBotCreate>().remove(key); });
     }
     return *it.value();
 }

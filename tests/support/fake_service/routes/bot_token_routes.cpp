@@ -5,6 +5,7 @@
 // to these paths goes on to the user routes.
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_store.h"
 #include "support/fake_service/routes/route_families.h"
@@ -18,13 +19,7 @@ using namespace routes;
 
 namespace {
 
-constexpr int kMaxTextLength = 5000;
-
-QString textOf(const boost::json::object &o, const char *key)
-{
-    const boost::json::value *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->as_string().data(), qsizetype(v->as_string().size())) : QString();
-}
+using fake_helpers::textOf;
 
 // The bot whose token the request carries, or null.
 boost::json::object *botOfToken(FakeService &s, const FakeRequest &r)
@@ -89,7 +84,7 @@ void installBotTokenRoutes(FakeService &service)
         const QString text = body.text("text");
         if (text.trimmed().isEmpty())
             throw invalid(*s, "text", "text should not be empty");
-        if (text.size() > kMaxTextLength)
+        if (text.size() > kMaxMessageTextLength)
             throw invalid(*s, "text", "text is too long");
         FakeChatDraft draft;
         draft.body["text"] = u8(text);

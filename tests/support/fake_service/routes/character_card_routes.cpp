@@ -2,13 +2,10 @@
 // changing and deleting cards, the cover ticket with its upload endpoint and
 // completion, cover removal, and the covers themselves (no token). See
 // fake_character_cards.h for the refusals.
-#include "core/time/clock.h"
-#include "core/time/iso8601.h"
 #include "support/fake_service/fake_character_cards.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
-
-#include <QCryptographicHash>
 
 namespace orvane::test {
 
@@ -16,14 +13,12 @@ using namespace routes;
 
 namespace {
 
+using fake_helpers::nowText;
+using fake_helpers::sha256Hex;
+
 constexpr qint64 kCoverBytesLimit = 5'242'880;
 
-std::string nowText()
-{
-    return toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now()));
-}
-
-FakeResponse notFound(FakeService &s)
+FakeResponse cardNotFound(FakeService &s)
 {
     return s.error(404, QStringLiteral("CHARACTER_CARD_NOT_FOUND"), QStringLiteral("角色卡不存在"));
 }
@@ -35,7 +30,7 @@ boost::json::object &requireCard(FakeService &s, const FakeRequest &r, const Fak
     const QString id = param(r, "id");
     boost::json::object *c = cards.card(id);
     if (!c || cards.ownerOf(id) != me.id)
-        throw notFound(s);
+        throw cardNotFound(s);
     return *c;
 }
 
@@ -73,11 +68,6 @@ void applyFields(FakeService &s, const Body &body, boost::json::object &card, bo
         card["cardMetadata"] = body.isNull("cardMetadata") ? boost::json::value(nullptr)
                                                            : boost::json::value(body.objectAt("cardMetadata"));
     }
-}
-
-QString sha256Hex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 bool isLowerHex64(const QString &text)

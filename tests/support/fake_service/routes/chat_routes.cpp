@@ -21,7 +21,6 @@ constexpr int kDefaultPage = 40;
 constexpr int kMaxPage = 100;
 constexpr int kSearchPage = 30;
 constexpr int kMaxSearchPage = 50;
-constexpr int kMaxTextLength = 5000;
 constexpr int kMaxForward = 50;
 constexpr qint64 kMaxVoiceMs = 60000;
 constexpr qint64 kMaxMuteMinutes = 30 * 24 * 60;
@@ -125,8 +124,8 @@ void remember(FakeChat &chat, const QString &key, const FakeRequest &r, const QS
 }
 
 // The completed attachment of the conversation's scope, or 400 ATTACHMENT_INVALID.
-const FakeAttachment &requireAttachment(FakeService &s, FakeChat &chat, const FakeConversation &c, const QString &id,
-                                        bool image)
+const FakeAttachment &requireSendableAttachment(FakeService &s, FakeChat &chat, const FakeConversation &c,
+                                                const QString &id, bool image)
 {
     const FakeAttachment *a = fakeAttachments(s).find(id);
     if (!a || a->scope != chat.scopeOf(c) || !a->completed || (image && a->mediaKind != QLatin1String("IMAGE")))
@@ -144,7 +143,7 @@ FakeChatDraft draftOf(FakeService &s, FakeChat &chat, FakeConversation &c, const
         const QString text = body.text("text");
         if (text.trimmed().isEmpty())
             throw invalid(s, "text", "text should not be empty");
-        if (text.size() > kMaxTextLength)
+        if (text.size() > kMaxMessageTextLength)
             throw invalid(s, "text", "text is too long");
         d.body["text"] = u8(text);
     } else if (kind == QLatin1String("STICKER")) {
@@ -153,7 +152,7 @@ FakeChatDraft draftOf(FakeService &s, FakeChat &chat, FakeConversation &c, const
             throw invalid(s, "sticker", "unknown sticker");
         d.body["sticker"] = u8(key);
     } else if (kind == QLatin1String("IMAGE") || kind == QLatin1String("FILE") || kind == QLatin1String("VOICE")) {
-        const FakeAttachment &a = requireAttachment(s, chat, c, body.text("attachmentId"), kind == "IMAGE");
+        const FakeAttachment &a = requireSendableAttachment(s, chat, c, body.text("attachmentId"), kind == "IMAGE");
         d.attachmentId = a.id;
         d.body["attachmentId"] = u8(a.id);
         if (kind == QLatin1String("IMAGE")) {

@@ -3,6 +3,7 @@
 // workspace path, and the development-only check-in and check-out of the
 // host daemon. See fake_local_hosts.h for the refusals.
 #include "core/time/iso8601.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_local_hosts.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -13,14 +14,9 @@ using namespace routes;
 
 namespace {
 
-QString textOf(const boost::json::object &o, const char *key)
-{
-    const auto *v = o.if_contains(key);
-    return v && v->is_string() ? QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()))
-                               : QString();
-}
+using fake_helpers::textOf;
 
-FakeResponse notFound(FakeService &s)
+FakeResponse hostNotFound(FakeService &s)
 {
     return s.error(404, QStringLiteral("LOCAL_HOST_NOT_FOUND"), QStringLiteral("本地电脑主机不存在"));
 }
@@ -31,7 +27,7 @@ boost::json::object &requireHost(FakeService &s, const FakeRequest &r, const Fak
     FakeLocalHosts &hosts = fakeLocalHosts(s);
     boost::json::object *h = hosts.host(param(r, name));
     if (!h || !hosts.visibleTo(*h, me.id))
-        throw notFound(s);
+        throw hostNotFound(s);
     return *h;
 }
 

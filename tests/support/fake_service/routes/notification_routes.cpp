@@ -2,6 +2,7 @@
 // read marks, the unread count, the pending important announcements; the
 // push devices. The state is FakeNotifications'.
 
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -12,17 +13,14 @@ using namespace routes;
 
 namespace {
 
-boost::json::value idOrNull(const std::optional<QString> &id)
-{
-    return id ? boost::json::value(u8(*id)) : boost::json::value(nullptr);
-}
+using fake_helpers::textOrNull;
 
 boost::json::object notificationJson(const FakeNotification &n)
 {
     return {{"id", u8(n.id)},
             {"type", u8(n.type)},
-            {"orvaneId", idOrNull(n.orvaneId)},
-            {"taskId", idOrNull(n.taskId)},
+            {"orvaneId", textOrNull(n.orvaneId)},
+            {"taskId", textOrNull(n.taskId)},
             {"payload", n.payload},
             {"readAt", n.readAt ? boost::json::value(u8(isoUtc(*n.readAt))) : boost::json::value(nullptr)},
             {"createdAt", u8(isoUtc(n.createdAt))}};

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxTitle = 200;
 constexpr int kMaxNotes = 2000;
 constexpr int kMaxListName = 40;
-constexpr int kMaxLimit = 200;
+constexpr int kMaxReminderLimit = 200;
 constexpr qint64 kMaxSnoozeMinutes = 7 * 24 * 60;
 
 const QStringList kPriorities{QStringLiteral("NONE"), QStringLiteral("LOW"), QStringLiteral("MEDIUM"),
@@ -151,7 +151,7 @@ void installReminderRoutes(FakeService &service)
         const QTimeZone zone = zoneOf(*s, r);
         bool ok = true;
         const int limit = r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("100")).toInt(&ok);
-        if (!ok || limit < 1 || limit > kMaxLimit)
+        if (!ok || limit < 1 || limit > kMaxReminderLimit)
             throw invalid(*s, "limit", "limit must be 1 to 200");
         std::optional<QString> listId = r.queryValue(QStringLiteral("listId"));
         if (listId && listId->isEmpty())

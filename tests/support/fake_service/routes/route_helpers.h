@@ -2,6 +2,7 @@
 
 // Small helpers shared by the resource routes of the fake service.
 
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QString>
@@ -9,10 +10,10 @@
 
 namespace orvane::test::routes {
 
-inline std::string u8(const QString &s)
-{
-    return s.toStdString();
-}
+using fake_helpers::u8;
+
+// The most characters a text message holds.
+inline constexpr int kMaxMessageTextLength = 5000;
 
 inline QString param(const FakeRequest &request, const char *name)
 {

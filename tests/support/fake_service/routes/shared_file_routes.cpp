@@ -2,7 +2,7 @@
 #include "support/fake_service/routes/shared_file_routes.h"
 
 #include "core/time/clock.h"
-#include "core/time/iso8601.h"
+#include "support/fake_service/fake_helpers.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -16,18 +16,10 @@ using namespace routes;
 
 namespace {
 
+using fake_helpers::registryOf;
+using fake_helpers::storedTime;
+
 constexpr int kDefaultLimit = 30;
-
-QHash<FakeService *, std::shared_ptr<FakeSharedFiles>> &registry()
-{
-    static QHash<FakeService *, std::shared_ptr<FakeSharedFiles>> map;
-    return map;
-}
-
-std::string stored(std::chrono::system_clock::time_point t)
-{
-    return toIso8601StoredUtf8(std::chrono::time_point_cast<std::chrono::microseconds>(t));
-}
 
 bool selected(const FakeSharedFile &f, const FakeAttachment &a, const QString &filter)
 {
@@ -63,14 +55,14 @@ boost::json::object rowJson(FakeService &s, const FakeSharedFile &f, const FakeA
         {"orvaneId", u8(f.orvaneId)},
         {"source", u8(f.source)},
         {"description", f.description.isEmpty() ? boost::json::value(nullptr) : boost::json::value(u8(f.description))},
-        {"createdAt", stored(f.createdAt)},
+        {"createdAt", storedTime(f.createdAt)},
         {"attachment", fakeAttachments(s).json(a)},
         {"uploader", boost::json::object{{"id", u8(f.uploaderId)},
                                          {"displayName", u8(name)},
                                          {"accountType", u8(accountType)},
                                          {"avatarPreset", avatar}}},
         {"canDelete", viewerManages || f.uploaderId == viewerId},
-        {"expiresAt", stored(f.createdAt + std::chrono::hours(24 * 90))},
+        {"expiresAt", storedTime(f.createdAt + std::chrono::hours(24 * 90))},
     };
 }
 
@@ -93,10 +85,11 @@ FakeSharedFile &FakeSharedFiles::add(const QString &orvaneId, const QString &att
 
 FakeSharedFiles &fakeSharedFiles(FakeService &service)
 {
-    auto &slot = registry()[&service];
+    auto &slot = registryOf<FakeSharedFiles>()[&service];
     if (!slot) {
         slot = std::make_shared<FakeSharedFiles>();
-        QObject::connect(&service, &QObject::destroyed, [key = &service] { registry().remove(key); });
+        QObject::connect(&service, &QObject::destroyed,
+                         [key = &service] { registryOf<FakeSharedFiles>().remove(key); });
     }
     return *slot;
 }

@@ -13,7 +13,7 @@ using namespace routes;
 
 namespace {
 
-constexpr int kMaxLimit = 100;
+constexpr int kMaxStorageLimit = 100;
 
 const QStringList kScopes{QStringLiteral("all"), QStringLiteral("direct"), QStringLiteral("orvane")};
 const QStringList kSorts{QStringLiteral("size_desc"), QStringLiteral("expires_asc"), QStringLiteral("created_desc")};
@@ -44,7 +44,7 @@ std::pair<int, int> window(FakeService &s, const FakeRequest &r, int defaultLimi
 {
     bool ok = true;
     const int limit = r.queryValue(QStringLiteral("limit")).value_or(QString::number(defaultLimit)).toInt(&ok);
-    if (!ok || limit < 1 || limit > kMaxLimit)
+    if (!ok || limit < 1 || limit > kMaxStorageLimit)
         throw invalid(s, "limit", "limit must be 1 to 100");
     const int offset = r.queryValue(QStringLiteral("offset")).value_or(QStringLiteral("0")).toInt(&ok);
     if (!ok || offset < 0)

@@ -14,7 +14,7 @@ using namespace routes;
 
 namespace {
 
-FakeResponse notFound(FakeService &s)
+FakeResponse taskNotFound(FakeService &s)
 {
     return s.error(404, QStringLiteral("TASK_NOT_FOUND"), QStringLiteral("Task not found"));
 }
@@ -23,7 +23,7 @@ FakeTask &requireTask(FakeService &s, const FakeRequest &r, const QString &userI
 {
     FakeTask *task = s.store().task(param(r, "id"));
     if (!task || !s.store().canSee(*task, userId))
-        throw notFound(s);
+        throw taskNotFound(s);
     return *task;
 }
 
@@ -35,7 +35,7 @@ FakeItem &requireItem(FakeService &s, FakeTask &task, const QString &itemId)
     return *item;
 }
 
-bool canEdit(FakeService &s, const FakeTask &task, const QString &userId)
+bool canEditTask(FakeService &s, const FakeTask &task, const QString &userId)
 {
     const QString role = s.store().roleIn(task, userId);
     return task.createdBy == userId || isManager(role) || (task.allowOtherMembersEdit && !role.isEmpty());
@@ -45,7 +45,7 @@ void requireEditable(FakeService &s, const FakeTask &task, const QString &userId
 {
     if (task.lifecycleStatus == QLatin1String("CANCELLED") || task.deletedAt || task.completedAt)
         throw s.error(409, QStringLiteral("TASK_FROZEN"), QStringLiteral("Task can no longer change"));
-    if (!canEdit(s, task, userId))
+    if (!canEditTask(s, task, userId))
         throw s.error(403, QStringLiteral("TASK_EDIT_FORBIDDEN"), QStringLiteral("Not allowed to edit this task"));
 }
 
@@ -159,7 +159,7 @@ struct CreateReplays {
 };
 
 // The items of a create body, with draft keys turned into item ids.
-QList<FakeItem> itemsOf(FakeService &s, const boost::json::array &drafts)
+QList<FakeItem> taskItemsOf(FakeService &s, const boost::json::array &drafts)
 {
     QList<FakeItem> items;
     QHash<QString, QString> ids;
@@ -230,7 +230,7 @@ FakeTask taskFromBody(FakeService &s, const Body &body, const QString &userId)
                           ? QStringLiteral("PRIVATE")
                           : QStringLiteral("PUBLIC");
     const auto *items = body.object().if_contains("items");
-    task.items = itemsOf(s, items && items->is_array() ? items->get_array() : boost::json::array());
+    task.items = taskItemsOf(s, items && items->is_array() ? items->get_array() : boost::json::array());
     return task;
 }
 
@@ -751,7 +751,7 @@ void installTaskRoutes(FakeService &service)
         if (task.createdBy != user.id && !isManager(s->store().roleIn(task, user.id)))
             throw forbidden(*s);
         if (task.deletedAt)
-            throw notFound(*s);
+            throw taskNotFound(*s);
         task.deletedAt = Clock::instance().now();
         s->store().recordEvent(task, QStringLiteral("TASK_DELETED"), user.id, std::nullopt);
         boost::json::object out;
