@@ -143,7 +143,7 @@ endfunction()
 # neighbours', so they need names of their own. ORVANE_UNITY_TESTS=OFF builds
 # each file alone (which a file that forgot an include fails).
 option(ORVANE_UNITY_TESTS "Compile the test sources a few files per unit" ON)
-set(ORVANE_UNITY_TEST_BATCH 8 CACHE STRING "How many test files one unit of the test build holds")
+set(ORVANE_UNITY_TEST_BATCH 16 CACHE STRING "How many test files one unit of the test build holds")
 
 # orvane_tests(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
 #   One GoogleTest executable from every *_test.cpp under DIR (but those whose

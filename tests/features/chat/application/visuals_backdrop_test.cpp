@@ -110,7 +110,7 @@ int strokeEdges(const QImage &shot, QRect region)
 
 TEST_F(BackdropTest, AResizeLaysOutOnceItHasBeenStill)
 {
-    test::ManualClock clock;
+    orvane::test::ManualClock clock;
     QQuickWindow window;
     window.resize(1400, 900);
     window.show();

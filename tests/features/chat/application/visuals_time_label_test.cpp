@@ -31,7 +31,7 @@ struct Case {
 
 void check(const char *zone, std::initializer_list<Case> cases)
 {
-    test::ScopedTimeZone tz(zone);
+    orvane::test::ScopedTimeZone tz(zone);
     for (const Case &c : cases) {
         const Instant now = local(c.now[0], c.now[1], c.now[2], c.now[3], c.now[4]);
         const Instant time = local(c.time[0], c.time[1], c.time[2], c.time[3], c.time[4]);

@@ -31,7 +31,7 @@ namespace {
 // A navigator in a real window: a first page, a detail page with a pressable
 // and a blocker strip at the bottom, an editor page whose guard refuses while
 // dirty, and a sheet whose guard refuses while saving.
-const char *kScene = R"(
+const char *kWindowScene = R"(
 import QtQuick
 import Orvane.Widgets
 
@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         AmbientMotion::setPlatformDisablesAnimations(false);
-        scene.open(kScene, QStringLiteral("kit-window-test.qml"), Brightness::light);
+        scene.open(kWindowScene, QStringLiteral("kit-window-test.qml"), Brightness::light);
         if (HasFatalFailure())
             return;
         engine = scene.engine.get();
