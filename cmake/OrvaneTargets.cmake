@@ -94,13 +94,19 @@ endif()
 # an include fails).
 option(ORVANE_UNITY_SOURCES "Compile the library sources a few files per unit" ON)
 set(ORVANE_UNITY_SOURCE_BATCH 8 CACHE STRING "How many source files one unit of a library holds")
-function(orvane_unity_sources name)
-  if(ORVANE_UNITY_SOURCES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_SOURCE_BATCH})
-    # GCC's warning about a coroutine frame holding a type of an anonymous
-    # namespace misfires for every file but a unit's first.
+# orvane_unity(<target> <on> <batch>): the target's sources <batch> per unit
+# when <on>. GCC warns when a type of one file's anonymous namespace is held
+# by something of another linkage (a coroutine's frame, a test case deriving
+# from the file's fixture) as soon as the file is not its unit's first.
+function(orvane_unity name on batch)
+  if(on)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+function(orvane_unity_sources name)
+  orvane_unity(${name} ${ORVANE_UNITY_SOURCES} ${ORVANE_UNITY_SOURCE_BATCH})
 endfunction()
 
 # orvane_library(<name> [DIRS <dirs>...] [DEPS <targets>...])
@@ -165,12 +171,7 @@ endfunction()
 
 # orvane_unity_tests(<target>): a test executable's sources a few per unit.
 function(orvane_unity_tests name)
-  if(ORVANE_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_TEST_BATCH})
-    # A fixture in one file's anonymous namespace is the base of that file's
-    # cases only; GCC warns as soon as the file is not the unit's main file.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  orvane_unity(${name} ${ORVANE_UNITY_TESTS} ${ORVANE_UNITY_TEST_BATCH})
 endfunction()
 
 # orvane_register_tests(<target>)
