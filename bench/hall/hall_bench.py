@@ -213,13 +213,16 @@ def history_pages(service_log):
 
 
 def sign_in(drive, shots):
-    """The demo account's e-mail and password typed into the sign-in page, as the demo drive types them."""
+    """The demo account's e-mail and password typed into the sign-in page, as the demo drive types them;
+    then, as there, the first launch's permission guide is closed and the first sign-in's tour skipped."""
     drive.sign_in(shots, "demo@orvane.test", PASSWORD)
     try:
+        drive.pass_setup_guide(shots)
         drive.wait_for(drive.by_name("信笺"), "the home shell's 信笺 tab", 60)
     except drive.StepFailed:
         shots.take("sign-in-failed")
         raise
+    drive.skip_tour()
 
 
 def main():
