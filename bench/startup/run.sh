@@ -19,4 +19,5 @@ if ((${#need[@]})); then
 fi
 client="$BENCH_DIR/src/orvane-client"
 [[ -x "$client" ]] || { echo "no client at $client: build the bench build first (make bench)" >&2; exit 1; }
-python3 "$here/startup_bench.py" --client "$client" "$@"
+# Debian's own interpreter: the session subject drives the client through its accessibility bindings.
+exec /usr/bin/python3 "$here/startup_bench.py" --client "$client" "$@"

@@ -188,19 +188,19 @@ def main():
     c, n, f = med("client", "paint"), med("nheko", "paint"), med("floor", "paint")
     cp, np_ = med("client", "pss"), med("nheko", "pss")
     if c and n:
-        print(f"client/nheko first frame {c / n:.2f} (target <= 0.33)")
+        print(f"client/nheko first frame {c / n:.2f} (target <= 0.25)")
     if cp and np_:
-        print(f"client/nheko PSS         {cp / np_:.2f} (target <= 0.50)")
+        print(f"client/nheko PSS         {cp / np_:.2f} (target <= 0.40)")
     if c and f:
-        print(f"client/floor first frame {c / f:.2f} (target <= 1.25)")
+        print(f"client/floor first frame {c / f:.2f} (target <= 0.90)")
     sp, sm = med("session", "mark:plaza-tasks"), med("session", "mark:main")
     if "session" in results:
         print(f"session first frame {med('session', 'paint') or float('nan'):8.1f} ms   plaza's cached tasks"
               f" {sp or float('nan'):8.1f} ms (target <= 400; from main {(sp - sm) if sp and sm else float('nan'):.1f})"
               f"   PSS {(med('session', 'pss') or 0) / 1024:7.1f} MiB")
-    write_figures([("first frame vs chat client", c / n if c and n else None, 0.33, "x"),
-                   ("PSS vs chat client", cp / np_ if cp and np_ else None, 0.50, "x"),
-                   ("first frame vs qml floor", c / f if c and f else None, 1.25, "x"),
+    write_figures([("first frame vs chat client", c / n if c and n else None, 0.25, "x"),
+                   ("PSS vs chat client", cp / np_ if cp and np_ else None, 0.40, "x"),
+                   ("first frame vs qml floor", c / f if c and f else None, 0.90, "x"),
                    ("client first frame", c, None, "ms"),
                    ("stored session: plaza's cached tasks on screen", sp, 400, "ms")])
     if "session" in results:
