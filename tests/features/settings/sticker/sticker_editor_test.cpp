@@ -103,6 +103,27 @@ TEST_F(StickerEditorTest, ARetiredShapeOpensAsTheFirstAndSavesIt)
     EXPECT_EQ(intAt(*user.sticker, "shape"), 0);
 }
 
+// The services the editor saves through made anew (as after a sign-in) leave
+// the editor, its working copy and its unsaved changes alone; a save then goes
+// through the new ones.
+TEST_F(StickerEditorTest, ServicesMadeAnewKeepTheEditorAndItsUnsavedChanges)
+{
+    StickerEditorController *editor = openEditor(kStored);
+    ASSERT_TRUE(editor);
+    editor->setShape(5);
+    editor->setHue(200);
+    ASSERT_TRUE(editor->dirty());
+    page.container().invalidate(profileRepositoryProvider);
+    page.container().invalidate(sessionManagerProvider);
+    page.waitUntil([] { return false; }, 50);
+    ASSERT_EQ(page.container().notifier(settings::stickerEditorProvider), editor);
+    EXPECT_EQ(editor->shape(), 5);
+    EXPECT_EQ(intAt(editor->draft(), "hue"), 200);
+    EXPECT_TRUE(editor->dirty()) << "still a change from the stored sticker";
+    ASSERT_TRUE(saveAndSettle(editor));
+    EXPECT_EQ(intAt(storedSticker(), "shape"), 5);
+}
+
 // A stored map the ticket cannot draw keeps every key it holds: only the
 // missing ones come from the user's default; an emptied field leaves the
 // rest of the sticker in the preview.

@@ -147,9 +147,10 @@ StickerEditorController::~StickerEditorController() = default;
 
 int StickerEditorController::build(Ref &ref)
 {
+    // Only another user makes the editor anew: the services it saves through
+    // are read when it saves, so that one made anew (after the sign-in, say)
+    // leaves the working copy and its unsaved changes alone.
     const std::optional<QString> userId = *ref.watch(sessionUserIdProvider);
-    m_profiles = ref.watch(profileRepositoryProvider);
-    m_sessions = ref.watch(sessionManagerProvider);
     // The profile the editor opens with; it never reloads it.
     const auto session = ref.read(authControllerProvider);
     if (const auto *value = session.valueOrNull(); value && *value && userId && (*value)->user.id == *userId)
@@ -530,8 +531,8 @@ bool StickerEditorController::save()
 QCoro::Task<std::optional<boost::json::object>> StickerEditorController::saveTask(boost::json::object sticker)
 {
     QPointer<StickerEditorController> self(this);
-    std::shared_ptr<ProfileRepository> profiles = m_profiles;
-    std::shared_ptr<SessionManager> sessions = m_sessions;
+    std::shared_ptr<ProfileRepository> profiles = ref().read(profileRepositoryProvider);
+    std::shared_ptr<SessionManager> sessions = ref().read(sessionManagerProvider);
     ProfileRepository::ProfileChange change;
     change.sticker = SharedJsonObject(sticker);
     std::optional<UserProfile> profile;

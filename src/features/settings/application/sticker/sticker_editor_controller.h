@@ -19,11 +19,6 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace orvane {
-class ProfileRepository;
-class SessionManager;
-} // namespace orvane
-
 namespace orvane::settings {
 
 // A colour in hue (0 … 360), saturation and value (0 … 1).
@@ -206,8 +201,6 @@ private:
     void setTilt(QPointF tilt);
 
     std::optional<UserProfile> m_profile;
-    std::shared_ptr<ProfileRepository> m_profiles;
-    std::shared_ptr<SessionManager> m_sessions;
     // The working sticker and the one the editor opened with.
     std::unique_ptr<boost::json::object> m_draft;
     std::unique_ptr<boost::json::object> m_opened;
