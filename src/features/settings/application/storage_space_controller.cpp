@@ -251,10 +251,10 @@ quint64 StorageSpaceController::build(Ref &ref, QString initialTab)
         if (self)
             self->setChartSettings(settings);
     });
-    // The rows and the legs carry their colours: a new theme recolours them.
+    // The legs carry their colours: a new theme recolours them as it does the rows.
     m_theme = std::make_unique<ThemePalette>([self] {
         if (self)
-            self->showReadings();
+            self->updateCharts();
     });
     if (m_tab == Tab::Local)
         startLocal();
@@ -347,26 +347,9 @@ void StorageSpaceController::setChartSettings(const CacheStockingSettings &setti
     emit chartSettingsChanged();
 }
 
-void StorageSpaceController::showReadings()
+void StorageSpaceController::updateCharts()
 {
     const AppV2Palette &palette = ThemePalette::current();
-    if (m_localList) {
-        std::vector<StorageCategoryRow> rows;
-        for (StorageCategoryRow &row : storageCategorySums(*m_localList))
-            if (row.count > 0) {
-                row.toneColor = QColor::fromRgba(storageToneColor(palette, row.tone));
-                rows.push_back(std::move(row));
-            }
-        m_categories.apply(std::move(rows));
-    }
-    if (m_overview) {
-        std::vector<StorageSourceRow> rows;
-        for (StorageSourceRow &row : storageSourceRows(m_overview->breakdown)) {
-            row.toneColor = QColor::fromRgba(storageToneColor(palette, row.tone));
-            rows.push_back(std::move(row));
-        }
-        m_sources.apply(std::move(rows));
-    }
     CacheStockingChartInput local = m_localList ? storageLocalChart(*m_localList, palette) : CacheStockingChartInput();
     if (!(local == m_localChart)) {
         m_localChart = std::move(local);
@@ -382,14 +365,21 @@ void StorageSpaceController::showReadings()
 void StorageSpaceController::setLocalList(QList<CachedAttachment> files)
 {
     m_localCard = StorageLocalCard::of(files);
+    std::vector<StorageCategoryRow> rows;
+    for (const StorageCategoryRow &row : storageCategorySums(files))
+        if (row.count > 0)
+            rows.push_back(row);
+    m_categories.apply(std::move(rows));
     m_localList = std::move(files);
-    showReadings();
+    updateCharts();
 }
 
 void StorageSpaceController::setOverview(CloudStorageOverview overview)
 {
+    const QList<StorageSourceRow> rows = storageSourceRows(overview.breakdown);
+    m_sources.apply(std::vector<StorageSourceRow>(rows.begin(), rows.end()));
     m_overview = std::move(overview);
-    showReadings();
+    updateCharts();
 }
 
 void StorageSpaceController::setLocalRunning(bool on)

@@ -18,6 +18,18 @@ FocusScope {
     readonly property bool onLocal: root.controller.tab === StorageSpaceController.Tab.Local
     readonly property bool chartHeld: root.controller.chartLatch.held
 
+    // As storageToneColor maps the roles for the chart's legs.
+    function toneColor(tone: int): color {
+        switch (tone) {
+        case StorageTone.Violet: return Tokens.palette.violet
+        case StorageTone.Green: return Tokens.palette.success
+        case StorageTone.Red: return Tokens.palette.danger
+        case StorageTone.Orange: return Tokens.palette.warning
+        case StorageTone.Tertiary: return Tokens.palette.textTertiary
+        default: return Tokens.palette.accent
+        }
+    }
+
     Connections {
         target: root.controller
         function onCategoryPageRequested(category: string, routeName: string) {
@@ -197,7 +209,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: categoryRow.row.icon
-                                            color: categoryRow.row.toneColor
+                                            color: root.toneColor(categoryRow.row.toneRole)
                                         }
                                     }
                                     onClicked: root.controller.openCategory(categoryRow.row.category)
@@ -284,7 +296,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: sourceRow.row.icon
-                                            color: sourceRow.row.toneColor
+                                            color: root.toneColor(sourceRow.row.toneRole)
                                         }
                                     }
                                     onClicked: root.controller.openSource(sourceRow.row.key)
