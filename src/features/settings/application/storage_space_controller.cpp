@@ -251,10 +251,10 @@ quint64 StorageSpaceController::build(Ref &ref, QString initialTab)
         if (self)
             self->setChartSettings(settings);
     });
-    // The legs carry their colours: a new theme recolours them as it does the rows.
+    // The rows and the legs carry their colours: a new theme recolours them.
     m_theme = std::make_unique<ThemePalette>([self] {
         if (self)
-            self->updateCharts();
+            self->showReadings();
     });
     if (m_tab == Tab::Local)
         startLocal();
@@ -347,9 +347,26 @@ void StorageSpaceController::setChartSettings(const CacheStockingSettings &setti
     emit chartSettingsChanged();
 }
 
-void StorageSpaceController::updateCharts()
+void StorageSpaceController::showReadings()
 {
     const AppV2Palette &palette = ThemePalette::current();
+    if (m_localList) {
+        std::vector<StorageCategoryRow> rows;
+        for (StorageCategoryRow &row : storageCategorySums(*m_localList))
+            if (row.count > 0) {
+                row.toneColor = QColor::fromRgba(storageToneColor(palette, row.tone));
+                rows.push_back(std::move(row));
+            }
+        m_categories.apply(std::move(rows));
+    }
+    if (m_overview) {
+        std::vector<StorageSourceRow> rows;
+        for (StorageSourceRow &row : storageSourceRows(m_overview->breakdown)) {
+            row.toneColor = QColor::fromRgba(storageToneColor(palette, row.tone));
+            rows.push_back(std::move(row));
+        }
+        m_sources.apply(std::move(rows));
+    }
     CacheStockingChartInput local = m_localList ? storageLocalChart(*m_localList, palette) : CacheStockingChartInput();
     if (!(local == m_localChart)) {
         m_localChart = std::move(local);
@@ -365,21 +382,14 @@ void StorageSpaceController::updateCharts()
 void StorageSpaceController::setLocalList(QList<CachedAttachment> files)
 {
     m_localCard = StorageLocalCard::of(files);
-    std::vector<StorageCategoryRow> rows;
-    for (const StorageCategoryRow &row : storageCategorySums(files))
-        if (row.count > 0)
-            rows.push_back(row);
-    m_categories.apply(std::move(rows));
     m_localList = std::move(files);
-    updateCharts();
+    showReadings();
 }
 
 void StorageSpaceController::setOverview(CloudStorageOverview overview)
 {
-    const QList<StorageSourceRow> rows = storageSourceRows(overview.breakdown);
-    m_sources.apply(std::vector<StorageSourceRow>(rows.begin(), rows.end()));
     m_overview = std::move(overview);
-    updateCharts();
+    showReadings();
 }
 
 void StorageSpaceController::setLocalRunning(bool on)

@@ -19,6 +19,7 @@
 #include "features/settings/domain/storage_models.h"
 #include "shared/widgets/states/state_rules.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,18 +40,13 @@ namespace orvane::settings {
 
 class CloudStorageApi;
 
-// The colour roles rows and bars take from the palette.
-class StorageTone : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("only its roles")
-public:
+// The colour roles rows and legs take from the palette.
+struct StorageTone {
     enum class Role { Accent, Violet, Green, Red, Orange, Tertiary };
-    Q_ENUM(Role)
 };
 
 // A role's colour in the palette: accent, violet, the success, danger and
-// warning colours, the tertiary text. The page's rows map the roles alike.
+// warning colours, the tertiary text.
 QRgb storageToneColor(const AppV2Palette &palette, StorageTone::Role role);
 
 // One row of "按类型": a category that holds at least one file.
@@ -62,8 +58,9 @@ class StorageCategoryRow {
     Q_PROPERTY(QString category MEMBER category FINAL)
     Q_PROPERTY(QString label MEMBER label FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
-    // A StorageTone::Role, as QML's typed functions take it.
-    Q_PROPERTY(int toneRole READ toneRole FINAL)
+    // The tone's colour in the palette shown (storageToneColor), set by the
+    // controller and again with a new theme.
+    Q_PROPERTY(QColor toneColor MEMBER toneColor FINAL)
     // "<count> 个 · <bytes>".
     Q_PROPERTY(QString detail MEMBER detail FINAL)
 
@@ -73,11 +70,10 @@ public:
     QString label;
     QString icon;
     StorageTone::Role tone = StorageTone::Role::Accent;
+    QColor toneColor;
     QString detail;
     int count = 0;
     qint64 bytes = 0;
-
-    int toneRole() const { return int(tone); }
 
     bool operator==(const StorageCategoryRow &) const = default;
 };
@@ -145,8 +141,8 @@ class StorageSourceRow {
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
-    // A StorageTone::Role, as QML's typed functions take it.
-    Q_PROPERTY(int toneRole READ toneRole FINAL)
+    // As a category row's.
+    Q_PROPERTY(QColor toneColor MEMBER toneColor FINAL)
     // "<count> 个 · <bytes>".
     Q_PROPERTY(QString detail MEMBER detail FINAL)
     Q_PROPERTY(bool tappable MEMBER tappable FINAL)
@@ -157,10 +153,9 @@ public:
     QString subtitle;
     QString icon;
     StorageTone::Role tone = StorageTone::Role::Accent;
+    QColor toneColor;
     QString detail;
     bool tappable = false;
-
-    int toneRole() const { return int(tone); }
 
     bool operator==(const StorageSourceRow &) const = default;
 };
@@ -292,8 +287,8 @@ private:
     void setLocalRunning(bool on);
     void setCloudRunning(bool on);
     void setChartSettings(const CacheStockingSettings &settings);
-    // The legs again, from what was read and the palette now.
-    void updateCharts();
+    // The rows and the legs again, from what was read and the palette now.
+    void showReadings();
     QCoro::Task<> runLocalLoad();
     QCoro::Task<> runCloudLoad();
     QCoro::Task<> runClear();

@@ -18,18 +18,6 @@ FocusScope {
     readonly property bool onLocal: root.controller.tab === StorageSpaceController.Tab.Local
     readonly property bool chartHeld: root.controller.chartLatch.held
 
-    // As storageToneColor maps the roles for the chart's legs.
-    function toneColor(tone: int): color {
-        switch (tone) {
-        case StorageTone.Violet: return Tokens.palette.violet
-        case StorageTone.Green: return Tokens.palette.success
-        case StorageTone.Red: return Tokens.palette.danger
-        case StorageTone.Orange: return Tokens.palette.warning
-        case StorageTone.Tertiary: return Tokens.palette.textTertiary
-        default: return Tokens.palette.accent
-        }
-    }
-
     Connections {
         target: root.controller
         function onCategoryPageRequested(category: string, routeName: string) {
@@ -209,7 +197,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: categoryRow.row.icon
-                                            color: root.toneColor(categoryRow.row.toneRole)
+                                            color: categoryRow.row.toneColor
                                         }
                                     }
                                     onClicked: root.controller.openCategory(categoryRow.row.category)
@@ -296,7 +284,7 @@ FocusScope {
                                     leading: Component {
                                         StorageSpaceGlyph {
                                             name: sourceRow.row.icon
-                                            color: root.toneColor(sourceRow.row.toneRole)
+                                            color: sourceRow.row.toneColor
                                         }
                                     }
                                     onClicked: root.controller.openSource(sourceRow.row.key)

@@ -235,7 +235,15 @@ TEST_F(StorageSpaceControllerTest, TheLocalChartFollowsTheSettingsTheCacheAndThe
             EXPECT_FALSE(leg.key) << i;
         }
     };
+    // The rows of the filled categories wear the same colours.
+    const auto expectRows = [&](const AppV2Palette &palette) {
+        const std::vector<StorageCategoryRow> &rows = c->categoryRows().rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].toneColor, palette.accent);
+        EXPECT_EQ(rows[1].toneColor, palette.success);
+    };
     expectLegs(ThemePalette::current());
+    expectRows(ThemePalette::current());
     // A leg's label opens its category only when it holds files.
     QSignalSpy pushed(c, &StorageSpaceController::categoryPageRequested);
     c->openCategory(c->localChart().data[1].keyId());
@@ -243,13 +251,14 @@ TEST_F(StorageSpaceControllerTest, TheLocalChartFollowsTheSettingsTheCacheAndThe
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_EQ(pushed[0][1].toString(), QStringLiteral("attachment-cache-voice"));
 
-    // A dark theme recolours the legs as it does the rows.
+    // A dark theme recolours the legs and the rows.
     QSignalSpy legsSpy(c, &StorageSpaceController::localChartChanged);
     page.setDark(true);
     EXPECT_EQ(legsSpy.size(), 1);
     const AppV2Palette dark = AppV2Palette::of(Brightness::dark, AccentPreset::royal);
     ASSERT_NE(dark.accent, AppV2Palette::of(Brightness::light, AccentPreset::royal).accent);
     expectLegs(dark);
+    expectRows(dark);
     // A settings change that changes nothing shown is not announced.
     settings.change({.plumpness = 0.7});
     EXPECT_EQ(settingsSpy.size(), 1);
@@ -397,6 +406,8 @@ TEST_F(StorageSpaceControllerTest, SwitchingTabsReloadsTheCloudSilentlyAndNotThe
     api->overviews[0]->answerWith(overview(900, 1000));
     ASSERT_TRUE(waitUntil([&] { return c->cloudPhase() == StorageSpaceController::CloudPhase::Shown; }));
     EXPECT_EQ(c->sourceRows().count(), 4);
+    for (const StorageSourceRow &row : c->sourceRows().rows())
+        EXPECT_EQ(row.toneColor.rgba(), storageToneColor(ThemePalette::current(), row.tone)) << row.key.toStdString();
 
     // Back on the local tab, the list already read stays: a new file shows only on refresh.
     put('b', 100, QStringLiteral("image/png"), QStringLiteral("IMAGE"));
