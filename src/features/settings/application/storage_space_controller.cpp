@@ -535,12 +535,12 @@ void StorageSpaceController::openSource(const QString &key)
         return;
     const CloudStorageBreakdown &breakdown = m_overview->breakdown;
     if (key == QLatin1String("cloud-storage-manage-files")) {
-        emit cloudFilesRequested(allCloudFilesRoute(breakdown));
+        emit cloudFilesRequested(QVariant::fromValue(allCloudFilesRoute(breakdown)));
         return;
     }
     if (key == QLatin1String("cloud-source-direct")) {
         if (breakdown.directCount >= 1)
-            emit cloudFilesRequested(directCloudFilesRoute());
+            emit cloudFilesRequested(QVariant::fromValue(directCloudFilesRoute()));
         return;
     }
     const QString spacePrefix = QStringLiteral("cloud-source-orvane-");
@@ -548,7 +548,7 @@ void StorageSpaceController::openSource(const QString &key)
         const QString id = key.mid(spacePrefix.size());
         for (const CloudStorageOrvaneBreakdown &space : breakdown.orvanes)
             if (space.orvaneId == id) {
-                emit cloudFilesRequested(spaceCloudFilesRoute(breakdown, space));
+                emit cloudFilesRequested(QVariant::fromValue(spaceCloudFilesRoute(breakdown, space)));
                 return;
             }
         return;
@@ -556,7 +556,7 @@ void StorageSpaceController::openSource(const QString &key)
     if (key == QLatin1String("other") && !otherLegOpens(breakdown))
         return;
     if (std::optional<CloudFilesRoute> route = sourceCloudFilesRoute(breakdown, key))
-        emit cloudFilesRequested(*route);
+        emit cloudFilesRequested(QVariant::fromValue(*route));
 }
 
 void StorageSpaceController::cloudFilesPageClosed()

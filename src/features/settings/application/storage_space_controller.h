@@ -274,7 +274,9 @@ signals:
     void cloudChartChanged();
     // Push the category page for this category under "attachment-cache-<name>".
     void categoryPageRequested(const QString &category, const QString &routeName);
-    void cloudFilesRequested(const orvane::settings::CloudFilesRoute &route);
+    // A CloudFilesRoute in a QVariant: the page's compiled handler reads a
+    // value type's argument as a QVariant.
+    void cloudFilesRequested(const QVariant &route);
     void clearConfirmRequested();
 
 private:
