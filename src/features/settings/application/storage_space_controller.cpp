@@ -523,6 +523,11 @@ void StorageSpaceController::openCategory(const QString &category)
     }
 }
 
+void StorageSpaceController::emitCloudFiles(const CloudFilesRoute &route)
+{
+    emit cloudFilesRequested(QVariant::fromValue(route), route.routeName);
+}
+
 void StorageSpaceController::categoryPageClosed()
 {
     if (mounted())
@@ -535,12 +540,12 @@ void StorageSpaceController::openSource(const QString &key)
         return;
     const CloudStorageBreakdown &breakdown = m_overview->breakdown;
     if (key == QLatin1String("cloud-storage-manage-files")) {
-        emit cloudFilesRequested(QVariant::fromValue(allCloudFilesRoute(breakdown)));
+        emitCloudFiles(allCloudFilesRoute(breakdown));
         return;
     }
     if (key == QLatin1String("cloud-source-direct")) {
         if (breakdown.directCount >= 1)
-            emit cloudFilesRequested(QVariant::fromValue(directCloudFilesRoute()));
+            emitCloudFiles(directCloudFilesRoute());
         return;
     }
     const QString spacePrefix = QStringLiteral("cloud-source-orvane-");
@@ -548,7 +553,7 @@ void StorageSpaceController::openSource(const QString &key)
         const QString id = key.mid(spacePrefix.size());
         for (const CloudStorageOrvaneBreakdown &space : breakdown.orvanes)
             if (space.orvaneId == id) {
-                emit cloudFilesRequested(QVariant::fromValue(spaceCloudFilesRoute(breakdown, space)));
+                emitCloudFiles(spaceCloudFilesRoute(breakdown, space));
                 return;
             }
         return;
@@ -556,7 +561,7 @@ void StorageSpaceController::openSource(const QString &key)
     if (key == QLatin1String("other") && !otherLegOpens(breakdown))
         return;
     if (std::optional<CloudFilesRoute> route = sourceCloudFilesRoute(breakdown, key))
-        emit cloudFilesRequested(QVariant::fromValue(*route));
+        emitCloudFiles(*route);
 }
 
 void StorageSpaceController::cloudFilesPageClosed()

@@ -274,9 +274,10 @@ signals:
     void cloudChartChanged();
     // Push the category page for this category under "attachment-cache-<name>".
     void categoryPageRequested(const QString &category, const QString &routeName);
-    // A CloudFilesRoute in a QVariant: the page's compiled handler reads a
-    // value type's argument as a QVariant.
-    void cloudFilesRequested(const QVariant &route);
+    // A CloudFilesRoute in a QVariant, and its routeName apart: the page's
+    // compiled handler reads a value type's argument as a QVariant and
+    // cannot read its members reliably.
+    void cloudFilesRequested(const QVariant &route, const QString &routeName);
     void clearConfirmRequested();
 
 private:
@@ -291,6 +292,7 @@ private:
     void setChartSettings(const CacheStockingSettings &settings);
     // The rows and the legs again, from what was read and the palette now.
     void showReadings();
+    void emitCloudFiles(const CloudFilesRoute &route);
     QCoro::Task<> runLocalLoad();
     QCoro::Task<> runCloudLoad();
     QCoro::Task<> runClear();

@@ -27,11 +27,11 @@ FocusScope {
             categoryPush.name = routeName
             categoryPush.push(root)
         }
-        function onCloudFilesRequested(route: cloudFilesRoute) {
+        function onCloudFilesRequested(route: cloudFilesRoute, routeName: string) {
             if (!OrvaneModals.navigatorOf(root))
                 return
             filesRoute.value = route
-            filesPush.name = route.routeName
+            filesPush.name = routeName
             filesPush.push(root)
         }
         function onClearConfirmRequested() {
