@@ -357,7 +357,11 @@ def main():
             notches_down += args.batch * 2
             f = frames.between(t0, t1 + 50_000_000)
             if len(f) <= 2:
-                break
+                # The frames of a busy client may come late: a second look before the end counts.
+                time.sleep(0.3)
+                f = frames.between(t0, now_ns())
+                if len(f) <= 2:
+                    break
             gaps += [(b - a) / 1e6 for a, b in zip(f, f[1:])]
         log("back at the newest after %d notches in %.0f s" % (notches_down, time.time() - t_start))
         time.sleep(args.settle)

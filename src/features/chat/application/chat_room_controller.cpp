@@ -573,6 +573,28 @@ QCoro::Task<> ChatRoomController::loadOlder()
     }
 }
 
+bool ChatRoomController::holdsFarHistory() const
+{
+    return m_rows->confirmed().size() > size_t(kReleaseAbove);
+}
+
+bool ChatRoomController::releaseFarHistory()
+{
+    if (!m_latest || m_disposed || !holdsFarHistory() || m_latest->loadingMore || m_revealing || m_fillingGap)
+        return false;
+    const auto &confirmed = m_rows->confirmed();
+    // The newest kHeldNearNewest stay: every row up to the one before them goes.
+    const qint64 lastGone = confirmed[confirmed.size() - size_t(kHeldNearNewest) - 1].seq;
+    const qint64 oldestKept = confirmed[confirmed.size() - size_t(kHeldNearNewest)].seq;
+    if (lastGone == oldestKept)
+        return false; // two rows of one seq straddle the cut: keep everything this time
+    m_rows->dropConfirmedUpTo(lastGone);
+    m_latest->hasMoreBefore = true;
+    m_latest->gaps.removeIf([&](const RoomGap &g) { return g.beforeSeq <= oldestKept; });
+    publishRows();
+    return true;
+}
+
 QCoro::Task<std::optional<ChatMessage>> ChatRoomController::revealMessage(QString messageId)
 {
     RevealResult result = co_await revealMessageDetailed(std::move(messageId));

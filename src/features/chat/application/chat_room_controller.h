@@ -139,6 +139,19 @@ public:
     // Fetches forward into the gap after afterSeq (up to 5 pages of 100).
     QCoro::Task<> fillGap(qint64 afterSeq);
 
+    // Far history. A room read far back holds every page it loaded; once the
+    // reader is back at the newest end, the rows older than the newest
+    // kHeldNearNewest confirmed ones (and the gaps among them) are let go,
+    // and they page in again, from the service or the offline cache, as the
+    // reader goes back.
+    static constexpr int kHeldNearNewest = 200;
+    static constexpr int kReleaseAbove = 400;
+    // More than kReleaseAbove confirmed rows are held.
+    bool holdsFarHistory() const;
+    // Lets the far rows go; nothing while a page, a look-up or a gap fill is
+    // under way. Answers whether rows went.
+    bool releaseFarHistory();
+
     // Sending.
     QCoro::Task<> sendText(QString text, ChatUser sender, QStringList mentions, bool mentionAll = false,
                            std::optional<QString> replyToId = std::nullopt,

@@ -110,6 +110,47 @@ TEST_F(RoomHistoryTest, RevealPagesBackUntilTheMessageOrTheStart)
     expectKeysOneToOne(room);
 }
 
+// A room read far back lets go of all but its newest 200 confirmed rows (not
+// the rows it is still sending) once it holds more than 400, never while a
+// page is on its way, and pages the rest in again as before.
+TEST_F(RoomHistoryTest, FarHistoryGoesAndPagesInAgain)
+{
+    seedMessages(700);
+    auto *room = openRoom();
+    service.serverError(500, onRoute("POST", QStringLiteral("/conversations/{id}/messages")));
+    EXPECT_FALSE(failureOf(room->sendText(QStringLiteral("没发出去"), me, {})).isEmpty());
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    EXPECT_FALSE(room->holdsFarHistory());
+    EXPECT_FALSE(room->releaseFarHistory()) << "40 rows are near the newest end";
+
+    ASSERT_TRUE(run(room->revealMessage(idAtSeq(1))));
+    expectSeqs(room, 1, 700);
+    ASSERT_FALSE(room->hasMoreBefore());
+    ASSERT_TRUE(room->holdsFarHistory());
+    ASSERT_TRUE(room->releaseFarHistory());
+    expectSeqs(room, 501, 700);
+    EXPECT_TRUE(room->hasMoreBefore());
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    EXPECT_TRUE(room->current().rows->pending().front().failed);
+    EXPECT_FALSE(room->releaseFarHistory());
+
+    // Back again, page by page, from the oldest row held.
+    const int before = pageRequests();
+    for (int i = 0; i < 6; ++i)
+        run(room->loadOlder());
+    expectSeqs(room, 261, 700);
+    EXPECT_EQ(service.requestsTo(QStringLiteral("/conversations/{id}/messages"), "GET")[before].queryValue("before"),
+              QStringLiteral("501"));
+    // A page on its way keeps everything: it joins below the oldest row held.
+    auto paging = room->loadOlder();
+    EXPECT_FALSE(room->releaseFarHistory());
+    run(std::move(paging));
+    expectSeqs(room, 221, 700);
+    EXPECT_TRUE(room->releaseFarHistory());
+    expectSeqs(room, 501, 700);
+    expectKeysOneToOne(room);
+}
+
 // A published task or a change of members may have come with messages the
 // room was not told of: 250 ms later it fetches after its newest seq.
 TEST_F(RoomHistoryTest, TaskPublishedAndMemberChangesCatchUpAfter250Ms)

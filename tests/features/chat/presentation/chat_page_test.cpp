@@ -229,6 +229,42 @@ TEST_F(ChatPageTest, AWheelNotchMovesTheListThreeLinesAtAnyPaceToTheFirstMessage
     EXPECT_FALSE(controller->showJumpToLatest());
 }
 
+// A hall read far back lets its far history go once the reader has rested
+// at the newest end for a while, not while they read back there; the rows on
+// screen stay where they are.
+TEST_F(ChatPageTest, FarHistoryGoesOnlyAfterTheReaderRestsAtTheNewestEnd)
+{
+    seed(hall, 450);
+    chat().hallOf(spaceId).lastReadSeq.insert(me->id, chat().hallOf(spaceId).lastSeq);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40 && distanceFromNewest() <= 12; }));
+    const QString oldest = chat().hallOf(spaceId).messages.front().id;
+    ASSERT_TRUE(runUntil(controller->room()->revealMessage(oldest), 8000));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 450; }));
+    const auto held = [&] { return controller->room()->current().rows->confirmed().size(); };
+
+    scrollUp(400);
+    ASSERT_GT(distanceFromNewest(), 12);
+    frames(ChatPageController::kFarHistoryRestMs + 500);
+    EXPECT_EQ(held(), 450u) << "the reader is still back there";
+
+    QQuickItem *view = list();
+    view->setProperty("contentY", view->property("contentY").toDouble() + 400 + distanceFromNewest());
+    frames();
+    ASSERT_LE(distanceFromNewest(), 12);
+    QQuickItem *newest = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, newest), Q_ARG(int, 0));
+    ASSERT_TRUE(newest);
+    const double y = newest->mapToScene(QPointF(0, 0)).y();
+    ASSERT_TRUE(page.waitUntil([&] { return held() == 200; }, ChatPageController::kFarHistoryRestMs + 2000));
+    frames();
+    EXPECT_EQ(rowCount(), 200);
+    EXPECT_TRUE(controller->room()->hasMoreBefore());
+    EXPECT_NEAR(newest->mapToScene(QPointF(0, 0)).y(), y, 1);
+    EXPECT_LE(distanceFromNewest(), 12);
+}
+
 // A room opened with unread messages counts them on the jump button while
 // the row with the unread divider lies wholly below the view; once the
 // reader has used the button they count as seen for the rest of the visit.

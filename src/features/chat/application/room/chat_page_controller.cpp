@@ -4,6 +4,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
 #include "core/offline/offline_state.h"
+#include "core/platform/free_memory.h"
 #include "core/time/clock.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/chat/api/active_conversation.h"
@@ -292,6 +293,33 @@ void ChatPageController::noteScroll(double distanceFromNewest)
     if (m_rows)
         m_rows->setAtBottom(m_distance <= kAtNewestSlack);
     syncJumpUnread();
+    watchFarHistory(m_distance <= kAtNewestSlack);
+}
+
+void ChatPageController::watchFarHistory(bool atNewest)
+{
+    if (!atNewest || !m_room || !m_room->holdsFarHistory()) {
+        if (m_farHistoryTimer)
+            m_farHistoryTimer->stop();
+        return;
+    }
+    if (!m_farHistoryTimer) {
+        m_farHistoryTimer = Clock::instance().createTimer();
+        m_farHistoryTimer->setSingleShot(true);
+        QPointer<ChatPageController> self(this);
+        m_farHistoryTimer->setCallback([self] {
+            if (!self || !self->mounted() || !self->m_room || self->m_distance > kAtNewestSlack)
+                return;
+            // A selection or a jump still names rows back there.
+            if (self->m_actions &&
+                (self->m_actions->multiSelect() || self->m_actions->originVisible() || self->m_actions->jumping()))
+                return;
+            if (self->m_room->releaseFarHistory())
+                returnFreeMemory();
+        });
+    }
+    if (!m_farHistoryTimer->isActive())
+        m_farHistoryTimer->start(kFarHistoryRestMs);
 }
 
 void ChatPageController::jumpToLatest()
@@ -581,6 +609,8 @@ void ChatPageController::release()
         m_settleTimer->stop();
     if (m_returnTimer)
         m_returnTimer->stop();
+    if (m_farHistoryTimer)
+        m_farHistoryTimer->stop();
     releaseActiveConversation(m_conversationId);
 }
 

@@ -117,6 +117,8 @@ public:
 
     static constexpr qint64 kKeyboardSettleMs = 140;
     static constexpr qint64 kPanelReturnMs = 900;
+    // How long the reader rests at the newest end before far history goes.
+    static constexpr qint64 kFarHistoryRestMs = 3000;
     static constexpr double kInitialBarHeight = 72;
 
     ChatPageController();
@@ -226,6 +228,8 @@ private:
     void setPanelState(bool open, bool returning);
     void wireMedia(Ref &ref);
     void locateFirstUnread();
+    // The reader rests at the newest end: far history goes after a while.
+    void watchFarHistory(bool atNewest);
     void release();
 
     QString m_conversationId;
@@ -259,7 +263,7 @@ private:
     double m_panelProgress = 0;
     bool m_stickerPanelOpen = false;
     bool m_returning = false;
-    std::unique_ptr<ClockTimer> m_settleTimer, m_returnTimer;
+    std::unique_ptr<ClockTimer> m_settleTimer, m_returnTimer, m_farHistoryTimer;
 
     bool m_released = false;
     quint64 m_revision = 0;

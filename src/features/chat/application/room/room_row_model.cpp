@@ -77,7 +77,8 @@ ChatRowSignature signatureAt(const S &source, int n, int t, const LenOf &lenOf, 
 }
 
 // Inputs of the obvious full comparison that walks every row: a larger patch
-// gains nothing over it.
+// gains nothing over it. Rows that only go (far history let go at once) are
+// patched however many they are: their removal is one step.
 constexpr int kPatchLimit = 2048;
 
 } // namespace
@@ -682,7 +683,7 @@ bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 la
     tail = std::clamp(tail, 0, std::min(nOld, n) - head);
     const int wOld = nOld - head - tail; // old rows [tail, tail + wOld) newest first
     const int wNew = n - head - tail;    // new rows [tail, tail + wNew)
-    if (wOld + wNew > kPatchLimit)
+    if (wNew > 0 && wOld + wNew > kPatchLimit)
         return false;
     const Instant now = nowInstant();
 

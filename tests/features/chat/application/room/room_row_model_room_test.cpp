@@ -80,5 +80,46 @@ TEST_F(RoomRowModelRoomTest, KeysStayFromPendingToConfirmedWhileTheRoomChanges)
     closeRooms();
 }
 
+// Far history let go is one removal at the list's oldest end: the rows kept
+// stay as they were (no reset, nothing moved), and the list is the one built
+// afresh over the room, with the history end's spinner back.
+TEST_F(RoomRowModelRoomTest, FarHistoryGoesInOneRemovalAtTheOldestEnd)
+{
+    for (int i = 0; i < 700; ++i) {
+        FakeChatDraft d;
+        d.body = boost::json::object{{"text", QStringLiteral("第 %1 条").arg(i).toStdString()}};
+        chat().append(hallConversation(), i % 4 == 0 ? owner->id : member->id, d, false);
+    }
+    auto *room = openRoom();
+    ChatRoomRowModel model(room);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setMyUserId(owner->id);
+    ASSERT_TRUE(run(room->revealMessage(hallConversation().messages.front().id)));
+    ASSERT_EQ(model.rowCount(), 701);
+    const QString newest = model.keyAt(0);
+    const QString kept = model.keyAt(199);
+
+    QList<std::pair<int, int>> removed;
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model, [&](const QModelIndex &, int first, int last) {
+        removed.append({first, last});
+    });
+    int resets = 0, moves = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, &model, [&] { ++moves; });
+    ASSERT_TRUE(room->releaseFarHistory());
+    ASSERT_EQ(removed, (QList<std::pair<int, int>>{{200, 699}}));
+    EXPECT_EQ(resets + moves, 0);
+    ASSERT_EQ(model.rowCount(), 201);
+    EXPECT_EQ(model.keyAt(0), newest);
+    EXPECT_EQ(model.keyAt(199), kept);
+    EXPECT_TRUE(model.rowAt(200).hasMoreBefore);
+    EXPECT_EQ(differenceFromAFreshList(model, room, owner->id), QString());
+
+    run(room->loadOlder());
+    EXPECT_EQ(model.rowCount(), 241);
+    EXPECT_EQ(differenceFromAFreshList(model, room, owner->id), QString());
+    closeRooms();
+}
+
 } // namespace
 } // namespace orvane::test
