@@ -5,6 +5,9 @@
 # under src/ and the example feature, widgets and the kit included, with the
 # compiler's log on, and fails on any binding or function it could not compile.
 #
+# It also fails on a member read of a value-type argument in what did compile
+# (scripts/aot-value-arguments.py): Qt 6.4 reads it from the wrong memory.
+#
 # What Qt 6.4 cannot compile at all is listed in scripts/aot-allowed/<area>.txt,
 # one line each:
 #   <path under src/ or tests/>:<binding or function name>  <reason>
@@ -52,6 +55,11 @@ check_one() {
   # Write to a scratch file, never over the build's own output.
   cmd=$(printf '%s' "$cmd" | sed -E "s# -o [^ ]+# -o $out/aot-$i.cpp#")
   log=$(QT_LOGGING_RULES="qt.qml.compiler.aot=true" bash -c "$cmd" 2>&1 || true)
+  # What compiled may still read a member of a value-type argument from the
+  # wrong memory (Qt 6.4): never allowed.
+  if [ -f "$out/aot-$i.cpp" ]; then
+    python3 "$root/scripts/aot-value-arguments.py" "$out/aot-$i.cpp" "$rel:value-argument" >"$out/values-$i" || true
+  fi
   rm -f "$out/aot-$i.cpp"
   # The log names each binding or function before it tries it:
   #   qt.qml.compiler.aot: Compiling binding for property "text"   (or: Compiling function "open")
@@ -66,6 +74,7 @@ check_one() {
       sub(/"$/, "", msg)
       printf "%s:%s\t%s\n", rel, (name == "" ? "?" : name), msg
     }' <<<"$log" >"$out/failures-$i"
+  cat "$out/values-$i" >>"$out/failures-$i" 2>/dev/null || true
 }
 export -f check_one
 export out root

@@ -14,9 +14,8 @@ Item {
     readonly property bool busy: root.controller.submitting.busy
 
     function close() {
-        const route = OrvaneModals.routeOf(root)
-        if (route && route.navigator)
-            route.navigator.maybePop()
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePop()
     }
 
     Connections {

@@ -222,13 +222,18 @@ const ReminderList *RemindersHubController::findList(const QString &listId) cons
     return nullptr;
 }
 
+void RemindersHubController::requestRoute(const ReminderListRoute &route)
+{
+    emit routeRequested(route, route.routeName);
+}
+
 void RemindersHubController::openTile(const QString &key)
 {
     // The tile's colour at the moment of the tap.
     for (const ReminderHubTile &tile : reminderHubTiles(m_summary, currentReminderPalette())) {
         if (tile.key == key) {
             Haptics::play(Haptics::Kind::selectionClick);
-            emit routeRequested(reminderTileRoute(tile));
+            requestRoute(reminderTileRoute(tile));
             return;
         }
     }
@@ -237,7 +242,7 @@ void RemindersHubController::openTile(const QString &key)
 void RemindersHubController::openCompleted()
 {
     Haptics::play(Haptics::Kind::selectionClick);
-    emit routeRequested(reminderCompletedRoute(currentReminderPalette()));
+    requestRoute(reminderCompletedRoute(currentReminderPalette()));
 }
 
 void RemindersHubController::openList(const QString &listId)
@@ -246,7 +251,7 @@ void RemindersHubController::openList(const QString &listId)
     if (!list)
         return;
     Haptics::play(Haptics::Kind::selectionClick);
-    emit routeRequested(reminderListRouteOf(*list, currentReminderPalette()));
+    requestRoute(reminderListRouteOf(*list, currentReminderPalette()));
 }
 
 bool RemindersHubController::submitSearch()
@@ -254,7 +259,7 @@ bool RemindersHubController::submitSearch()
     const std::optional<ReminderListRoute> route = reminderSearchRoute(m_searchText, currentReminderPalette());
     if (!route)
         return false;
-    emit routeRequested(*route);
+    requestRoute(*route);
     return true;
 }
 

@@ -199,12 +199,15 @@ signals:
     void summaryChanged();
     void searchChanged();
     void refreshingChanged();
-    // Push the list page for this route under route.routeName.
-    void routeRequested(const orvane::reminders::ReminderListRoute &route);
+    // Push the list page for this route under its routeName, which comes
+    // apart too: the page's compiled handler cannot read a member of a
+    // value-type argument.
+    void routeRequested(const orvane::reminders::ReminderListRoute &route, const QString &routeName);
     // Open the list editor sheet with this editor.
     void listEditorRequested(orvane::reminders::ReminderListEditorController *editor);
 
 private:
+    void requestRoute(const ReminderListRoute &route);
     void follow(const AsyncValue<ReminderSummary> &value);
     void present();
     const ReminderList *findList(const QString &listId) const;

@@ -17,19 +17,19 @@ FocusScope {
 
     Connections {
         target: root.controller
-        function onRouteRequested(route: reminderListRoute) {
-            root.pushList(route)
+        function onRouteRequested(route: reminderListRoute, routeName: string) {
+            root.pushList(route, routeName)
         }
         function onListEditorRequested(editor: ReminderListEditorController) {
             listEditorOpener.open(root, editor)
         }
     }
 
-    function pushList(route: reminderListRoute) {
+    function pushList(route: reminderListRoute, routeName: string) {
         if (!OrvaneModals.navigatorOf(root))
             return
         listRoute.value = route
-        listPush.name = route.routeName
+        listPush.name = routeName
         listPush.push(root)
     }
     OrvanePush {

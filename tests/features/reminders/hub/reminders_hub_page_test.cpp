@@ -104,6 +104,10 @@ TEST_F(RemindersHubPageTest, TheSearchAndAListRowPushTheListPage)
     ASSERT_TRUE(page.waitUntil([&] { return shownListPage().has_value(); }));
     EXPECT_EQ(shownListPage()->title, QStringLiteral("搜索：报销"));
     EXPECT_EQ(shownListPage()->routeName, QStringLiteral("reminder-search"));
+    // The page went onto the navigator under its route's name.
+    QObject *push = navigator->findChild<QObject *>(QStringLiteral("reminders-list-push"));
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->property("name").toString(), QStringLiteral("reminder-search"));
 
     // Back on the hub, a list row opens its list in its colour.
     QMetaObject::invokeMethod(navigator, "pop");
@@ -116,6 +120,7 @@ TEST_F(RemindersHubPageTest, TheSearchAndAListRowPushTheListPage)
     ASSERT_TRUE(page.waitUntil([&] { return shownListPage().has_value(); }));
     EXPECT_EQ(shownListPage()->listId, work);
     EXPECT_EQ(shownListPage()->routeName, QStringLiteral("reminder-list-") + work);
+    EXPECT_EQ(push->property("name").toString(), QStringLiteral("reminder-list-") + work);
     EXPECT_EQ(shownListPage()->title, QStringLiteral("工作"));
 }
 

@@ -209,6 +209,38 @@ TEST_P(MembersPreviewTest, ShowsAtMostFiveRowsAndTheWayToAllOfThem)
 }
 INSTANTIATE_TEST_SUITE_P(FiveAndSix, MembersPreviewTest, ::testing::Values(1, 2));
 
+// A tap on another member's row opens that member's action sheet, with the
+// title, the message and the actions the members controller gives for them.
+TEST_F(ManagePagesTest, AMembersRowOpensItsActionSheet)
+{
+    ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/orvanes-test/ManageInNavigator.qml")), {{"orvaneId", spaceId}}))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.find(QStringLiteral("orvane-manage-page")) != nullptr; }));
+    QQuickItem *root = page.find(QStringLiteral("orvane-manage-page"));
+    auto *controller = qvariant_cast<OrvaneManageController *>(root->property("controller"));
+    ASSERT_TRUE(controller && page.waitFor(controller, "detailReady", true));
+    QQuickItem *preview = page.find("orvane-members-preview");
+    ASSERT_TRUE(preview);
+    auto *members = qvariant_cast<OrvaneMembersController *>(preview->property("members"));
+    ASSERT_TRUE(members);
+    const auto other = std::find_if(space().members.begin(), space().members.end(),
+                                    [&](const FakeMember &m) { return m.role == u"MEMBER"; });
+    ASSERT_NE(other, space().members.end());
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        row = findItem(preview, QStringLiteral("member-%1").arg(other->userId).toUtf8().constData());
+        return row != nullptr;
+    }));
+    const MemberSheetView expected = members->sheetFor(other->userId);
+    ASSERT_FALSE(expected.title.isEmpty());
+    page.click(row);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("orvane-action-sheet")));
+    QQuickItem *sheet = page.findOnScreen(QStringLiteral("orvane-action-sheet"));
+    EXPECT_EQ(sheet->property("title").toString(), expected.title);
+    EXPECT_EQ(sheet->property("message").toString(), expected.message);
+    EXPECT_EQ(countItemsNamed(sheet, QStringLiteral("action-sheet-row")), expected.entries.size());
+}
+
 class VoiceTranscriptionPlacementTest : public ManagePagesTest, public ::testing::WithParamInterface<const char *> {};
 
 // Only the owner has the 语音转写 row, between the bots row and 删除岚驿;

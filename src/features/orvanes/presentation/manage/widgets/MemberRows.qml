@@ -27,7 +27,7 @@ Column {
             onTapped: function (userId) {
                 const sheet = root.controller.sheetFor(userId)
                 if (sheet.title)
-                    actions.sheet(userId, sheet)
+                    actions.sheet(userId, sheet.title, sheet.message, sheet.entries, sheet)
             }
         }
     }

@@ -85,7 +85,7 @@ Column {
                             return
                         const sheet = root.members.sheetFor(userId)
                         if (sheet.title)
-                            actions.sheet(userId, sheet)
+                            actions.sheet(userId, sheet.title, sheet.message, sheet.entries, sheet)
                     }
                 }
             }

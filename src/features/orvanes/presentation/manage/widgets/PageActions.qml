@@ -61,11 +61,14 @@ Item {
         id: confirmDialog
         onConfirmed: root.chosen(confirmDialog.key, confirmDialog.tag)
     }
-    // A member's action sheet: `sheetData` is the members controller's sheetFor().
-    function sheet(value: string, sheetData: memberSheetView) {
-        memberSheet.items = sheetData.entries
-        memberSheet.title = sheetData.title
-        memberSheet.message = sheetData.message
+    // A member's action sheet: `sheetData` is the members controller's
+    // sheetFor(), kept for the answer; its title, message and entries come
+    // apart, as a compiled function cannot read a member of a value-type
+    // argument.
+    function sheet(value: string, title: string, message: string, entries: var, sheetData: memberSheetView) {
+        memberSheet.items = entries
+        memberSheet.title = title
+        memberSheet.message = message
         memberSheet.key = value
         memberSheet.tag = sheetData
         memberSheet.open(root.context)
