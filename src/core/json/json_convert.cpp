@@ -1,5 +1,7 @@
 #include "core/json/json_convert.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-void fillObject(boost::json::object &out, JsonObject in);
+void fillObject(boost::json::object &out, JsonObject in, std::initializer_list<std::string_view> skipped = {});
 void fillArray(boost::json::array &out, JsonArray in);
 
 // Writes the element into `out`, which already uses the target storage.
@@ -41,10 +43,18 @@ void assign(boost::json::value &out, element e)
     }
 }
 
-void fillObject(boost::json::object &out, JsonObject in)
+void fillObject(boost::json::object &out, JsonObject in, std::initializer_list<std::string_view> skipped)
 {
-    out.reserve(in.size());
+    const auto kept = [&](std::string_view key) {
+        return std::find(skipped.begin(), skipped.end(), key) == skipped.end();
+    };
+    size_t count = 0;
+    for (const auto &member : in)
+        count += kept(member.key) ? 1 : 0;
+    out.reserve(count);
     for (const auto &member : in) {
+        if (!kept(member.key))
+            continue;
         // emplace keeps the first of duplicate keys, like field() does.
         auto [it, inserted] = out.emplace(member.key, nullptr);
         if (inserted)
@@ -75,6 +85,14 @@ boost::json::object toBoostObject(JsonObject object, boost::json::storage_ptr st
 {
     boost::json::object out(std::move(storage));
     fillObject(out, object);
+    return out;
+}
+
+boost::json::object toBoostObject(JsonObject object, std::initializer_list<std::string_view> skipped,
+                                  boost::json::storage_ptr storage)
+{
+    boost::json::object out(std::move(storage));
+    fillObject(out, object, skipped);
     return out;
 }
 

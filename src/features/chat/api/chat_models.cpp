@@ -376,7 +376,8 @@ ChatMessage ChatMessage::fromJson(JsonObject o)
     if (replyToObject)
         m.replyTo = ChatReplySummary::fromJson(*replyToObject);
     m.editedAt = jsonDateTimeOrNull(f["editedAt"], "message.editedAt");
-    m.raw = toBoostObject(o);
+    // The members the cache form writes anew from the fields stay out.
+    m.raw = toBoostObject(o, {"body", "recalled", "preview", "editedAt", "reactions"});
     return m;
 }
 

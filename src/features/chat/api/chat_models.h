@@ -140,7 +140,9 @@ QList<ChatReactionGroup> parseReactions(JsonValue value);
 // One chat message: a confirmed row read from the service, or a row the
 // client is still sending (pendingKey set; it is also the row's id).
 struct ChatMessage {
-    // The object as received; none on rows the client makes.
+    // The object as received, without the members the cache form writes anew
+    // from the fields (body, recalled, preview, editedAt, reactions); none on
+    // rows the client makes.
     SharedJsonObject raw;
     QString id;
     QString conversationId;
@@ -173,7 +175,7 @@ struct ChatMessage {
     bool isPending() const { return pendingKey.has_value(); }
     bool isConfirmed() const { return !pendingKey.has_value(); }
 
-    // Paths "message.<key>"; keeps a copy of the object in raw.
+    // Paths "message.<key>"; keeps a copy of the rest of the object in raw.
     static ChatMessage fromJson(JsonObject object);
 
     // Accessors of the body; a member of the wrong type reads as absent.

@@ -93,8 +93,13 @@ TEST(ChatMessageReader, ReadsEveryFieldAndKeepsTheObject)
     EXPECT_FALSE(m.pendingKey);
     EXPECT_FALSE(m.failed);
     EXPECT_FALSE(m.madeHere);
+    // raw keeps the rest of the object; the cache form is the object again.
     ASSERT_TRUE(m.raw);
-    EXPECT_EQ(*m.raw, baseMessage());
+    boost::json::object rest = baseMessage();
+    for (const char *key : {"body", "recalled", "preview", "editedAt", "reactions"})
+        rest.erase(key);
+    EXPECT_EQ(*m.raw, rest);
+    EXPECT_EQ(*m.toCacheJson(), baseMessage());
     EXPECT_EQ(m.body->at("extra").at("kept"), true);
     EXPECT_TRUE(m.mentionsUser("u2"));
     EXPECT_FALSE(m.mentionsUser("u3"));
