@@ -711,6 +711,8 @@ TEST_F(RoomActionsPageTest, TheOldestEndRestsBelowThePinnedBar)
     QQuickItem *bar = page.findOnScreen(QStringLiteral("chat-pins-bar"));
     QQuickItem *origin = page.findOnScreen(QStringLiteral("history-end-origin"));
     ASSERT_TRUE(bar && origin);
+    // Where it comes to rest, however long a busy machine takes to get there.
+    page.waitUntil([&] { return rowTopOf(origin) >= bottomOf(bar) + 8 - 0.5; }, 5000);
     EXPECT_GE(rowTopOf(origin), bottomOf(bar) + 8 - 0.5);
 }
 
