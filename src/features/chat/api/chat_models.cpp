@@ -335,7 +335,21 @@ ChatMessage ChatMessage::toggledReaction(const ChatReaction &reaction, const QSt
 
 // ---- ChatMessage ----------------------------------------------------------------
 
+namespace {
+
+// The message with its JSON (body and raw) in `storage`.
+ChatMessage messageFromJson(JsonObject o, const boost::json::storage_ptr &storage);
+
+} // namespace
+
 ChatMessage ChatMessage::fromJson(JsonObject o)
+{
+    return messageFromJson(o, {});
+}
+
+namespace {
+
+ChatMessage messageFromJson(JsonObject o, const boost::json::storage_ptr &storage)
 {
     JsonFields f(o);
     // The object-valued members first, for being objects or null.
@@ -357,7 +371,7 @@ ChatMessage ChatMessage::fromJson(JsonObject o)
     m.kind = parseChatMessageKind(f["kind"]);
     if (senderObject)
         m.sender = ChatUser::fromJson(*senderObject);
-    m.body = toBoostObject(jsonMap(f["body"], "message.body"));
+    m.body = toBoostObject(jsonMap(f["body"], "message.body"), storage);
     if (attachmentObject)
         m.attachment = AttachmentMeta::fromJson(*attachmentObject);
     if (purgedObject)
@@ -377,9 +391,11 @@ ChatMessage ChatMessage::fromJson(JsonObject o)
         m.replyTo = ChatReplySummary::fromJson(*replyToObject);
     m.editedAt = jsonDateTimeOrNull(f["editedAt"], "message.editedAt");
     // The members the cache form writes anew from the fields stay out.
-    m.raw = toBoostObject(o, {"body", "recalled", "preview", "editedAt", "reactions"});
+    m.raw = toBoostObject(o, {"body", "recalled", "preview", "editedAt", "reactions"}, storage);
     return m;
 }
+
+} // namespace
 
 QString ChatMessage::text() const
 {
@@ -489,7 +505,8 @@ std::optional<boost::json::object> ChatMessage::toCacheJson() const
 {
     if (!raw || pendingKey)
         return std::nullopt;
-    boost::json::object out = *raw;
+    // A copy of its own: a page's arena never gives memory back.
+    boost::json::object out(*raw, boost::json::storage_ptr());
     out["body"] = body ? *body : boost::json::object();
     out["recalled"] = recalled;
     out["preview"] = jsonString(preview);
@@ -579,7 +596,13 @@ MessagePage MessagePage::fromJson(JsonObject o)
 {
     JsonFields f(o);
     MessagePage page;
-    page.items = jsonObjectList(f["items"], "messages.items", &ChatMessage::fromJson);
+    // The page's messages keep their JSON in one arena, freed with the last
+    // of them: history let go leaves whole blocks free, not small holes
+    // between blocks that live on. Their JSON is never changed in place.
+    const JsonArray items = jsonList(f["items"], "messages.items");
+    const boost::json::storage_ptr arena =
+        boost::json::make_shared_resource<boost::json::monotonic_resource>(1024 + items.size() * 1024);
+    page.items = jsonObjectList(f["items"], "messages.items", [&](JsonObject m) { return messageFromJson(m, arena); });
     page.hasMore = jsonBool(f["hasMore"], "messages.hasMore");
     return page;
 }

@@ -45,7 +45,7 @@ boost::json::string_view jsonView(const QByteArray &bytes)
 
 boost::json::object bodyOf(const ChatMessage &m)
 {
-    return m.body ? *m.body : boost::json::object();
+    return m.body ? boost::json::object(*m.body, boost::json::storage_ptr()) : boost::json::object();
 }
 
 ChatMessage messageOfOutbox(const boost::json::object &object)

@@ -427,6 +427,28 @@ TEST(ChatMessageForms, CacheFormCarriesThePresentStateAndReadsBack)
     EXPECT_FALSE(made.toCacheJson());
 }
 
+// A page's messages share one arena for their JSON, which no copy made
+// later writes into: the cache form and everything built from a message have
+// memory of their own, so the arena never grows after the page is read.
+TEST(ChatMessageForms, APagesMessagesShareOneArenaThatNoLaterCopyGrows)
+{
+    boost::json::object second = baseMessage();
+    second["id"] = "m2";
+    second["seq"] = 8;
+    const boost::json::object object{{"items", boost::json::array{baseMessage(), second}}, {"hasMore", false}};
+    MessagePage page;
+    ASSERT_EQ(readObject(object, &MessagePage::fromJson, [&](const MessagePage &p) { page = p; }), QString());
+    ASSERT_EQ(page.items.size(), 2);
+    const boost::json::memory_resource *arena = page.items[0].raw->storage().get();
+    EXPECT_NE(arena, boost::json::storage_ptr().get());
+    for (const ChatMessage &m : page.items) {
+        EXPECT_EQ(m.raw->storage().get(), arena);
+        EXPECT_EQ(m.body->storage().get(), arena);
+        EXPECT_EQ(m.toCacheJson()->storage().get(), boost::json::storage_ptr().get());
+    }
+    EXPECT_EQ(*page.items[0].toCacheJson(), baseMessage());
+}
+
 TEST(ChatMessageForms, OutboxFormKeepsAPendingRowAcrossARestart)
 {
     ChatMessage row{
