@@ -235,6 +235,8 @@ def main():
     ap.add_argument("--notch-ms", type=int, default=5, help="ms between wheel notches (xdotool's own pace adds some)")
     ap.add_argument("--batch", type=int, default=60, help="notches between looks at the screen")
     ap.add_argument("--max-seconds", type=float, default=240.0, help="longest wheel towards the oldest message")
+    ap.add_argument("--min-back", type=int, default=0,
+                    help="notches down before a batch without frames ends the way back (a client slowed by heaptrack)")
     ap.add_argument("--keep", help="keep the run's files in this folder")
     ap.add_argument("--probe-trim", action="store_true",
                     help="at the end, have the client's malloc return its free memory (gdb) and read memory again")
@@ -356,7 +358,7 @@ def main():
             t1 = now_ns()
             notches_down += args.batch * 2
             f = frames.between(t0, t1 + 50_000_000)
-            if len(f) <= 2:
+            if len(f) <= 2 and notches_down >= args.min_back:
                 # The frames of a busy client may come late: a second look before the end counts.
                 time.sleep(0.3)
                 f = frames.between(t0, now_ns())
