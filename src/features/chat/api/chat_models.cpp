@@ -338,17 +338,6 @@ ChatMessage ChatMessage::toggledReaction(const ChatReaction &reaction, const QSt
 namespace {
 
 // The message with its JSON (body and raw) in `storage`.
-ChatMessage messageFromJson(JsonObject o, const boost::json::storage_ptr &storage);
-
-} // namespace
-
-ChatMessage ChatMessage::fromJson(JsonObject o)
-{
-    return messageFromJson(o, {});
-}
-
-namespace {
-
 ChatMessage messageFromJson(JsonObject o, const boost::json::storage_ptr &storage)
 {
     JsonFields f(o);
@@ -396,6 +385,11 @@ ChatMessage messageFromJson(JsonObject o, const boost::json::storage_ptr &storag
 }
 
 } // namespace
+
+ChatMessage ChatMessage::fromJson(JsonObject o)
+{
+    return messageFromJson(o, {});
+}
 
 QString ChatMessage::text() const
 {

@@ -525,7 +525,7 @@ void StorageSpaceController::openCategory(const QString &category)
 
 void StorageSpaceController::emitCloudFiles(const CloudFilesRoute &route)
 {
-    emit cloudFilesRequested(QVariant::fromValue(route), route.routeName);
+    emit cloudFilesRequested(route, route.routeName);
 }
 
 void StorageSpaceController::categoryPageClosed()

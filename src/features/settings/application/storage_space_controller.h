@@ -274,10 +274,10 @@ signals:
     void cloudChartChanged();
     // Push the category page for this category under "attachment-cache-<name>".
     void categoryPageRequested(const QString &category, const QString &routeName);
-    // A CloudFilesRoute in a QVariant, and its routeName apart: the page's
-    // compiled handler reads a value type's argument as a QVariant and
-    // cannot read its members reliably.
-    void cloudFilesRequested(const QVariant &route, const QString &routeName);
+    // Push the cloud files page for this route under its routeName, which
+    // comes apart too: the page's compiled handler cannot read a member of a
+    // value-type argument.
+    void cloudFilesRequested(const orvane::settings::CloudFilesRoute &route, const QString &routeName);
     void clearConfirmRequested();
 
 private:
