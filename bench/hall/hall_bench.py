@@ -290,6 +290,8 @@ def main():
         maps_open = mappings_kib(pid)
         log("hall open: rss %.0f MiB pss %.0f MiB" % (mem_open["rss"] / 1024, mem_open["pss"] / 1024))
         if args.stop_after_open:
+            print_mappings("signed in", maps_home)
+            print_mappings("room open", maps_open, maps_home)
             os.kill(pid, signal.SIGKILL)
             return
 

@@ -3,6 +3,7 @@
 #include "features/chat/application/room/voice/voice_bubble_model.h"
 #include "features/chat/application/room/voice/voice_playback_controller.h"
 #include "voice_host_fixture.h"
+#include <QSignalSpy>
 
 namespace orvane::chat::test {
 namespace {
@@ -186,8 +187,13 @@ TEST_F(VoicePlaybackTest, TheBubbleFollowsThePlaybackAndScrubsOnce)
     VoiceBubbleModel bubble;
     bubble.setPlayback(&player);
     bubble.setMessageId(QStringLiteral("a"));
+    QSignalSpy widths(&bubble, &VoiceBubbleModel::bubbleWidthChanged);
     bubble.setMessageDurationMs(30'000);
+    EXPECT_EQ(widths.size(), 1);
+    // The bubble's width gives the waveform its width: that must not ask the
+    // bubble's width again (a binding loop in the row).
     bubble.setWaveWidth(130); // 24 bars
+    EXPECT_EQ(widths.size(), 1);
     EXPECT_DOUBLE_EQ(bubble.bubbleWidth(), 220);
     EXPECT_EQ(bubble.clockText(), QStringLiteral("00:30"));
     EXPECT_FALSE(bubble.showProgress());

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 import Orvane.Chat
 
@@ -68,8 +69,8 @@ Item {
                     onLinkActivated: target => root.linkTapped(target)
                 }
                 // Details blocks are few: made only where one stands.
-                Repeater {
-                    model: slot.block.isDetails ? 1 : 0
+                MadeWhen {
+                    when: slot.block.isDetails
                     delegate: ChatMarkdownDetails {
                         width: slot.width
                         block: slot.block
@@ -117,8 +118,8 @@ Item {
                     view: markdown
                     onLinkActivated: target => root.linkTapped(target)
                 }
-                Repeater {
-                    model: windowSlot.block.isDetails ? 1 : 0
+                MadeWhen {
+                    when: windowSlot.block.isDetails
                     delegate: ChatMarkdownDetails {
                         width: windowSlot.width
                         block: windowSlot.block

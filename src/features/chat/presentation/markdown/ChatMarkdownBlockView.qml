@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Widgets
 import Orvane.Chat
 
 // One laid-out block of a chat text: rich text, a code block, a rule or a
@@ -41,8 +42,8 @@ Item {
     }
 
     // A list marker, made only for a block that has one.
-    Repeater {
-        model: root.block.marker !== "" ? 1 : 0
+    MadeWhen {
+        when: root.block.marker !== ""
         delegate: Text {
             x: root.block.indent - root.block.markerWidth
             y: root.block.topGap
@@ -62,8 +63,8 @@ Item {
         y: root.block.topGap
         width: root.contentWidth
 
-        Repeater {
-            model: root.block.isText ? 1 : 0
+        MadeWhen {
+            when: root.block.isText
             delegate: TextEdit {
                 id: richText
                 width: content.width
@@ -90,8 +91,8 @@ Item {
             }
         }
 
-        Repeater {
-            model: root.block.isCode ? 1 : 0
+        MadeWhen {
+            when: root.block.isCode
             delegate: Rectangle {
                 width: content.width
                 implicitWidth: codeText.implicitWidth + 20
@@ -128,8 +129,8 @@ Item {
             }
         }
 
-        Repeater {
-            model: root.block.isRule ? 1 : 0
+        MadeWhen {
+            when: root.block.isRule
             delegate: Item {
                 width: content.width
                 height: 9
@@ -143,8 +144,8 @@ Item {
             }
         }
 
-        Repeater {
-            model: root.block.isTable ? 1 : 0
+        MadeWhen {
+            when: root.block.isTable
             delegate: Flickable {
                 id: tableScroll
                 width: content.width

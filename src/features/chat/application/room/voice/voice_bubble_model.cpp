@@ -8,7 +8,16 @@
 
 namespace orvane::chat {
 
-VoiceBubbleModel::VoiceBubbleModel(QObject *parent) : QObject(parent) {}
+VoiceBubbleModel::VoiceBubbleModel(QObject *parent) : QObject(parent), m_bubbleWidth(bubbleWidth())
+{
+    connect(this, &VoiceBubbleModel::playbackChanged, this, [this] {
+        const double width = bubbleWidth();
+        if (width == m_bubbleWidth)
+            return;
+        m_bubbleWidth = width;
+        emit bubbleWidthChanged();
+    });
+}
 
 void VoiceBubbleModel::setPlayback(VoicePlaybackController *playback)
 {

@@ -21,7 +21,7 @@ class VoiceBubbleModel : public QObject {
     Q_PROPERTY(QString messageId READ messageId WRITE setMessageId NOTIFY inputsChanged FINAL)
     Q_PROPERTY(int messageDurationMs READ messageDurationMs WRITE setMessageDurationMs NOTIFY inputsChanged FINAL)
     Q_PROPERTY(double waveWidth READ waveWidth WRITE setWaveWidth NOTIFY shapeChanged FINAL)
-    Q_PROPERTY(double bubbleWidth READ bubbleWidth NOTIFY playbackChanged FINAL)
+    Q_PROPERTY(double bubbleWidth READ bubbleWidth NOTIFY bubbleWidthChanged FINAL)
     Q_PROPERTY(QList<int> bars READ bars NOTIFY shapeChanged FINAL)
     Q_PROPERTY(int playedBars READ playedBars NOTIFY playbackChanged FINAL)
     Q_PROPERTY(bool showProgress READ showProgress NOTIFY playbackChanged FINAL)
@@ -79,6 +79,9 @@ signals:
     void inputsChanged();
     void shapeChanged();
     void playbackChanged();
+    // Only when the width changes: the bubble's width sets the waveform's,
+    // which moves the playhead (playbackChanged) but never the bubble.
+    void bubbleWidthChanged();
 
 private:
     double ratioAt(double x) const;
@@ -90,6 +93,7 @@ private:
     QString m_messageId;
     int m_messageDurationMs = 0;
     double m_waveWidth = 0;
+    double m_bubbleWidth = 0;
     QList<int> m_waveform;
     bool m_scrubbing = false;
     double m_scrubRatio = 0;

@@ -39,14 +39,14 @@ Item {
     Item {
         id: quote
         visible: root.row.hasReply
-        // As large as the quote view (the Repeater's own item has no size).
-        readonly property Item view: quoteView.count > 0 ? quoteView.itemAt(0) : null
+        // As large as the quote view (the slot itself has no size).
+        readonly property Item view: quoteView.item
         x: root.mine ? root.width - width : 0
         width: quote.visible && quote.view ? quote.view.width : 0
         height: quote.visible && quote.view ? quote.view.height : 0
-        Repeater {
+        MadeWhen {
             id: quoteView
-            model: root.row.hasReply ? 1 : 0
+            when: root.row.hasReply
             ChatReplyQuote {
                 messageId: root.row.replyMessageId
                 name: root.row.replyName
@@ -72,8 +72,8 @@ Item {
         root.firstLink = link
         root.linkOpenerMade = true
     }
-    Repeater {
-        model: root.linkOpenerMade ? 1 : 0
+    MadeWhen {
+        when: root.linkOpenerMade
         ChatLinkOpener {
             id: linkOpener
             objectName: "row-link-opener"
@@ -97,8 +97,8 @@ Item {
         width: childrenRect.width
         height: childrenRect.height
 
-        Repeater {
-            model: root.body === ChatRowKinds.Text ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Text
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -120,8 +120,8 @@ Item {
                         linksTappable: true
                         onLinkTapped: (target) => root.openLink(target)
                     }
-                    Repeater {
-                        model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
+                    MadeWhen {
+                        when: root.row.linkPreviewUrl.length > 0
                         ChatRowLinkPreviewSlot {
                             url: root.row.linkPreviewUrl
                             mine: root.mine
@@ -131,8 +131,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.OnlyEmoji ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.OnlyEmoji
             Row {
                 Repeater {
                     model: root.row.emojiKeys
@@ -148,8 +148,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.StickerEmoji ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.StickerEmoji
             Item {
                 implicitWidth: 124
                 implicitHeight: 124
@@ -165,8 +165,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.StickerSprite ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.StickerSprite
             Item {
                 implicitWidth: sprite.implicitWidth + 8
                 implicitHeight: sprite.implicitHeight + 8
@@ -181,8 +181,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Image ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Image
             ChatImageBubble {
                 messageId: root.row.messageId
                 localPath: root.row.localPath
@@ -195,16 +195,16 @@ Item {
                 onOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Album ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Album
             ChatRowAlbumSlot {
                 row: root.row
                 windowWidth: root.windowWidth
                 onImageOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.File ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.File
             ChatFileBubble {
                 fileName: root.row.fileName
                 mimeType: root.row.fileMimeType
@@ -217,8 +217,8 @@ Item {
                 scope: root.row.scope
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Voice ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Voice
             ChatRowVoiceSlot {
                 row: root.row
                 playback: root.voicePlayback
@@ -226,8 +226,8 @@ Item {
                 onVoiceSought: (ms) => root.voiceSought(ms)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.TaskCard ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.TaskCard
             ChatBountyCard {
                 implicitWidth: 268
                 width: 268
@@ -239,8 +239,8 @@ Item {
                 onOpened: (taskId) => root.taskOpened(taskId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Expired ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Expired
             ChatExpiredBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -250,8 +250,8 @@ Item {
                 text: root.row.expiredText
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Fallback ? 1 : 0
+        MadeWhen {
+            when: root.body === ChatRowKinds.Fallback
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder

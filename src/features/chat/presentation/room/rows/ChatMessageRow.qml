@@ -93,8 +93,8 @@ Item {
         if (root.highlighted)
             root.highlightMade = true
     }
-    Repeater {
-        model: root.highlightMade ? 1 : 0
+    MadeWhen {
+        when: root.highlightMade
         ChatHighlightBand {
             id: band
             property bool lit: false
@@ -110,8 +110,8 @@ Item {
         width: root.width
         visible: !root.isMember
 
-        Repeater {
-            model: root.isEnd ? 1 : 0
+        MadeWhen {
+            when: root.isEnd
             ChatHistoryEnd {
                 width: column.width
                 hasMoreBefore: root.row.hasMoreBefore
@@ -122,14 +122,14 @@ Item {
                 tone: root.roomTone
             }
         }
-        Repeater {
-            model: root.row.carriesDivider ? 1 : 0
+        MadeWhen {
+            when: root.row.carriesDivider
             ChatUnreadDivider {
                 width: column.width
             }
         }
-        Repeater {
-            model: root.row.showsTime && !root.isEnd ? 1 : 0
+        MadeWhen {
+            when: root.row.showsTime && !root.isEnd
             FleurRule {
                 objectName: "row-time-label"
                 smooth: false
@@ -158,8 +158,8 @@ Item {
                 border.width: root.selected ? 0 : 1.5
                 border.color: Tokens.palette.textTertiary
                 Behavior on color { ColorAnimation { duration: 160 } }
-                Repeater {
-                    model: root.selected ? 1 : 0
+                MadeWhen {
+                    when: root.selected
                     KitIcon {
                         x: 4
                         y: 4
@@ -194,8 +194,8 @@ Item {
                         id: rowBody
                         width: entrance.width
                         height: childrenRect.height
-                        Repeater {
-                            model: root.isLine ? 1 : 0
+                        MadeWhen {
+                            when: root.isLine
                             ChatSystemLine {
                                 width: rowBody.width
                                 text: root.row.lineText
@@ -204,8 +204,8 @@ Item {
                             }
                         }
 
-                        Repeater {
-                            model: root.row.shape === ChatRowKinds.TaskPublished ? 1 : 0
+                        MadeWhen {
+                            when: root.row.shape === ChatRowKinds.TaskPublished
                             Item {
                                 width: rowBody.width
                                 implicitHeight: card.height + 16
@@ -225,8 +225,8 @@ Item {
                             }
                         }
 
-                        Repeater {
-                            model: root.isBubble ? 1 : 0
+                        MadeWhen {
+                            when: root.isBubble
                             Item {
                                 id: bubbleRow
                                 width: rowBody.width
@@ -240,8 +240,8 @@ Item {
                                     width: root.mine ? 0 : 36
                                     height: 36
                                     anchors.bottom: parent.bottom
-                                    Repeater {
-                                        model: root.row.showsAvatar && !root.mine ? 1 : 0
+                                    MadeWhen {
+                                        when: root.row.showsAvatar && !root.mine
                                         UserAvatar {
                                             objectName: "row-avatar"
                                             size: 36
@@ -266,8 +266,8 @@ Item {
                                     anchors.rightMargin: 6
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 10
-                                    Repeater {
-                                        model: root.mine && (root.row.pending || root.row.failed) ? 1 : 0
+                                    MadeWhen {
+                                        when: root.mine && (root.row.pending || root.row.failed)
                                         Item {
                                             width: status.width
                                             height: status.height
@@ -318,8 +318,8 @@ Item {
                                         id: nameSlot
                                         width: childrenRect.width
                                         height: childrenRect.height
-                                        Repeater {
-                                            model: root.row.showSenderName ? 1 : 0
+                                        MadeWhen {
+                                            when: root.row.showSenderName
                                             KitText {
                                                 objectName: "row-sender-name"
                                                 x: 4
@@ -337,8 +337,8 @@ Item {
                                         x: root.mine ? bubbleColumn.width - width - 4 : 4
                                         width: childrenRect.width
                                         height: childrenRect.height
-                                        Repeater {
-                                            model: root.row.forwardedLabel.length > 0 ? 1 : 0
+                                        MadeWhen {
+                                            when: root.row.forwardedLabel.length > 0
                                             Row {
                                                 height: implicitHeight + 3
                                                 spacing: 3
@@ -363,8 +363,8 @@ Item {
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
                                         width: childrenRect.width
                                         height: childrenRect.height
-                                        Repeater {
-                                            model: root.row.showsMentionHeader ? 1 : 0
+                                        MadeWhen {
+                                            when: root.row.showsMentionHeader
                                             KitText {
                                                 objectName: "row-mention-header"
                                                 width: Math.min(implicitWidth, root.maxBubble - 2)
@@ -428,8 +428,8 @@ Item {
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
                                         width: childrenRect.width
                                         height: childrenRect.height
-                                        Repeater {
-                                            model: root.row.edited ? 1 : 0
+                                        MadeWhen {
+                                            when: root.row.edited
                                             KitText {
                                                 height: implicitHeight + 2
                                                 topPadding: 2

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 
 // A row's entrance, played once when the row is made with animate or grow:
@@ -53,8 +54,8 @@ Item {
         root.settle()
         root.start()
     }
-    Repeater {
-        model: root.playing ? 1 : 0
+    MadeWhen {
+        when: root.playing
         Item {
             Connections {
                 target: AmbientMotion
