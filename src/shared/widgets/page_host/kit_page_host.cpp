@@ -1,5 +1,7 @@
 #include "shared/widgets/page_host/kit_page_host.h"
 
+#include "shared/widgets/page_host/placing_incubator.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
@@ -92,31 +94,32 @@ void KitPageHost::build()
         qmlWarning(this) << "the page host has no context to make its body in";
         return;
     }
-    QObject *object = m_body->beginCreate(context);
-    if (!object) {
-        qmlWarning(this, m_body->errors());
+    QPointer<QQuickItem> made;
+    PlacingIncubator incubator([this, &made](QObject *object) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (!item)
+            return;
+        made = item;
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        item->setParent(this);
+        item->setParentItem(this);
+        if (!m_followsBody)
+            item->setSize(size());
+    });
+    m_body->create(incubator, context);
+    QObject *object = incubator.object();
+    if (!incubator.isReady() || !object) {
+        // A required property left unset, as a Loader would refuse it.
+        qmlWarning(this, incubator.errors());
+        incubator.clear();
         return;
     }
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        m_body->completeCreate();
+    if (!made) {
         delete object;
         qmlWarning(this) << "the page host's body is not an Item";
         return;
     }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    item->setParent(this);
-    item->setParentItem(this);
-    if (!m_followsBody)
-        item->setSize(size());
-    m_body->completeCreate();
-    const QList<QQmlError> errors = m_body->errors();
-    if (!errors.isEmpty()) {
-        // A required property left unset, as a Loader would refuse it.
-        qmlWarning(this, errors);
-        delete item;
-        return;
-    }
+    QQuickItem *item = made;
     m_item = item;
     m_implicitWidth = connect(item, &QQuickItem::implicitWidthChanged, this, &KitPageHost::takeImplicitSize);
     m_implicitHeight = connect(item, &QQuickItem::implicitHeightChanged, this, &KitPageHost::takeImplicitSize);

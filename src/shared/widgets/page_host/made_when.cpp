@@ -1,12 +1,20 @@
 #include "shared/widgets/page_host/made_when.h"
 
+#include "shared/widgets/page_host/placing_incubator.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
 
 namespace orvane {
 
-MadeWhen::MadeWhen(QQuickItem *parent) : QQuickItem(parent) {}
+// The slot itself shows nothing and holds no children: hidden, it costs
+// nothing to the walks over the scene that every wheel notch, hover and
+// frame make (its item is a sibling and shows as its own visibility says).
+MadeWhen::MadeWhen(QQuickItem *parent) : QQuickItem(parent)
+{
+    setVisible(false);
+}
 
 MadeWhen::~MadeWhen()
 {
@@ -77,27 +85,25 @@ void MadeWhen::make()
         qmlWarning(this) << "MadeWhen has no context to make its item in";
         return;
     }
-    QObject *object = m_delegate->beginCreate(context);
-    if (!object) {
-        qmlWarning(this, m_delegate->errors());
+    PlacingIncubator incubator([this](QObject *object) {
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+            m_item = item;
+            place();
+        }
+    });
+    m_delegate->create(incubator, context);
+    QObject *object = incubator.object();
+    if (!incubator.isReady() || !object) {
+        m_item = nullptr;
+        qmlWarning(this, incubator.errors());
+        incubator.clear();
         return;
     }
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
-        m_delegate->completeCreate();
         delete object;
         qmlWarning(this) << "MadeWhen's delegate is not an Item";
-        return;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    m_item = item;
-    place();
-    m_delegate->completeCreate();
-    const QList<QQmlError> errors = m_delegate->errors();
-    if (!errors.isEmpty()) {
-        qmlWarning(this, errors);
-        m_item = nullptr;
-        delete item;
         return;
     }
     emit itemChanged();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -107,6 +108,8 @@ TEST_F(MadeWhenTest, MakesThePartOnlyWhileItsConditionHoldsWhereTheSlotStands)
     EXPECT_EQ(count("made"), 1);
     EXPECT_EQ(part->property("seen").toString(), "the row's own") << "made in the bound file's context";
     EXPECT_EQ(part->parentItem(), column) << "a sibling of the slot, as a Repeater's item";
+    EXPECT_FALSE(slot->isVisible()) << "the slot itself is left out of the scene's walks";
+    EXPECT_TRUE(part->isVisible());
     const QList<QQuickItem *> order = column->childItems();
     EXPECT_EQ(order.indexOf(part) + 1, order.indexOf(slot)) << "at the slot's place among its siblings";
     EXPECT_EQ(part->width(), 40) << "its bindings read the slot's parent";
@@ -123,6 +126,11 @@ TEST_F(MadeWhenTest, APartDroppedTakesNoRoomAndAPartMadeAgainIsNew)
     QPointer<QQuickItem> first = slot->item();
     ASSERT_TRUE(first);
 
+    // What the part was made with goes with it: a list's rows make and drop
+    // parts all the time, and the slot stays with the row.
+    QPointer<QQmlContext> context = qmlContext(first.data());
+    ASSERT_TRUE(context);
+
     show(false);
     EXPECT_EQ(slot->item(), nullptr);
     ASSERT_TRUE(first) << "deleted after the turn, as what dropped it may run inside it";
@@ -132,6 +140,9 @@ TEST_F(MadeWhenTest, APartDroppedTakesNoRoomAndAPartMadeAgainIsNew)
     settle();
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(count("gone"), 1);
+    engine.collectGarbage();
+    settle();
+    EXPECT_TRUE(context.isNull()) << "the part's context is kept by nothing";
 
     show(true);
     ASSERT_TRUE(slot->item());
