@@ -46,42 +46,47 @@ Item {
         id: column
         width: root.width
 
-        Repeater {
-            model: blockWindow.wholeBlocks
-            delegate: Item {
-                id: slot
-                required property chatMarkdownBlock block
-                width: column.width
-                property real detailsHeight: 0
-                implicitWidth: slot.block.isDetails ? 240 : plainBlock.implicitWidth
-                implicitHeight: slot.block.isDetails ? slot.detailsHeight : plainBlock.implicitHeight
-                height: implicitHeight
-                // The widest block's natural width, for bubbles that fit their text.
-                onImplicitWidthChanged: markdown.reportWidth(slot.block.key, slot.implicitWidth)
-                Component.onCompleted: markdown.reportWidth(slot.block.key, slot.implicitWidth)
+        // Only one of the two lists has blocks: a windowed text's blocks
+        // come through the window, any other's straight from the view.
+        MadeWhen {
+            when: !root.windowed
+            Repeater {
+                model: blockWindow.wholeBlocks
+                delegate: Item {
+                    id: slot
+                    required property chatMarkdownBlock block
+                    width: column.width
+                    property real detailsHeight: 0
+                    implicitWidth: slot.block.isDetails ? 240 : plainBlock.implicitWidth
+                    implicitHeight: slot.block.isDetails ? slot.detailsHeight : plainBlock.implicitHeight
+                    height: implicitHeight
+                    // The widest block's natural width, for bubbles that fit their text.
+                    onImplicitWidthChanged: markdown.reportWidth(slot.block.key, slot.implicitWidth)
+                    Component.onCompleted: markdown.reportWidth(slot.block.key, slot.implicitWidth)
 
-                ChatMarkdownBlockView {
-                    id: plainBlock
-                    visible: !slot.block.isDetails
-                    width: slot.width
-                    block: slot.block
-                    view: markdown
-                    onLinkActivated: target => root.linkTapped(target)
-                }
-                // Details blocks are few: made only where one stands.
-                MadeWhen {
-                    when: slot.block.isDetails
-                    delegate: ChatMarkdownDetails {
+                    ChatMarkdownBlockView {
+                        id: plainBlock
+                        visible: !slot.block.isDetails
                         width: slot.width
                         block: slot.block
                         view: markdown
-                        fontSize: root.fontSize
-                        textColor: root.textColor
-                        accent: root.accent
-                        accentBubble: root.accentBubble
                         onLinkActivated: target => root.linkTapped(target)
-                        onImplicitHeightChanged: slot.detailsHeight = implicitHeight
-                        Component.onCompleted: slot.detailsHeight = implicitHeight
+                    }
+                    // Details blocks are few: made only where one stands.
+                    MadeWhen {
+                        when: slot.block.isDetails
+                        delegate: ChatMarkdownDetails {
+                            width: slot.width
+                            block: slot.block
+                            view: markdown
+                            fontSize: root.fontSize
+                            textColor: root.textColor
+                            accent: root.accent
+                            accentBubble: root.accentBubble
+                            onLinkActivated: target => root.linkTapped(target)
+                            onImplicitHeightChanged: slot.detailsHeight = implicitHeight
+                            Component.onCompleted: slot.detailsHeight = implicitHeight
+                        }
                     }
                 }
             }
@@ -95,42 +100,45 @@ Item {
         view: markdown
         windowed: root.windowed
 
-        Repeater {
-            model: blockWindow.rows
-            delegate: Item {
-                id: windowSlot
-                required property chatMarkdownBlock block
-                required property real blockTop
-                objectName: "chat-markdown-block"
-                y: windowSlot.blockTop
-                width: blockWindow.width
-                property real detailsHeight: 0
-                implicitHeight: windowSlot.block.isDetails ? windowSlot.detailsHeight : windowBlock.implicitHeight
-                height: implicitHeight
-                onImplicitHeightChanged: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
-                Component.onCompleted: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
+        MadeWhen {
+            when: root.windowed
+            Repeater {
+                model: blockWindow.rows
+                delegate: Item {
+                    id: windowSlot
+                    required property chatMarkdownBlock block
+                    required property real blockTop
+                    objectName: "chat-markdown-block"
+                    y: windowSlot.blockTop
+                    width: blockWindow.width
+                    property real detailsHeight: 0
+                    implicitHeight: windowSlot.block.isDetails ? windowSlot.detailsHeight : windowBlock.implicitHeight
+                    height: implicitHeight
+                    onImplicitHeightChanged: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
+                    Component.onCompleted: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
 
-                ChatMarkdownBlockView {
-                    id: windowBlock
-                    visible: !windowSlot.block.isDetails
-                    width: windowSlot.width
-                    block: windowSlot.block
-                    view: markdown
-                    onLinkActivated: target => root.linkTapped(target)
-                }
-                MadeWhen {
-                    when: windowSlot.block.isDetails
-                    delegate: ChatMarkdownDetails {
+                    ChatMarkdownBlockView {
+                        id: windowBlock
+                        visible: !windowSlot.block.isDetails
                         width: windowSlot.width
                         block: windowSlot.block
                         view: markdown
-                        fontSize: root.fontSize
-                        textColor: root.textColor
-                        accent: root.accent
-                        accentBubble: root.accentBubble
                         onLinkActivated: target => root.linkTapped(target)
-                        onImplicitHeightChanged: windowSlot.detailsHeight = implicitHeight
-                        Component.onCompleted: windowSlot.detailsHeight = implicitHeight
+                    }
+                    MadeWhen {
+                        when: windowSlot.block.isDetails
+                        delegate: ChatMarkdownDetails {
+                            width: windowSlot.width
+                            block: windowSlot.block
+                            view: markdown
+                            fontSize: root.fontSize
+                            textColor: root.textColor
+                            accent: root.accent
+                            accentBubble: root.accentBubble
+                            onLinkActivated: target => root.linkTapped(target)
+                            onImplicitHeightChanged: windowSlot.detailsHeight = implicitHeight
+                            Component.onCompleted: windowSlot.detailsHeight = implicitHeight
+                        }
                     }
                 }
             }

@@ -27,17 +27,20 @@ Item {
             root.linkActivated(target)
     }
 
-    Repeater {
-        model: root.block.quoteBars
-        delegate: Rectangle {
-            required property real modelData
-            // Blocks inside one quote sit close: their bars join.
-            readonly property real barTop: root.block.topGap > 4 ? root.block.topGap : 0
-            x: modelData
-            y: barTop
-            width: 3
-            height: root.height - barTop
-            color: root.block.barColor
+    MadeWhen {
+        when: root.block.quoteBars.length > 0
+        Repeater {
+            model: root.block.quoteBars
+            delegate: Rectangle {
+                required property real modelData
+                // Blocks inside one quote sit close: their bars join.
+                readonly property real barTop: root.block.topGap > 4 ? root.block.topGap : 0
+                x: modelData
+                y: barTop
+                width: 3
+                height: root.height - barTop
+                color: root.block.barColor
+            }
         }
     }
 
