@@ -1,10 +1,6 @@
 #include "shared/widgets/page_host/kit_page_host.h"
 
-#include "shared/widgets/page_host/placing_incubator.h"
-
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlInfo>
+#include "shared/widgets/page_host/bound_item.h"
 
 namespace orvane {
 
@@ -86,40 +82,14 @@ void KitPageHost::sync()
 
 void KitPageHost::build()
 {
-    // The component's own context: the only one a bound component may be made in.
-    QQmlContext *context = m_body->creationContext();
-    if (!context)
-        context = qmlContext(this);
-    if (!context) {
-        qmlWarning(this) << "the page host has no context to make its body in";
-        return;
-    }
-    QPointer<QQuickItem> made;
-    PlacingIncubator incubator([this, &made](QObject *object) {
-        auto *item = qobject_cast<QQuickItem *>(object);
-        if (!item)
-            return;
-        made = item;
-        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        item->setParent(this);
-        item->setParentItem(this);
+    QQuickItem *item = makeBoundItem(*m_body, *this, [this](QQuickItem &made) {
+        made.setParent(this);
+        made.setParentItem(this);
         if (!m_followsBody)
-            item->setSize(size());
+            made.setSize(size());
     });
-    m_body->create(incubator, context);
-    QObject *object = incubator.object();
-    if (!incubator.isReady() || !object) {
-        // A required property left unset, as a Loader would refuse it.
-        qmlWarning(this, incubator.errors());
-        incubator.clear();
+    if (!item)
         return;
-    }
-    if (!made) {
-        delete object;
-        qmlWarning(this) << "the page host's body is not an Item";
-        return;
-    }
-    QQuickItem *item = made;
     m_item = item;
     m_implicitWidth = connect(item, &QQuickItem::implicitWidthChanged, this, &KitPageHost::takeImplicitSize);
     m_implicitHeight = connect(item, &QQuickItem::implicitHeightChanged, this, &KitPageHost::takeImplicitSize);

@@ -1,10 +1,6 @@
 #include "shared/widgets/page_host/made_when.h"
 
-#include "shared/widgets/page_host/placing_incubator.h"
-
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlInfo>
+#include "shared/widgets/page_host/bound_item.h"
 
 namespace orvane {
 
@@ -77,36 +73,12 @@ void MadeWhen::sync()
 
 void MadeWhen::make()
 {
-    // The component's own context: the only one a bound component may be made in.
-    QQmlContext *context = m_delegate->creationContext();
-    if (!context)
-        context = qmlContext(this);
-    if (!context) {
-        qmlWarning(this) << "MadeWhen has no context to make its item in";
-        return;
-    }
-    PlacingIncubator incubator([this](QObject *object) {
-        if (auto *item = qobject_cast<QQuickItem *>(object)) {
-            QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-            m_item = item;
-            place();
-        }
+    m_item = makeBoundItem(*m_delegate, *this, [this](QQuickItem &item) {
+        m_item = &item;
+        place();
     });
-    m_delegate->create(incubator, context);
-    QObject *object = incubator.object();
-    if (!incubator.isReady() || !object) {
-        m_item = nullptr;
-        qmlWarning(this, incubator.errors());
-        incubator.clear();
-        return;
-    }
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        delete object;
-        qmlWarning(this) << "MadeWhen's delegate is not an Item";
-        return;
-    }
-    emit itemChanged();
+    if (m_item)
+        emit itemChanged();
 }
 
 void MadeWhen::place()
