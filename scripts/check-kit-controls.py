@@ -39,6 +39,11 @@ declaration, or a function value (`function () {…}`, an arrow function, or
 either behind a `?:`) bound to a property of a kit type (a signal handler
 `on…` aside), fails too.
 
+Round corners: in all of src/, a `Rectangle` given a `radius` of its own (not
+0) and no `gradient` fails: it is a RoundRect (Orvane.Design), which shares its
+corner picture with every box of its look instead of keeping one, and the
+paint engine that drew it, for each rectangle.
+
 Files listed in scripts/kit-controls-pending.txt (one path under the root per
 line, `#` comments) are pages still being moved onto the kit: their findings
 are accepted; a listed file that is clean is reported so that its line can go.
@@ -167,6 +172,44 @@ def function_findings(path, kit_types):
     return sorted(set(found))
 
 
+def top_level_bindings(text, start, end, pairs):
+    """{name: value} of the bindings at the top level of the block text[start:end] (start at its '{')."""
+    out = {}
+    i, fresh = start + 1, True
+    while i < end:
+        c = text[i]
+        if c in '{([':
+            i = pairs.get(i, end) + 1
+            fresh = False
+            continue
+        if c in '\n;':
+            fresh = True
+        elif fresh and not c.isspace():
+            fresh = False
+            b = re.match(r'(\w+)\s*:(?!:)\s*([^;\n]*)', text[i:end])
+            if b:
+                out[b.group(1)] = b.group(2).strip()
+        i += 1
+    return out
+
+
+def round_rectangle_findings(path):
+    """(line, what) for every Rectangle with corners of its own: a RoundRect."""
+    text = strip(path.read_text(encoding='utf-8'))
+    pairs = brace_pairs(text)
+    found = []
+    for m in re.finditer(r'(?<![\w.])Rectangle\s*\{', text):
+        start = m.end() - 1
+        end = pairs.get(start)
+        if end is None:
+            continue
+        bindings = top_level_bindings(text, start, end, pairs)
+        if bindings.get('radius', '0') not in ('0', '0.0') and 'gradient' not in bindings:
+            found.append((text.count('\n', 0, m.start()) + 1,
+                          'Rectangle with a radius: use RoundRect (Orvane.Design)'))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--root', default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
@@ -201,6 +244,11 @@ def main():
             for line, what in function_findings(path, kit_types):
                 print(f'{rel}:{line}: {what}', file=sys.stderr)
                 bad += 1
+    for path in sorted((root / 'src').rglob('*.qml')):
+        rel = path.relative_to(root).as_posix()
+        for line, what in round_rectangle_findings(path):
+            print(f'{rel}:{line}: {what}', file=sys.stderr)
+            bad += 1
     missing = sorted(p for p in pending if not (root / p).exists())
     for rel in clean_listed + missing:
         print(f'check-kit-controls: {rel} is clean now; remove it from {pending_file.name}', file=sys.stderr)

@@ -59,6 +59,19 @@ def memory_kib(pid):
     return out
 
 
+def dump_core(folder, pid, label):
+    """A core of the client and its maps, as FOLDER/LABEL.core and FOLDER/LABEL.maps (nothing without a folder)."""
+    if not folder:
+        return
+    os.makedirs(folder, exist_ok=True)
+    shutil.copyfile(f"/proc/{pid}/maps", os.path.join(folder, label + ".maps"))
+    subprocess.run(["gcore", "-o", os.path.join(folder, label), str(pid)], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300)
+    core = os.path.join(folder, "%s.%d" % (label, pid))
+    if os.path.exists(core):
+        os.replace(core, os.path.join(folder, label + ".core"))
+
+
 def mappings_kib(pid):
     """Resident memory by mapping: file-backed mappings by their file, anonymous ones as [anon] (heap and
     mmap'd arenas together), each {path: (rss, pss)} in KiB."""
@@ -242,6 +255,8 @@ def main():
                     help="at the end, have the client's malloc return its free memory (gdb) and read memory again")
     ap.add_argument("--heaptrack", metavar="FILE",
                     help="attach heaptrack to the client once signed in (its data in FILE.zst)")
+    ap.add_argument("--cores", metavar="DIR",
+                    help="write a core file and the maps of the client at the opened room and back (heap_census.py)")
     ap.add_argument("--stop-after-open", action="store_true",
                     help="kill the client once the room is open and measured (with --heaptrack: what it holds then reads as leaked)")
     args = ap.parse_args()
@@ -289,6 +304,7 @@ def main():
         mem_open = memory_kib(pid)
         maps_open = mappings_kib(pid)
         log("hall open: rss %.0f MiB pss %.0f MiB" % (mem_open["rss"] / 1024, mem_open["pss"] / 1024))
+        dump_core(args.cores, pid, "open")
         if args.stop_after_open:
             print_mappings("signed in", maps_home)
             print_mappings("room open", maps_open, maps_home)
@@ -373,6 +389,7 @@ def main():
         maps_back = mappings_kib(pid)
         shots.take("hall-back")
         log("back: rss %.0f MiB pss %.0f MiB" % (mem_back["rss"] / 1024, mem_back["pss"] / 1024))
+        dump_core(args.cores, pid, "back")
 
         if args.probe_trim:
             subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "call (int) malloc_trim(0)"],

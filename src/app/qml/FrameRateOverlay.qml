@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.App
 
 // The frame-rate overlay over the whole window while its switch is on. It
@@ -23,7 +24,7 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundRect {
         x: parent.width - width - 12
         y: 12
         width: label.implicitWidth + 16

@@ -21,7 +21,7 @@ Item {
                                           : root.sheet.countdownTone === BotInteractionSheetController.Tone.warning ? Tokens.palette.warning
                                           : Tokens.palette.danger
 
-    component Pill: Rectangle {
+    component Pill: RoundRect {
         id: pill
         required property string label
         required property color tone
@@ -42,7 +42,7 @@ Item {
         }
     }
 
-    component CodeBox: Rectangle {
+    component CodeBox: RoundRect {
         id: box
         required property string label
         required property string body
@@ -94,7 +94,7 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundRect {
         id: panel
         anchors.fill: parent
         radius: 22
@@ -108,7 +108,7 @@ Item {
             y: 8
             width: parent.width - 32
             spacing: 8
-            Rectangle {
+            RoundRect {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 36
                 height: 4
@@ -139,7 +139,7 @@ Item {
                     }
                     Pill { label: root.sheet.kindLabel; tone: Tokens.palette.accent }
                     Pill { label: root.sheet.engine; tone: Tokens.palette.textSecondary; visible: !root.unknown }
-                    Rectangle {
+                    RoundRect {
                         objectName: "bot-interaction-countdown"
                         width: countdownText.implicitWidth + 12
                         height: 22
@@ -289,7 +289,7 @@ Item {
                 CodeBox { visible: root.approval && root.sheet.command !== ""; label: "命令"; body: root.sheet.command }
                 CodeBox { visible: root.approval && root.sheet.filePath !== ""; label: "目标文件"; body: root.sheet.filePath }
                 CodeBox { visible: root.approval && root.sheet.diffPreview !== ""; label: "变更预览"; body: root.sheet.diffPreview }
-                Rectangle {
+                RoundRect {
                     visible: root.plan
                     width: parent.width
                     implicitHeight: planText.implicitHeight + 28
@@ -453,7 +453,7 @@ Item {
                 Accessible.role: Accessible.CheckBox
                 Accessible.checkable: true
                 Accessible.checked: root.sheet.allowSession
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: 15
                     color: root.sheet.allowSession ? Qt.rgba(Tokens.palette.success.r, Tokens.palette.success.g, Tokens.palette.success.b, 0.14) : "transparent"
@@ -476,7 +476,7 @@ Item {
                                 color: Tokens.palette.textTertiary
                                 Accessible.ignored: true
                             }
-                            Rectangle {
+                            RoundRect {
                                 visible: root.sheet.allowSession
                                 anchors.fill: parent
                                 radius: width / 2

@@ -20,7 +20,7 @@ Pressable {
     OrvaneGlass {
         anchors.fill: parent
         radius: 22
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 22
             color: "transparent"

@@ -31,7 +31,7 @@ Item {
             anchors.fill: parent
             radius: 16
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 16
             color: Qt.rgba(Tokens.palette.card.r, Tokens.palette.card.g, Tokens.palette.card.b, Tokens.isDark ? 0.94 : 0.97)

@@ -127,7 +127,7 @@ Item {
         Keys.onReturnPressed: track.commitByKeyboard(knob.approveSide ? BidirectionalWaveSlider.Side.approve : BidirectionalWaveSlider.Side.reject)
         Keys.onSpacePressed: track.commitByKeyboard(knob.approveSide ? BidirectionalWaveSlider.Side.approve : BidirectionalWaveSlider.Side.reject)
 
-        Rectangle {
+        RoundRect {
             anchors.centerIn: parent
             width: 48
             height: 48
@@ -136,7 +136,7 @@ Item {
             border.width: knob.activeFocus ? 3 : 2
             border.color: Qt.rgba(knob.tone.r, knob.tone.g, knob.tone.b, 0.45 + 0.55 * (knob.approveSide === (track.side === BidirectionalWaveSlider.Side.approve) ? track.progress : 0))
         }
-        Rectangle {
+        RoundRect {
             objectName: knob.approveSide ? "wave-slider-approve-knob" : "wave-slider-reject-knob"
             anchors.centerIn: parent
             width: 34

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.CharacterCards
 
@@ -62,7 +63,7 @@ Item {
         ready: loader.showsFallback && !!root.fallback
         body: root.fallback
     }
-    Rectangle {
+    RoundRect {
         visible: root.cornerRadius > 0
         anchors.fill: parent
         anchors.margins: -root.cornerRadius

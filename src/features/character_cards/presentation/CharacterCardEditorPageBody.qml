@@ -93,7 +93,7 @@ Item {
                 Item {
                     width: parent.width
                     height: 108 + 28
-                    Rectangle {
+                    RoundRect {
                         id: preview
                         objectName: "character-card-cover-preview"
                         x: 14
@@ -138,7 +138,7 @@ Item {
                             }
                         }
                         // Rounds the picture's corners (a ring in the section's colour).
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             anchors.margins: -12
                             radius: 24

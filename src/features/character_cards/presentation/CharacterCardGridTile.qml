@@ -63,7 +63,7 @@ Pressable {
                 y: 28
                 width: parent.width - 24
                 spacing: 5
-                Rectangle {
+                RoundRect {
                     visible: tile.row.roleTag !== ""
                     width: Math.min(caption.width, pill.implicitWidth + 16)
                     height: pill.implicitHeight + 6
@@ -120,7 +120,7 @@ Pressable {
             label: "删除角色卡"
             Accessible.name: "删除角色卡 " + tile.row.name
             onClicked: tile.deleteRequested()
-            Rectangle {
+            RoundRect {
                 width: 28
                 height: 28
                 radius: 14

@@ -15,7 +15,7 @@ Column {
     width: parent ? parent.width : 480
     spacing: 12
 
-    Rectangle {
+    RoundRect {
         width: body.width
         height: example.implicitHeight + 24
         radius: 14

@@ -30,7 +30,7 @@ Item {
         width: face.width - 28
         height: face.height - 18 - 62
         spacing: 12
-        Rectangle {
+        RoundRect {
             width: 44
             height: 44
             radius: 22

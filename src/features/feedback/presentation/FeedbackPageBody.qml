@@ -52,7 +52,7 @@ Item {
                 compact: true
             }
 
-            Rectangle {
+            RoundRect {
                 width: parent.width
                 height: card.height + 32
                 radius: 22
@@ -87,7 +87,7 @@ Item {
                                 onClicked: root.controller.selectCategory(chip.row.wire)
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.checked: chip.row.selected
-                                Rectangle {
+                                RoundRect {
                                     anchors.fill: parent
                                     radius: height / 2
                                     color: chip.row.selected ? Tokens.palette.textPrimary : Tokens.palette.fill
@@ -166,7 +166,7 @@ Item {
                                 height: 84
                                 Accessible.role: Accessible.Graphic
                                 Accessible.name: "截图"
-                                Rectangle {
+                                RoundRect {
                                     anchors.fill: parent
                                     radius: 14
                                     color: Tokens.palette.fill
@@ -190,7 +190,7 @@ Item {
                                     label: "移除截图"
                                     tappable: !(root.busy)
                                     onClicked: root.controller.removeScreenshot(shot.row.key)
-                                    Rectangle {
+                                    RoundRect {
                                         anchors.fill: parent
                                         radius: 11
                                         color: Qt.rgba(0, 0, 0, 0.55)
@@ -216,7 +216,7 @@ Item {
                             label: "添加截图"
                             tappable: !(root.busy || root.controller.addingScreenshots)
                             onClicked: root.controller.addScreenshots()
-                            Rectangle {
+                            RoundRect {
                                 anchors.fill: parent
                                 radius: 14
                                 color: Tokens.palette.fill
@@ -268,7 +268,7 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: "其他方式"
             }
-            Rectangle {
+            RoundRect {
                 width: parent.width
                 height: 64
                 radius: 18

@@ -38,7 +38,7 @@ Item {
         Accessible.name: text
     }
 
-    Rectangle {
+    RoundRect {
         visible: root.isItem
         x: 2
         y: body.y + (14.5 * 1.7 - 5) / 2 - 2

@@ -152,7 +152,7 @@ Item {
                                     KitRules.haptic("selection")
                                     root.controller.selectAvatar(preset.modelData)
                                 }
-                                Rectangle {
+                                RoundRect {
                                     anchors.fill: parent
                                     radius: width / 2
                                     color: "transparent"

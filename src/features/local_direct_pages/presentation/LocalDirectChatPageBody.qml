@@ -224,7 +224,7 @@ Item {
             }
         }
 
-        Rectangle {
+        RoundRect {
             id: composer
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 12

@@ -42,7 +42,7 @@ Item {
             label: tile.row.reasoningLabel
             Accessible.name: tile.row.reasoningLabel
             onClicked: tile.reasoningToggled()
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: height / 2
                 color: Tokens.palette.fill
@@ -98,7 +98,7 @@ Item {
                 height: bubble.height
                 radius: 16
             }
-            Rectangle {
+            RoundRect {
                 id: bubble
                 readonly property real textWidth: Math.min(tile.bubbleWidth - 28,
                                                            tile.row.generating ? generating.implicitWidth

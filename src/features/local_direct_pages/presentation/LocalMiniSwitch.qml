@@ -14,13 +14,13 @@ Item {
     Accessible.name: root.value ? "已开启" : "已关闭"
     Accessible.checked: root.value
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 11
         color: root.value ? Tokens.palette.accent : Tokens.palette.fill
         Behavior on color { ColorAnimation { duration: 160 } }
     }
-    Rectangle {
+    RoundRect {
         width: 18
         height: 18
         radius: 9

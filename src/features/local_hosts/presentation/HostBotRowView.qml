@@ -28,7 +28,7 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: row.bot.name
 
-    Rectangle {
+    RoundRect {
         id: dot
         x: 20
         y: 18
@@ -112,8 +112,8 @@ Item {
                 visible: !row.bot.paused
                 anchors.centerIn: parent
                 spacing: 4
-                Rectangle { width: 3.5; height: 13; radius: 1.5; color: Tokens.palette.textSecondary }
-                Rectangle { width: 3.5; height: 13; radius: 1.5; color: Tokens.palette.textSecondary }
+                RoundRect { width: 3.5; height: 13; radius: 1.5; color: Tokens.palette.textSecondary }
+                RoundRect { width: 3.5; height: 13; radius: 1.5; color: Tokens.palette.textSecondary }
             }
             OrvaneToolTip {
                 target: pauseButton

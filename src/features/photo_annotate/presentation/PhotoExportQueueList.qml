@@ -41,7 +41,7 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: "保存队列"
 
-        delegate: Rectangle {
+        delegate: RoundRect {
             id: job
             required property photoExportQueueRow row
             readonly property color tone: job.row.tone === PhotoExportQueueSheetController.Danger

@@ -28,7 +28,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: chip.selected
 
-    Rectangle {
+    RoundRect {
         width: chip.width
         height: chip.height
         radius: height / 2
@@ -39,7 +39,7 @@ Pressable {
             id: row
             anchors.centerIn: parent
             spacing: 6
-            Rectangle {
+            RoundRect {
                 visible: chip.checkbox
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14

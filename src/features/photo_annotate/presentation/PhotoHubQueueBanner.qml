@@ -21,7 +21,7 @@ Item {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: banner.controller.bannerText
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 14
         color: Qt.alpha(banner.tone, 0.10)

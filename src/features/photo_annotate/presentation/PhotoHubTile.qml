@@ -50,7 +50,7 @@ Pressable {
             anchors.fill: parent
             color: Qt.alpha(Tokens.palette.accent, 0.22)
         }
-        Rectangle {
+        RoundRect {
             visible: tile.row.annotated
             x: 6
             y: tile.height - height - 6
@@ -67,7 +67,7 @@ Pressable {
                 font: Tokens.labelFont(11, 700)
             }
         }
-        Rectangle {
+        RoundRect {
             visible: tile.multiSelect
             x: tile.width - width - 6
             y: 6

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Presence
 
 // A green dot while the user (and the client) is online, ringed in the card colour.
-Rectangle {
+RoundRect {
     id: root
     property string userId: ""
     property real dotSize: 11

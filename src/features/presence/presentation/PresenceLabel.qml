@@ -26,7 +26,7 @@ Item {
         id: row
         visible: entry.labelShown
         spacing: 4
-        Rectangle {
+        RoundRect {
             anchors.verticalCenter: parent.verticalCenter
             width: root.dotSize
             height: root.dotSize

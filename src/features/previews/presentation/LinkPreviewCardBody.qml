@@ -24,7 +24,7 @@ Pressable {
     readonly property font siteFont: Tokens.labelFont(10.5, 600)
     readonly property color siteColor: root.own ? Qt.rgba(1, 1, 1, 0.66) : Tokens.palette.textTertiary
 
-    Rectangle {
+    RoundRect {
         id: frame
         width: 244
         height: column.height
@@ -54,7 +54,7 @@ Pressable {
                         width: 24
                         height: 24
                         readonly property color ink: root.own ? Qt.rgba(1, 1, 1, 0.55) : Tokens.palette.textTertiary
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             anchors.margins: 2
                             radius: width / 2
@@ -62,7 +62,7 @@ Pressable {
                             border.width: 1.6
                             border.color: globe.ink
                         }
-                        Rectangle {
+                        RoundRect {
                             anchors.centerIn: parent
                             width: 9
                             height: 20

@@ -64,7 +64,7 @@ PaperCard {
         enabled: !card.row.busy
         label: card.row.completed ? "重新打开" : "完成"
         onClicked: card.completionToggled()
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 11
             color: card.row.completed ? Tokens.palette.success : "transparent"
@@ -188,7 +188,7 @@ PaperCard {
             tappable: card.row.sourceOpens
             label: card.row.sourceText
             onClicked: card.sourceOpened()
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 10
                 color: Tokens.palette.fill

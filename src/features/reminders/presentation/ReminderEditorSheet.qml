@@ -99,7 +99,7 @@ Item {
             height: 16 + header.height
             panelHeight: card.height
             route: sheet.route
-            Rectangle {
+            RoundRect {
                 y: 8
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 40

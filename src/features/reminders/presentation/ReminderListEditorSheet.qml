@@ -55,7 +55,7 @@ Item {
                 height: 8 + 4 + header.height
                 panelHeight: card.height
                 route: sheet.route
-                Rectangle {
+                RoundRect {
                     objectName: "list-editor-handle"
                     y: 8
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -159,7 +159,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.checked: swatch.option.chosen
                         onClicked: sheet.editor.chooseColor(swatch.option.key)
-                        Rectangle {
+                        RoundRect {
                             objectName: "list-color-fill"
                             anchors.fill: parent
                             radius: width / 2

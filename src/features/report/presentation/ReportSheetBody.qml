@@ -72,7 +72,7 @@ Column {
 
     Item { width: 1; height: 12 }
 
-    Rectangle {
+    RoundRect {
         x: 16
         width: parent.width - 32
         height: note.height + noteLabel.height + 30

@@ -18,7 +18,7 @@ Pressable {
     radius: 10
     shape: "rect"
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 10
         // A picture that cannot be decoded shows its mark on the card colour.
@@ -68,7 +68,7 @@ Pressable {
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 10
             visible: root.selecting && root.row.selected

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // The round mark of a chosen file: accent with a white check, else a dark veil.
-Rectangle {
+RoundRect {
     id: root
     property bool selected: false
 

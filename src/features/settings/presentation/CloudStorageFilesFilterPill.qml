@@ -20,7 +20,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: pill.selected
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: pill.selected ? Qt.rgba(pill.accent.r, pill.accent.g, pill.accent.b, Tokens.isDark ? 0.28 : 0.12)

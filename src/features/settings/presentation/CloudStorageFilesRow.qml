@@ -71,7 +71,7 @@ Pressable {
             name: "lock"
             color: Tokens.palette.textTertiary
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             visible: !row.file.locked
             radius: width / 2

@@ -79,13 +79,13 @@ ContinuousRect {
                 font: Tokens.labelFont(17, 700)
             }
         }
-        Rectangle {
+        RoundRect {
             objectName: "storage-cloud-bar"
             width: parent.width
             height: 5
             radius: 2.5
             color: Tokens.palette.fill
-            Rectangle {
+            RoundRect {
                 objectName: "storage-cloud-bar-fill"
                 width: parent.width * Math.max(0, Math.min(1, card.summary.ratio))
                 height: parent.height

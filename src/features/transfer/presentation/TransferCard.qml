@@ -9,7 +9,7 @@ import Orvane.Transfer
 // line, the trailing action; 拒绝 / 接收文件 for an offer; the bar while it is
 // at work; and, for a received file, where it was saved with 打开 and
 // 在访达中显示. Everything it shows comes from the session's face.
-Rectangle {
+RoundRect {
     id: card
     required property transferSessionRow session
     // Opening or revealing this card's received file is under way.
@@ -79,7 +79,7 @@ Rectangle {
                     color: card.tone
                     font: Tokens.labelFont(11, 700)
                 }
-                Rectangle {
+                RoundRect {
                     visible: face.glyph !== TransferCardFace.Ring
                     anchors.fill: parent
                     radius: 11
@@ -196,7 +196,7 @@ Rectangle {
             }
         }
 
-        Rectangle {
+        RoundRect {
             id: track
             objectName: "transfer-card-bar"
             visible: face.bar
@@ -207,14 +207,14 @@ Rectangle {
             clip: true
             Accessible.role: Accessible.ProgressBar
             Accessible.name: face.barIndeterminate ? face.statusLine : face.percentText + "%"
-            Rectangle {
+            RoundRect {
                 visible: !face.barIndeterminate
                 width: track.width * Math.max(0, Math.min(1, face.barValue))
                 height: track.height
                 radius: 2
                 color: card.tone
             }
-            Rectangle {
+            RoundRect {
                 id: sweep
                 visible: face.barIndeterminate
                 width: track.width * 0.3
@@ -231,7 +231,7 @@ Rectangle {
             }
         }
 
-        Rectangle {
+        RoundRect {
             visible: face.fileActions
             width: parent.width
             height: visible ? actions.implicitHeight + 20 : 0

@@ -21,7 +21,7 @@ Pressable {
     label: tile.peer.displayName + (tile.peer.verified ? "" : "，未验证") + "，" + tile.peer.badge
     opacity: tile.enabled ? 1 : 0.5
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 16
         color: Tokens.palette.fill
@@ -30,7 +30,7 @@ Pressable {
         anchors.centerIn: parent
         width: parent.width - 12
         spacing: 6
-        Rectangle {
+        RoundRect {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 44
             height: 44

@@ -21,7 +21,7 @@ Column {
                 body.route.close(text)
         }
     }
-    Rectangle {
+    RoundRect {
         id: camera
         anchors.horizontalCenter: parent.horizontalCenter
         width: 280
@@ -36,7 +36,7 @@ Column {
         }
         // `clip` cuts square: a ring in the dialog's colour, whose inner edge
         // is the rounded square, covers the camera's corners.
-        Rectangle {
+        RoundRect {
             id: corners
             readonly property real ring: 14
             anchors.centerIn: parent

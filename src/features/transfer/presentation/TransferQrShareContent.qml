@@ -15,7 +15,7 @@ Column {
     width: parent ? parent.width : 316
     spacing: 12
 
-    Rectangle {
+    RoundRect {
         objectName: "transfer-qr-panel"
         anchors.horizontalCenter: parent.horizontalCenter
         width: 204 + 24

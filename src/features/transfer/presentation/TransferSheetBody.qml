@@ -36,14 +36,14 @@ Flickable {
             label: body.controller.hasFile ? body.controller.fileName + "，" + body.controller.fileLine
                                            : "选择要发送的文件"
             onClicked: body.controller.pickFile()
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 18
                 color: body.controller.hasFile ? Tokens.palette.accentSoft : Tokens.palette.fill
                 border.width: 1
                 border.color: body.controller.hasFile ? Tokens.palette.accent : Tokens.palette.divider
             }
-            Rectangle {
+            RoundRect {
                 id: fileIcon
                 x: 14
                 anchors.verticalCenter: parent.verticalCenter
@@ -156,7 +156,7 @@ Flickable {
             }
         }
 
-        Rectangle {
+        RoundRect {
             objectName: "transfer-no-peers"
             visible: body.controller.peers.count === 0
             width: parent.width

@@ -1,5 +1,7 @@
 #include "shared/design/painted/painted_picture_item.h"
 
+#include "shared/design/painted/fresh_picture.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -18,16 +20,14 @@ QImage PaintedPictureItem::paintedPicture(qreal dpr) const
     const QSize logical(qRound(width()), qRound(height()));
     if (logical.isEmpty())
         return {};
-    QImage image(QSize(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    if (antialiasing())
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(double(image.width()) / logical.width(), double(image.height()) / logical.height());
-    const_cast<PaintedPictureItem *>(this)->paint(&painter);
-    painter.end();
-    return image;
+    const QSize pixels(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr)));
+    return paintFreshPicture(pixels, [&](QPainter &painter) {
+        if (antialiasing())
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                   QPainter::SmoothPixmapTransform);
+        painter.scale(double(pixels.width()) / logical.width(), double(pixels.height()) / logical.height());
+        const_cast<PaintedPictureItem *>(this)->paint(&painter);
+    });
 }
 
 QSGNode *PaintedPictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

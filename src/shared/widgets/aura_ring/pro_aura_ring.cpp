@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-ProAuraRing::ProAuraRing(QQuickItem *parent) : QQuickPaintedItem(parent)
+ProAuraRing::ProAuraRing(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
     m_painter.preset = &proRingPresetSpecFor(std::nullopt);
@@ -88,7 +88,7 @@ void ProAuraRing::paint(QPainter *painter)
 
 void ProAuraRing::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    PaintedPictureItem::itemChange(change, value);
     if (change == ItemSceneChange)
         syncSubscription(value.window);
     else if (change == ItemVisibleHasChanged)
@@ -97,7 +97,7 @@ void ProAuraRing::itemChange(ItemChange change, const ItemChangeData &value)
 
 void ProAuraRing::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     syncSubscription();
 }
 

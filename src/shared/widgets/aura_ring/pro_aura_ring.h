@@ -2,7 +2,7 @@
 
 #include "shared/widgets/aura_ring/pro_aura_ring_painter.h"
 
-#include <QQuickPaintedItem>
+#include "shared/design/painted/painted_picture_item.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,7 +15,7 @@ namespace orvane {
 // It turns with the shared ProAuraClock only while it is visible and the
 // reduce-motion gate allows ambient motion; otherwise it rests at phase 0.72
 // and holds no clock subscription.
-class ProAuraRing : public QQuickPaintedItem {
+class ProAuraRing : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal size READ ringSize WRITE setRingSize NOTIFY sizeChanged)

@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-GlyphItem::GlyphItem(QQuickItem *parent, QColor color) : QQuickPaintedItem(parent), m_color(color)
+GlyphItem::GlyphItem(QQuickItem *parent, QColor color) : PaintedPictureItem(parent), m_color(color)
 {
     setAntialiasing(true);
 }

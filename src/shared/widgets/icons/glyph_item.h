@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
@@ -10,7 +10,7 @@ namespace orvane {
 // grid, scaled to the smaller side of the item and centred in it. The kit's
 // icons and each feature's own glyph sets are this item with their own
 // drawings; an unknown name draws nothing.
-class GlyphItem : public QQuickPaintedItem {
+class GlyphItem : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)

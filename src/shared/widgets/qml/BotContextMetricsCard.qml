@@ -28,7 +28,7 @@ PaperCard {
         bridgeMode: card.bridgeMode
     }
 
-    component Tile: Rectangle {
+    component Tile: RoundRect {
         id: tile
         required property string title
         required property string value
@@ -103,12 +103,12 @@ PaperCard {
                 }
             }
             Item { width: 1; height: 7 }
-            Rectangle {
+            RoundRect {
                 width: parent.width
                 height: 6
                 radius: 3
                 color: Qt.rgba(Tokens.palette.border.r, Tokens.palette.border.g, Tokens.palette.border.b, 0.35)
-                Rectangle { width: parent.width * state.measure; height: 6; radius: 3; color: state.measureColor }
+                RoundRect { width: parent.width * state.measure; height: 6; radius: 3; color: state.measureColor }
             }
             Item { width: 1; height: 6; visible: state.measuresUsage }
             Text {

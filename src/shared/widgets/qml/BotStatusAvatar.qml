@@ -50,7 +50,7 @@ Item {
         spec: root.spec
         Accessible.ignored: true
     }
-    Rectangle {
+    RoundRect {
         objectName: "bot-status-online-dot"
         visible: root.showStatus
         width: state.dotSize
@@ -62,7 +62,7 @@ Item {
         border.width: 1.8
         border.color: root.outlineColor
     }
-    Rectangle {
+    RoundRect {
         objectName: "bot-status-cache-pill"
         visible: state.cachePillShown
         readonly property real side: root.size < 48 ? 3.5 : 4.5

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 
+import Orvane.Design
 // A soft shadow under a rounded card: a few widening translucent rounds (the
 // software scene graph has no blur).
 Item {
@@ -10,7 +11,7 @@ Item {
     property real strength: 1
     Repeater {
         model: 4
-        Rectangle {
+        RoundRect {
             required property int index
             x: -index * 1.5
             y: 2 + index * 1.5

@@ -17,7 +17,7 @@ Pressable {
     shape: "circle"
     pressedScale: 0.92
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: width / 2
         color: root.filled ? Tokens.palette.inverse : Tokens.palette.card
@@ -39,7 +39,7 @@ Pressable {
             color: root.filled ? Tokens.palette.onInverse : Tokens.palette.textPrimary
         }
     }
-    Rectangle {
+    RoundRect {
         visible: root.dot
         width: 9
         height: 9

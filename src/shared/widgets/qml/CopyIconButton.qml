@@ -21,7 +21,7 @@ Item {
     CopyFeedback {
         id: feedback
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: width / 2
         color: Tokens.palette.textPrimary

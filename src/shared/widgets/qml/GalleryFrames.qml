@@ -9,7 +9,7 @@ GallerySection {
     Flow {
         width: parent.width
         spacing: 16
-        Rectangle {
+        RoundRect {
             width: 320
             height: 200
             radius: 20
@@ -26,7 +26,7 @@ GallerySection {
                         spacing: 6
                         Repeater {
                             model: 5
-                            Rectangle {
+                            RoundRect {
                                 id: listRow
                                 required property int index
                                 width: 280

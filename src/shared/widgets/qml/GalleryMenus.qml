@@ -92,7 +92,7 @@ GallerySection {
         id: bubbleCopy
         MessageBubble {}
     }
-    component MessageBubble: Rectangle {
+    component MessageBubble: RoundRect {
         implicitWidth: 220
         implicitHeight: 48
         width: implicitWidth

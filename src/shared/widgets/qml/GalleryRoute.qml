@@ -25,7 +25,7 @@ GallerySection {
                         title: "编辑任务"
                         subtitle: "修改后返回会询问是否放弃。向右滑动也可返回。"
                     }
-                    Rectangle {
+                    RoundRect {
                         width: parent.width
                         height: 44
                         radius: 12
@@ -45,7 +45,7 @@ GallerySection {
                     BackGestureBlocker {
                         width: parent.width
                         height: 44
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             radius: 12
                             color: Tokens.palette.accentSoft

@@ -10,7 +10,7 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: "引导"
     Rectangle { anchors.fill: parent; color: Tokens.palette.background }
-    Rectangle {
+    RoundRect {
         id: target
         x: 24; y: 40; width: 140; height: 40; radius: 20
         color: Tokens.palette.accent

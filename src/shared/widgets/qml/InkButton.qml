@@ -33,7 +33,7 @@ Pressable {
         }
     }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: root.hasFill ? root.fillColor : Tokens.palette.inverse

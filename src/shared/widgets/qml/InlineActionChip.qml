@@ -19,7 +19,7 @@ Pressable {
     implicitWidth: row.implicitWidth + 22
     width: implicitWidth
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(root.shown.r, root.shown.g, root.shown.b, 0.10)

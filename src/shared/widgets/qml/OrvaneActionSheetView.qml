@@ -108,7 +108,7 @@ OrvaneModalRoute {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 12
                                     readonly property color tone: entry.modelData.destructive ? Tokens.palette.danger : Tokens.palette.accent
-                                    Rectangle {
+                                    RoundRect {
                                         visible: entry.modelData.icon !== ""
                                         width: 32
                                         height: 32

@@ -62,7 +62,7 @@ OrvaneModalRoute {
             visible: !!route.header
             width: parent.width
             height: route.layout.headerHeight + route.layout.headerGap
-            Rectangle {
+            RoundRect {
                 objectName: "anchored-menu-header"
                 width: route.layout.headerWidth
                 height: route.layout.headerHeight
@@ -166,7 +166,7 @@ OrvaneModalRoute {
                 }
             }
             // A list that does not fit says so: a scroll bar stays in view at its right edge.
-            Rectangle {
+            RoundRect {
                 id: scrollCue
                 objectName: "anchored-menu-scrollbar"
                 visible: route.layout.listScrolls

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // The red count badge: nothing below 1, "9+" above the maximum.
-Rectangle {
+RoundRect {
     id: root
     property int count: 0
     property real size: 16
@@ -18,7 +18,7 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: labelText
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: root.radius
         color: "transparent"

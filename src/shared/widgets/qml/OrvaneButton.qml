@@ -42,7 +42,7 @@ Item {
         target: root
     }
 
-    Rectangle {
+    RoundRect {
         id: face
         anchors.fill: parent
         radius: height / 2

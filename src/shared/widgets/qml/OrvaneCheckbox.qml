@@ -51,7 +51,7 @@ Pressable {
                 borderWidth: root.checked ? 0 : 1.5
                 borderColor: root.ringColor
             }
-            Rectangle {
+            RoundRect {
                 visible: root.round
                 anchors.fill: parent
                 radius: width / 2
@@ -67,7 +67,7 @@ Pressable {
                 name: "check"
                 color: root.markColor
             }
-            Rectangle {
+            RoundRect {
                 visible: root.checked && root.round
                 anchors.centerIn: parent
                 width: root.boxSize * 0.4

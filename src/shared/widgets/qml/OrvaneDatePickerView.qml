@@ -201,7 +201,7 @@ OrvaneModalRoute {
                             enabled: cell.selectable
                             label: picker.shownMonth + "月" + cell.day + "日"
                             onClicked: picker.choose(cell.day)
-                            Rectangle {
+                            RoundRect {
                                 anchors.fill: parent
                                 radius: width / 2
                                 color: cell.selected ? Tokens.palette.accent : "transparent"

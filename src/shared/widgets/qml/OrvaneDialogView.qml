@@ -126,7 +126,7 @@ OrvaneModalRoute {
                         target: closeButton
                         text: "关闭"
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: 16
                         color: Tokens.palette.fill

@@ -21,7 +21,7 @@ Basic.Popup {
     // Escape and a press outside (Popup.CloseOnEscape | Popup.CloseOnPressOutside, which
     // Qt 6.4 does not compile as a bitwise or).
     closePolicy: root.dismissible ? 0x11 : Basic.Popup.NoAutoClose
-    background: Rectangle {
+    background: RoundRect {
         radius: root.radius
         color: Tokens.palette.elevated
         border.color: Tokens.palette.divider

@@ -72,7 +72,7 @@ Item {
                     Accessible.onPressAction: bar.undo()
                     Keys.onReturnPressed: bar.undo()
                     Keys.onSpacePressed: bar.undo()
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         visible: undoButton.activeFocus
                         color: "transparent"

@@ -17,7 +17,7 @@ Switch {
     Accessible.checkable: true
     Accessible.checked: root.checked
 
-    indicator: Rectangle {
+    indicator: RoundRect {
         implicitWidth: 44
         implicitHeight: 26
         x: (root.width - width) / 2
@@ -33,7 +33,7 @@ Switch {
             }
         }
 
-        Rectangle {
+        RoundRect {
             width: 22
             height: 22
             radius: 11

@@ -22,7 +22,7 @@ Basic.TextArea {
     opacity: root.enabled ? 1 : 0.6
     Accessible.name: root.placeholderText
 
-    background: Rectangle {
+    background: RoundRect {
         visible: root.surface !== "none"
         radius: root.radius
         color: Tokens.palette.fill

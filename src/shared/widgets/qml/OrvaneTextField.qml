@@ -23,7 +23,7 @@ Basic.TextField {
     opacity: root.enabled ? 1 : 0.6
     Accessible.name: root.placeholderText
 
-    background: Rectangle {
+    background: RoundRect {
         visible: root.surface !== "none"
         radius: root.radius
         color: root.surface === "fill" ? Tokens.palette.fill : Tokens.palette.card

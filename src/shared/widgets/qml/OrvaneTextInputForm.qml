@@ -26,7 +26,7 @@ Column {
     width: parent ? parent.width : 360
     spacing: 6
 
-    Rectangle {
+    RoundRect {
         width: parent.width
         height: 48
         radius: 12

@@ -96,7 +96,7 @@ OrvaneModalRoute {
             Item {
                 width: parent.width
                 height: hours.height
-                Rectangle {
+                RoundRect {
                     // The band the chosen hour and minute sit in.
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width

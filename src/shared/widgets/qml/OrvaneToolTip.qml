@@ -63,7 +63,7 @@ Basic.ToolTip {
         maximumLineCount: 3
         wrapMode: Text.Wrap
     }
-    background: Rectangle {
+    background: RoundRect {
         radius: 8
         color: Tokens.palette.inverse
         border.width: Tokens.isDark ? 1 : 0

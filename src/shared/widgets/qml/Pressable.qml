@@ -120,7 +120,7 @@ Item {
         ]
     }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         visible: root.shape !== "" && root.pressValue > 0.001
         radius: root.shapeRadius
@@ -129,7 +129,7 @@ Item {
         scale: 1 + (root.pressedScale - 1) * root.pressValue
     }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         visible: root.activeFocus && root.interactive
         radius: root.shapeRadius

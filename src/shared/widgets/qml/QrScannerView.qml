@@ -71,7 +71,7 @@ Item {
         }
     }
 
-    component ActionPill: Rectangle {
+    component ActionPill: RoundRect {
         id: pill
         required property string label
         required property string glyph
@@ -94,7 +94,7 @@ Item {
         Accessible.onPressAction: pill.clicked()
         Keys.onReturnPressed: pill.clicked()
         Keys.onSpacePressed: pill.clicked()
-        Rectangle { anchors.fill: parent; anchors.margins: -3; radius: height / 2; color: "transparent"; visible: pill.activeFocus; border.width: 2; border.color: "white" }
+        RoundRect { anchors.fill: parent; anchors.margins: -3; radius: height / 2; color: "transparent"; visible: pill.activeFocus; border.width: 2; border.color: "white" }
         Row {
             id: pillRow
             anchors.centerIn: parent
@@ -133,7 +133,7 @@ Item {
         anchors.centerIn: parent
         width: view.width - (view.compact ? 36 : 64)
         spacing: 0
-        Rectangle {
+        RoundRect {
             anchors.horizontalCenter: parent.horizontalCenter
             width: view.compact ? 44 : 56
             height: width

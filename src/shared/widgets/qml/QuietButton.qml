@@ -28,7 +28,7 @@ Pressable {
         }
     }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: root.hasTint ? Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.12) : Tokens.palette.fill

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A small status pill: filled with the colour, or outlined.
-Rectangle {
+RoundRect {
     id: root
     property string text: ""
     required property color tone
@@ -30,7 +30,7 @@ Rectangle {
             color: root.tone
             anchors.verticalCenter: parent.verticalCenter
         }
-        Rectangle {
+        RoundRect {
             visible: root.icon === ""
             width: 6
             height: 6

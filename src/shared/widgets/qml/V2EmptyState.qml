@@ -42,7 +42,7 @@ KeyboardSafeCenter {
                 mood: "sleepy"
                 Accessible.ignored: true
             }
-            Rectangle {
+            RoundRect {
                 width: 26
                 height: 26
                 radius: 13

@@ -27,11 +27,11 @@ Column {
             padding: 16
             Column {
                 spacing: 0
-                Rectangle { width: 150; height: 16; radius: 6; color: Tokens.palette.fill }
+                RoundRect { width: 150; height: 16; radius: 6; color: Tokens.palette.fill }
                 Item { width: 1; height: 10 }
-                Rectangle { width: skeleton.width - 32; height: 11; radius: 6; color: Tokens.palette.fill }
+                RoundRect { width: skeleton.width - 32; height: 11; radius: 6; color: Tokens.palette.fill }
                 Item { width: 1; height: 6 }
-                Rectangle { width: Math.min(220, skeleton.width - 32); height: 11; radius: 6; color: Tokens.palette.fill }
+                RoundRect { width: Math.min(220, skeleton.width - 32); height: 11; radius: 6; color: Tokens.palette.fill }
             }
         }
     }

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A small rounded label: a status or a tag in a row.
-Rectangle {
+RoundRect {
     id: pill
     property string label: ""
     property color tone: Tokens.palette.accent

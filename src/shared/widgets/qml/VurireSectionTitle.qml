@@ -18,7 +18,7 @@ Item {
         x: 4
         y: 18
         spacing: 8
-        Rectangle {
+        RoundRect {
             visible: root.dotColor.a > 0
             width: 8
             height: 8

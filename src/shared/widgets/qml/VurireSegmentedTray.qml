@@ -35,7 +35,7 @@ ContinuousRect {
         readonly property real segmentWidth: count > 0 ? (root.width - 6 - 3 * (count - 1)) / count : 0
         Repeater {
             model: KitRules.entries(root.items)
-            delegate: Rectangle {
+            delegate: RoundRect {
                 id: segment
                 required property kitEntry modelData
                 readonly property bool selected: segment.modelData.selected

@@ -72,7 +72,7 @@ Item {
             height: 8 + 5 + headerRow.height
             panelHeight: panel.height
             route: sheet.route
-            Rectangle {
+            RoundRect {
                 y: 8
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 36

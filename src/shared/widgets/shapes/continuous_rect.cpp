@@ -1,5 +1,7 @@
 #include "shared/widgets/shapes/continuous_rect.h"
 
+#include "shared/design/painted/fresh_picture.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace orvane {
 
@@ -219,10 +222,7 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
             texture = cache.textures.value(key).lock();
         }
         if (!texture) {
-            QImage picture(tile, tile, QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::transparent);
-            {
-                QPainter painter(&picture);
+            const QImage picture = paintFreshPicture(QSize(tile, tile), [&](QPainter &painter) {
                 if (antialiasing())
                     painter.setRenderHints(QPainter::Antialiasing);
                 painter.scale(dpr, dpr);
@@ -230,14 +230,16 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
                 const QRectF all(QPointF(0, 0), logical);
                 // The whole box's shape at the slice's size: the corners fit, so they are the same.
                 paintShape(&painter, all, box);
-            }
+            });
             texture.reset(win->createTextureFromImage(picture));
             QMutexLocker lock(&cache.mutex);
             for (auto it = cache.textures.begin(); it != cache.textures.end();)
                 it = it->expired() ? cache.textures.erase(it) : std::next(it);
             cache.textures.insert(key, texture);
         }
-        node->texture = std::move(texture);
+        // The old picture stays until no part shows it: a part given the new
+        // one is compared with the others, which still show the old.
+        const std::shared_ptr<QSGTexture> previous = std::exchange(node->texture, std::move(texture));
         node->key = key;
         for (QSGImageNode *part : node->parts)
             part->setTexture(node->texture.get());

@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-KitArc::KitArc(QQuickItem *parent) : QQuickPaintedItem(parent)
+KitArc::KitArc(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }

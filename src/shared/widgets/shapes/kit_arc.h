@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
@@ -10,7 +10,7 @@ namespace orvane {
 // the loading indicator's ring. The circle's radius is half the shorter side
 // minus `inset`; angles are in radians, clockwise from three o'clock, as a
 // 2D canvas takes them. A track of no width or no colour is not drawn.
-class KitArc : public QQuickPaintedItem {
+class KitArc : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY lookChanged FINAL)

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
 
@@ -78,7 +79,7 @@ Item {
         implicitWidth: barText.implicitWidth + 28
         implicitHeight: 36
         opacity: bar.enabled ? 1 : 0.6
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: height / 2
             color: bar.primary ? "white" : "transparent"
@@ -101,7 +102,7 @@ Item {
         pressedScale: 0.99
         implicitWidth: 40
         implicitHeight: 40
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: width / 2
             color: root.chipFill
@@ -134,7 +135,7 @@ Item {
         implicitHeight: 36
         Accessible.checkable: true
         Accessible.checked: chip.selected
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: height / 2
             color: chip.selected ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.22) : root.chipFill
@@ -333,7 +334,7 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: swatch.row.selected
                         onClicked: root.controller.selectColor(swatch.row.index)
-                        Rectangle {
+                        RoundRect {
                             anchors.centerIn: parent
                             width: 24
                             height: 24
@@ -363,11 +364,11 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: dot.row.selected
                         onClicked: root.controller.selectWidth(dot.row.index)
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             radius: width / 2
                             color: dot.row.selected ? Qt.rgba(1, 1, 1, 0.22) : "transparent"
-                            Rectangle {
+                            RoundRect {
                                 anchors.centerIn: parent
                                 width: dot.row.diameter
                                 height: dot.row.diameter

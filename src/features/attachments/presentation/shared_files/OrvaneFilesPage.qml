@@ -95,7 +95,7 @@ Item {
                 onRetry: if (root.controller) root.controller.reload()
             }
 
-            Rectangle {
+            RoundRect {
                 objectName: "orvane-files-empty"
                 width: parent.width
                 height: 64
@@ -133,7 +133,7 @@ Item {
                     radius: 18
                     visible: !Tokens.isDark
                 }
-                Rectangle {
+                RoundRect {
                     id: card
                     width: parent.width
                     height: rows.height

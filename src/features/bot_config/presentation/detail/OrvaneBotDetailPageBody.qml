@@ -181,7 +181,7 @@ Item {
                 color: Tokens.palette.textTertiary
                 Accessible.name: "基础资料"
             }
-            Rectangle {
+            RoundRect {
                 width: parent.width
                 height: profile.implicitHeight
                 radius: 18

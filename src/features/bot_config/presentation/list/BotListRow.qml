@@ -24,7 +24,7 @@ Pressable {
                                        : row.bot.pillTone === BotListPill.Tone.danger ? Tokens.palette.danger
                                        : Tokens.palette.textTertiary
 
-    Rectangle {
+    RoundRect {
         // Rounded ends of the card: the first row's top and the last row's bottom.
         anchors.fill: parent
         color: Tokens.palette.card

@@ -63,21 +63,21 @@ GroupedSection {
                 Keys.onRightPressed: section.step(1)
                 readonly property real fraction: (section.value - 0.3) / 0.4
 
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     height: 4
                     radius: 2
                     color: Tokens.palette.fill
                 }
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width * track.fraction
                     height: 4
                     radius: 2
                     color: Tokens.palette.accent
                 }
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     x: (parent.width - width) * track.fraction
                     width: 20

@@ -78,7 +78,7 @@ Item {
                     radius: 12
                     label: chip.modelData
                     onClicked: dutyBody.duty.applyPreset(chip.index)
-                    Rectangle {
+                    RoundRect {
                         width: chip.width
                         height: 36
                         radius: 12

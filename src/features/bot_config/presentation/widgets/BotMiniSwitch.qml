@@ -18,13 +18,13 @@ Item {
     Accessible.checked: root.value
     Behavior on opacity { NumberAnimation { duration: 160 } }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 11
         color: root.value && !root.muted ? Tokens.palette.accent : Tokens.palette.fill
         Behavior on color { ColorAnimation { duration: 160 } }
     }
-    Rectangle {
+    RoundRect {
         width: 18
         height: 18
         radius: 9

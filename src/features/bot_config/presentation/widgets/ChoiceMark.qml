@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A choice's mark: a check in a circle when chosen, an empty ring otherwise.
@@ -15,7 +16,7 @@ Item {
         size: 20
         color: mark.tone
     }
-    Rectangle {
+    RoundRect {
         anchors.centerIn: parent
         visible: !mark.chosen
         width: 18

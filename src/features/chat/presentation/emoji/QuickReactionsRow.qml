@@ -38,7 +38,7 @@ Row {
             width: slots.slotWidth
             height: 44
             Accessible.ignored: true
-            Rectangle {
+            RoundRect {
                 anchors.centerIn: parent
                 width: 28
                 height: 28

@@ -38,7 +38,7 @@ VurireSheet {
                         if (sheet.route)
                             sheet.route.close("")
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: height / 2
                         color: Tokens.palette.fill

@@ -3,6 +3,7 @@
 #include "features/chat/application/emoji/emoji_rest_frames.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/design/painted/fresh_picture.h"
 
 #include <QAccessible>
 #include <QCryptographicHash>
@@ -83,18 +84,15 @@ QImage paintFrame(EmojiPlayer &player, int frame, int pixels)
 // The glyph centred in the square, at the stand-in share of its size.
 QImage paintGlyph(const QString &glyph, int pixels)
 {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // The colour emoji font first: a text font's monochrome sign (a plain ❤)
-    // would otherwise win for the few emoji that text fonts also carry.
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Color Emoji")});
-    font.setPixelSize(std::max(1, int(std::lround(EmojiView::glyphScale * pixels))));
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, pixels, pixels), Qt::AlignCenter, glyph);
-    painter.end();
-    return image;
+    return paintFreshPicture(QSize(pixels, pixels), [&](QPainter &painter) {
+        // The colour emoji font first: a text font's monochrome sign (a plain ❤)
+        // would otherwise win for the few emoji that text fonts also carry.
+        QFont font;
+        font.setFamilies({QStringLiteral("Noto Color Emoji")});
+        font.setPixelSize(std::max(1, int(std::lround(EmojiView::glyphScale * pixels))));
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, pixels, pixels), Qt::AlignCenter, glyph);
+    });
 }
 
 struct LoadResult {

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
@@ -96,7 +97,7 @@ Item {
 
         MadeWhen {
             when: root.block.isCode
-            delegate: Rectangle {
+            delegate: RoundRect {
                 width: content.width
                 implicitWidth: codeText.implicitWidth + 20
                 height: codeText.implicitHeight + 16
@@ -162,7 +163,7 @@ Item {
                 Accessible.role: Accessible.Table
                 Accessible.name: root.block.plain
 
-                Rectangle {
+                RoundRect {
                     width: grid.implicitWidth
                     height: grid.implicitHeight
                     radius: 6

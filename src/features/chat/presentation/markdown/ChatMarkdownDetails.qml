@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Orvane.Design
 import Orvane.Chat
 
 // A collapsible details block: a header that opens and closes it (by tap,
@@ -27,7 +28,7 @@ Item {
         root.view.toggleDetails(root.block.key)
     }
 
-    Rectangle {
+    RoundRect {
         id: box
         y: root.block.topGap
         width: root.width
@@ -54,7 +55,7 @@ Item {
                 onTapped: root.toggle()
             }
 
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 anchors.margins: 1
                 radius: 9
@@ -74,7 +75,7 @@ Item {
                 readonly property color tone: root.accentBubble ? Qt.rgba(1, 1, 1, 0.85) : root.accent
                 Accessible.ignored: true
                 // Two strokes meeting at the tip, each turned about its right end.
-                Rectangle {
+                RoundRect {
                     x: 5.5
                     y: 8.1
                     width: 6.5
@@ -84,7 +85,7 @@ Item {
                     transformOrigin: Item.Right
                     color: arrow.tone
                 }
-                Rectangle {
+                RoundRect {
                     x: 5.5
                     y: 8.1
                     width: 6.5

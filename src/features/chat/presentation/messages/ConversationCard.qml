@@ -36,7 +36,7 @@ Pressable {
     Accessible.name: card.row.title + (card.row.unreadCount > 0 ? "，" + card.row.unreadCount + " 条未读" : "")
     Keys.onMenuPressed: card.actionsRequested()
 
-    Rectangle {
+    RoundRect {
         id: surface
         anchors.fill: parent
         radius: card.cornerRadius
@@ -74,7 +74,7 @@ Pressable {
                 userId: card.hall ? "" : card.row.peerId
                 dotSize: 13
             }
-            Rectangle {
+            RoundRect {
                 visible: !card.hall
                 anchors.centerIn: avatar
                 width: avatar.width + 6
@@ -88,7 +88,7 @@ Pressable {
                     ColorAnimation { duration: 300 }
                 }
             }
-            Rectangle {
+            RoundRect {
                 visible: card.hall
                 objectName: "hall-badge-" + card.row.conversationId
                 x: avatar.width - width + 4
@@ -219,7 +219,7 @@ Pressable {
                 id: hallMarks
                 anchors.right: parent.right
                 spacing: 6
-                Rectangle {
+                RoundRect {
                     visible: card.row.mention
                     objectName: "conversation-mention-" + card.row.conversationId
                     width: mentionText.implicitWidth + 10
@@ -262,7 +262,7 @@ Pressable {
     }
 
     // The flash of a new message: the row's shape in its colour, fading out.
-    Rectangle {
+    RoundRect {
         id: pulse
         objectName: "conversation-pulse-" + card.row.conversationId
         anchors.fill: parent

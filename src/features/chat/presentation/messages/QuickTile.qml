@@ -19,7 +19,7 @@ Pressable {
     onClicked: tile.activated()
     Accessible.name: tile.count > 0 ? tile.label + " " + tile.count : tile.label
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 20
         color: Tokens.palette.card
@@ -27,7 +27,7 @@ Pressable {
     Column {
         anchors.centerIn: parent
         spacing: 7
-        Rectangle {
+        RoundRect {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 38
             height: 38

@@ -68,7 +68,7 @@ Item {
                     }
                 }
                 TapHandler { onTapped: tabItem.choose() }
-                Rectangle {
+                RoundRect {
                     visible: tabItem.activeFocus
                     anchors.fill: parent
                     color: "transparent"
@@ -85,7 +85,7 @@ Item {
         height: 1
         color: Tokens.palette.divider
     }
-    Rectangle {
+    RoundRect {
         objectName: "messages-ribbon-indicator"
         readonly property real pillWidth: ribbon.controller.indicatorWidth(ribbon.page)
         anchors.bottom: parent.bottom

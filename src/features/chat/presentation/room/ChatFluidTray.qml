@@ -37,7 +37,7 @@ Item {
     }
 
     // The card's shadow, offset 8 down.
-    Rectangle {
+    RoundRect {
         x: card.x
         y: card.y + 8
         width: card.width
@@ -52,7 +52,7 @@ Item {
             yScale: root.s
         }
     }
-    Rectangle {
+    RoundRect {
         id: card
         objectName: "chat-fluid-tray-card"
         x: 0

@@ -53,7 +53,7 @@ OrvaneGlass {
             Row {
                 height: parent.height
                 spacing: 10
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     width: avatar.width + 5
                     height: width
@@ -61,7 +61,7 @@ OrvaneGlass {
                     color: "transparent"
                     border.width: 1.5
                     border.color: root.ring
-                    Rectangle {
+                    RoundRect {
                         anchors.centerIn: parent
                         width: avatar.width + 2
                         height: width

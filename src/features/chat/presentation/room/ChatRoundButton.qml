@@ -16,7 +16,7 @@ Pressable {
     shape: "circle"
     pressedScale: 0.92
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: width / 2
         color: Tokens.palette.card

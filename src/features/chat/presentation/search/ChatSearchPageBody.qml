@@ -81,7 +81,7 @@ Item {
                 radius: 16
                 label: body.controller.senderLabel
                 onClicked: body.pickSender()
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: 16
                     color: body.controller.senderChosen ? Tokens.palette.accentSoft : Tokens.palette.fill

@@ -18,14 +18,14 @@ Item {
     Accessible.checkable: true
     Accessible.checked: chatSwitch.value
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 11
         color: chatSwitch.value ? Tokens.palette.accent : Tokens.palette.border
         Behavior on color {
             ColorAnimation { duration: 160 }
         }
-        Rectangle {
+        RoundRect {
             objectName: "chat-switch-knob"
             y: 2
             x: chatSwitch.value ? parent.width - width - 2 : 2

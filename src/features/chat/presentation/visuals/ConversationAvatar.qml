@@ -26,7 +26,7 @@ Item {
         highlight: true
         spec: root.spec
     }
-    Rectangle {
+    RoundRect {
         objectName: "conversation-avatar-hall-badge"
         visible: root.hall
         x: root.size + 2 - width + 2

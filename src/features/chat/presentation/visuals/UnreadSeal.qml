@@ -22,7 +22,7 @@ Item {
     Accessible.name: seal.mode === "none" ? "" : seal.mode === "dot" ? "有新消息" : badge.labelText + " 条未读"
     Accessible.ignored: seal.mode === "none"
 
-    Rectangle {
+    RoundRect {
         objectName: "unread-seal-dot"
         visible: seal.mode === "dot"
         anchors.centerIn: parent

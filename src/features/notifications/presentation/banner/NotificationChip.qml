@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A small action of the reminder banner: its label on a tint of its colour.
@@ -15,7 +16,7 @@ Pressable {
     Accessible.role: Accessible.Button
     Accessible.name: chip.text
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 14
         color: Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.emphasised ? 0.2 : 0.1)

@@ -106,7 +106,7 @@ FocusScope {
             Item {
                 width: parent.width
                 height: softError.visible ? softError.height + 8 : 0
-                Rectangle {
+                RoundRect {
                     id: softError
                     objectName: "notifications-soft-error"
                     x: 16

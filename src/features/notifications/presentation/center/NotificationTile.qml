@@ -70,7 +70,7 @@ Pressable {
                 font.weight: tile.notification.unread ? Font.DemiBold : Font.Normal
                 color: Tokens.palette.textPrimary
             }
-            Rectangle {
+            RoundRect {
                 id: dot
                 objectName: "notification-unread-dot"
                 visible: tile.notification.unread

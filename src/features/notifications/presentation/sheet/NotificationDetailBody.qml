@@ -65,7 +65,7 @@ Column {
         }
     }
 
-    Rectangle {
+    RoundRect {
         x: 20
         width: parent.width - 40
         height: bodyText.implicitHeight + 28

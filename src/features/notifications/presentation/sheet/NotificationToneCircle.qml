@@ -4,7 +4,7 @@ import Orvane.Widgets
 import Orvane.Notifications
 
 // A type's icon on a circle tinted with its colour.
-Rectangle {
+RoundRect {
     id: root
     property int tone: NotificationsController.AccentSoftTone
     property string icon: "edit"

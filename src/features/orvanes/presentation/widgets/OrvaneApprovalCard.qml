@@ -15,7 +15,7 @@ Pressable {
     radius: 14
     label: card.title + "，" + card.description
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 14
         color: card.highlighted ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b, 0.07)

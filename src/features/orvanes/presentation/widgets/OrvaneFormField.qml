@@ -22,7 +22,7 @@ Column {
         font.pixelSize: 13
         font.weight: Font.Medium
     }
-    Rectangle {
+    RoundRect {
         id: frame
         // A password field is announced by its frame: by its label, and
         // without its text. The input itself would hand the typed password

@@ -23,7 +23,7 @@ Item {
         spec: root.avatar
         outlineColor: root.current ? Tokens.palette.textPrimary : "transparent"
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         visible: !root.avatarIsImage
         radius: width / 2

@@ -7,7 +7,7 @@ import Orvane.PhotoAnnotate
 
 // The dark toolbar under the photo: the tools and 水印, then the colours and
 // widths of the current tool, 上一张 and the next button.
-Rectangle {
+RoundRect {
     id: bar
     required property ContinuousAnnotatePageController controller
 
@@ -111,7 +111,7 @@ Rectangle {
                                 Accessible.checkable: true
                                 Accessible.checked: dotSlot.selected
                                 onClicked: bar.controller.setColorAt(dotSlot.value)
-                                Rectangle {
+                                RoundRect {
                                     anchors.centerIn: parent
                                     width: 22
                                     height: 22
@@ -147,11 +147,11 @@ Rectangle {
                                 Accessible.checkable: true
                                 Accessible.checked: widthSlot.selected
                                 onClicked: bar.controller.setWidthAt(widthSlot.value)
-                                Rectangle {
+                                RoundRect {
                                     anchors.fill: parent
                                     radius: 14
                                     color: widthSlot.selected ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
-                                    Rectangle {
+                                    RoundRect {
                                         anchors.centerIn: parent
                                         width: widthSlot.dotSize
                                         height: widthSlot.dotSize
@@ -184,7 +184,7 @@ Rectangle {
                     implicitWidth: nextRow.implicitWidth + 28
                     implicitHeight: 38
                     onClicked: bar.controller.goNext()
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: height / 2
                         color: bar.controller.hasEdits ? "#4ADE80" : "white"

@@ -14,7 +14,7 @@ Pressable {
     implicitWidth: pillRow.implicitWidth + 24
     implicitHeight: 36
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.1)

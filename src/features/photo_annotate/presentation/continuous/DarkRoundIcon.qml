@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A round icon button of the dark bars; its tooltip is its accessible name.
@@ -14,7 +15,7 @@ Pressable {
     implicitWidth: 36
     implicitHeight: 36
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: width / 2
         color: Qt.rgba(1, 1, 1, 0.1)

@@ -18,7 +18,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: chip.selected
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: chip.selected ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.22) : Qt.rgba(1, 1, 1, 0.05)

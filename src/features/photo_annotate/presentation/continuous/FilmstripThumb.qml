@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
 
@@ -24,7 +25,7 @@ Pressable {
 
     Item {
         anchors.fill: parent
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 8
             color: Qt.rgba(1, 1, 1, 0.06)
@@ -45,7 +46,7 @@ Pressable {
                 color: Qt.rgba(1, 1, 1, 0.3)
             }
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 8
             color: "transparent"
@@ -54,7 +55,7 @@ Pressable {
             Behavior on border.width { NumberAnimation { duration: 140 } }
             Behavior on border.color { ColorAnimation { duration: 140 } }
         }
-        Rectangle {
+        RoundRect {
             visible: thumb.done
             width: 14
             height: 14

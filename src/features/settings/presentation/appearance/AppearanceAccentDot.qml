@@ -19,7 +19,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: root.choice.selected
 
-    Rectangle {
+    RoundRect {
         anchors.centerIn: parent
         visible: root.choice.selected || root.activeFocus
         width: 44
@@ -29,7 +29,7 @@ Pressable {
         border.width: 2
         border.color: root.choice.color
     }
-    Rectangle {
+    RoundRect {
         anchors.centerIn: parent
         width: 36
         height: 36

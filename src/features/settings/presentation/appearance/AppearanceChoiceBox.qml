@@ -24,7 +24,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: root.selected
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 12
         color: root.selected ? root.tint : Tokens.palette.fill

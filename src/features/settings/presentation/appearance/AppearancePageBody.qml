@@ -120,7 +120,7 @@ FocusScope {
                                     Accessible.checkable: true
                                     Accessible.checked: modeTile.row.selected
                                     onClicked: root.controller.chooseMode(modeTile.row.id)
-                                    Rectangle {
+                                    RoundRect {
                                         anchors.fill: parent
                                         radius: 14
                                         color: modeTile.row.selected
@@ -285,7 +285,7 @@ FocusScope {
                             enabled: root.controller.syncPillEnabled
                             label: root.controller.syncPillLabel
                             onClicked: root.controller.syncIcon()
-                            Rectangle {
+                            RoundRect {
                                 anchors.fill: parent
                                 radius: height / 2
                                 color: root.controller.iconSynced ? Tokens.palette.fill : Tokens.palette.accent
@@ -415,7 +415,7 @@ FocusScope {
                                     Column {
                                         anchors.centerIn: parent
                                         spacing: 6
-                                        Rectangle {
+                                        RoundRect {
                                             anchors.horizontalCenter: parent.horizontalCenter
                                             width: 42
                                             height: 16

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Settings
 
 // A row's leading glyph in a tinted rounded square of its tone.
-Rectangle {
+RoundRect {
     id: root
     property string name: ""
     property color tone: Tokens.palette.accent

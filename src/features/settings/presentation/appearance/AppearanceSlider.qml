@@ -61,21 +61,21 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 28
-        Rectangle {
+        RoundRect {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             height: 4
             radius: 2
             color: Tokens.palette.fill
         }
-        Rectangle {
+        RoundRect {
             anchors.verticalCenter: parent.verticalCenter
             width: knob.x + knob.width / 2
             height: 4
             radius: 2
             color: Tokens.palette.accent
         }
-        Rectangle {
+        RoundRect {
             id: knob
             anchors.verticalCenter: parent.verticalCenter
             x: (track.width - knob.width) * root.fraction

@@ -19,7 +19,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: root.option.selected
 
-    Rectangle {
+    RoundRect {
         id: panel
         width: parent.width
         height: parent.height - 26
@@ -32,19 +32,19 @@ Pressable {
         Column {
             anchors.centerIn: parent
             spacing: 7
-            Rectangle {
+            RoundRect {
                 width: 64
                 height: 16
                 radius: 6
                 color: root.option.card
             }
-            Rectangle {
+            RoundRect {
                 width: 44
                 height: 12
                 radius: 6
                 color: Tokens.palette.accent
             }
-            Rectangle {
+            RoundRect {
                 width: 64
                 height: 16
                 radius: 6

@@ -25,14 +25,14 @@ Pressable {
         pageBackground: Tokens.palette.background
         radius: 14
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 14
         color: "transparent"
         border.width: root.choice.selected || root.activeFocus ? 2.5 : 1
         border.color: root.choice.selected || root.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
     }
-    Rectangle {
+    RoundRect {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 8
@@ -48,7 +48,7 @@ Pressable {
             font: Tokens.labelFont(11.5, 600)
         }
     }
-    Rectangle {
+    RoundRect {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8

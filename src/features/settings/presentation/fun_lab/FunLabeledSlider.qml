@@ -73,7 +73,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         readonly property real thumbX: 8 + (track.width - 16) * root.fraction
-        Rectangle {
+        RoundRect {
             x: 8
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, track.width - 16)
@@ -81,7 +81,7 @@ Item {
             radius: 1.5
             color: Tokens.palette.border
         }
-        Rectangle {
+        RoundRect {
             x: 8
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, track.thumbX - 8)
@@ -89,7 +89,7 @@ Item {
             radius: 1.5
             color: Tokens.palette.accent
         }
-        Rectangle {
+        RoundRect {
             visible: drag.dragging
             x: track.thumbX - 16
             anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +98,7 @@ Item {
             radius: 16
             color: Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b, 0.12)
         }
-        Rectangle {
+        RoundRect {
             x: track.thumbX - 8
             anchors.verticalCenter: parent.verticalCenter
             width: 16
@@ -107,7 +107,7 @@ Item {
             color: Tokens.palette.accent
         }
         // The keyboard focus: a ring around the thumb.
-        Rectangle {
+        RoundRect {
             visible: root.activeFocus && !drag.dragging
             x: track.thumbX - 11
             anchors.verticalCenter: parent.verticalCenter

@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // A 12 px circle of a skin tone with a faint 0.9 px edge.
-Rectangle {
+RoundRect {
     id: root
     width: 12
     height: 12

@@ -40,7 +40,7 @@ Pressable {
             width: 34
             height: 34
             // The ring (4.8 px out) and, above it, the gap in the card colour (2.6 px out).
-            Rectangle {
+            RoundRect {
                 anchors.centerIn: parent
                 readonly property real spread: 4.8 * Math.max(0, root.lit)
                 width: 34 + 2 * spread
@@ -49,7 +49,7 @@ Pressable {
                 visible: root.lit > 0.001
                 color: root.ring
             }
-            Rectangle {
+            RoundRect {
                 anchors.centerIn: parent
                 readonly property real spread: 2.6 * Math.max(0, root.lit)
                 width: 34 + 2 * spread
@@ -58,7 +58,7 @@ Pressable {
                 visible: root.lit > 0.001
                 color: Tokens.palette.card
             }
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 17
                 color: root.swatch.color

@@ -94,7 +94,7 @@ Column {
                     if (form.controller)
                         form.controller.selectAvatarPreset(presetCell.row.spec)
                 }
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: width / 2
                     color: "transparent"

@@ -18,7 +18,7 @@ Pressable {
     pressedScale: 0.99
     tapHaptic: ""
 
-    Rectangle {
+    RoundRect {
         width: tile.width
         height: tile.height
         radius: 16
@@ -40,7 +40,7 @@ Pressable {
                 width: 38
                 height: 38
                 preset: tile.preset.presetId
-                Rectangle {
+                RoundRect {
                     anchors.centerIn: parent
                     width: 24
                     height: 24

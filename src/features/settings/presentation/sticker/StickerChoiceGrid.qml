@@ -45,7 +45,7 @@ Column {
                         Accessible.checkable: true
                         Accessible.checked: place.isSelected
                         onClicked: root.activated(place.option.index)
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             radius: 10
                             color: place.isSelected ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b, Tokens.isDark ? 0.24 : 0.12)

@@ -89,7 +89,7 @@ Column {
         Keys.onRightPressed: panelView.nudge(field.width / 36, 0)
         Keys.onUpPressed: panelView.nudge(0, -11)
         Keys.onDownPressed: panelView.nudge(0, 11)
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             visible: field.activeFocus
             color: "transparent"

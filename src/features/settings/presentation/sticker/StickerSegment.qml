@@ -19,7 +19,7 @@ Pressable {
     tapHaptic: "selection"
     Accessible.checkable: true
     Accessible.checked: segment.selected
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 9
         color: segment.selected ? (Tokens.isDark ? Tokens.palette.elevated : Tokens.palette.card) : "transparent"
@@ -28,7 +28,7 @@ Pressable {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            Rectangle {
+            RoundRect {
                 visible: segment.hasSwatch
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14

@@ -6,7 +6,7 @@ import Orvane.Widgets
 
 // A row of `count` equal segments in a tray; the segments are its children
 // (StickerSegment), each `width: bar.segmentWidth`.
-Rectangle {
+RoundRect {
     id: bar
     default property alias segments: row.data
     property int count: 2

@@ -38,7 +38,7 @@ Item {
     Keys.onDownPressed: slider.step(-slider.keyStep)
     Keys.onUpPressed: slider.step(slider.keyStep)
 
-    Rectangle {
+    RoundRect {
         id: track
         x: 10
         width: slider.width - 20
@@ -46,14 +46,14 @@ Item {
         radius: 3
         anchors.verticalCenter: parent.verticalCenter
         color: Tokens.palette.fill
-        Rectangle {
+        RoundRect {
             width: track.width * slider.fraction
             height: parent.height
             radius: 3
             color: slider.activeColor
         }
     }
-    Rectangle {
+    RoundRect {
         x: 10 + track.width * slider.fraction - width / 2
         anchors.verticalCenter: parent.verticalCenter
         width: 20

@@ -16,7 +16,7 @@ Column {
     width: parent ? parent.width : 436
     spacing: 0
 
-    Rectangle {
+    RoundRect {
         width: body.width
         height: tokenText.implicitHeight + 24
         radius: 12

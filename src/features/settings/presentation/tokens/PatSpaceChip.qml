@@ -20,7 +20,7 @@ Pressable {
     Accessible.checkable: true
     Accessible.checked: chip.selected
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: chip.selected ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, Tokens.isDark ? 0.28 : 0.12)

@@ -4,7 +4,7 @@ import QtQuick
 import Orvane.Design
 
 // A plain tappable row of the stand-in pages.
-Rectangle {
+RoundRect {
     id: action
     property string text: ""
     property bool destructive: false

@@ -14,7 +14,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(320, placeholder.width - 32)
         spacing: 0
-        Rectangle {
+        RoundRect {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64

@@ -48,7 +48,7 @@ Item {
         width: bar.width
         height: 66
         enabled: false
-        Rectangle {
+        RoundRect {
             x: indicator.pill.x
             y: indicator.pill.y
             width: indicator.pill.width
@@ -110,7 +110,7 @@ Item {
                 Item {
                     width: bar.slot
                     height: parent.height
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         anchors.margins: 4
                         radius: 14
@@ -225,7 +225,7 @@ Item {
                 rotation: crest.pressed ? 45 : 0
                 Behavior on rotation { NumberAnimation { duration: 200 } }
             }
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 anchors.margins: -3
                 radius: 14

@@ -32,7 +32,7 @@ Rectangle {
         y: 18
         spacing: 0
 
-        Rectangle {
+        RoundRect {
             id: initialDisc
             objectName: "rail-initial"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -110,7 +110,7 @@ Rectangle {
                 name: "plus-bold"
                 color: "white"
             }
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 anchors.margins: -3
                 radius: 12
@@ -145,7 +145,7 @@ Rectangle {
                 objectName: "rail-entry-" + index
                 width: top.width
                 height: 54
-                Rectangle {
+                RoundRect {
                     id: disc
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 44
@@ -199,7 +199,7 @@ Rectangle {
         anchors.bottomMargin: 20
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
-        Rectangle {
+        RoundRect {
             id: hostButton
             objectName: "rail-local-host-button"
             width: 44
@@ -221,7 +221,7 @@ Rectangle {
                 name: "terminal"
                 color: rail.hostConnected ? Tokens.palette.success : Tokens.palette.muted
             }
-            Rectangle {
+            RoundRect {
                 x: parent.width - width - 2
                 y: parent.height - height - 2
                 width: 9
@@ -251,7 +251,7 @@ Rectangle {
                 text: NavRules.localHostTooltip(rail.hostConnected, rail.runningBots)
             }
         }
-        Rectangle {
+        RoundRect {
             id: appearanceButton
             objectName: "rail-appearance-button"
             width: 44

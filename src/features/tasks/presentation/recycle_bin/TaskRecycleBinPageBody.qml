@@ -63,7 +63,7 @@ Item {
                 title: "回收站是空的"
                 body: "作废或删除的任务会在这里保留 30 天。"
             }
-            Rectangle {
+            RoundRect {
                 visible: page.mode === TaskRecycleBinController.List
                 width: parent.width
                 height: rows.implicitHeight
@@ -100,7 +100,7 @@ Item {
                                 height: 1
                                 color: Tokens.palette.divider
                             }
-                            Rectangle {
+                            RoundRect {
                                 x: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: 32

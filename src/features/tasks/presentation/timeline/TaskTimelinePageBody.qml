@@ -157,7 +157,7 @@ Item {
                 visible: !entry.header
                 width: 36
                 height: parent.height
-                Rectangle {
+                RoundRect {
                     id: dot
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 26

@@ -81,7 +81,7 @@ Item {
             label: "返回"
             onClicked: scanner.back()
 
-            Rectangle {
+            RoundRect {
                 width: 40
                 height: 40
                 radius: 20

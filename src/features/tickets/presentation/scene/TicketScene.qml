@@ -237,7 +237,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Rectangle {
+                RoundRect {
                     id: tag
                     objectName: "ticket-scene-holder-tag"
                     anchors.right: parent.right

@@ -199,7 +199,7 @@ Item {
                 enabled: layer.detail.barEnabled && !layer.detail.saving
                 onClicked: layer.detail.saveImage()
 
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: width / 2
                     color: layer.look.holder

@@ -83,7 +83,7 @@ Item {
                         Accessible.name: text
                     }
                 }
-                Rectangle {
+                RoundRect {
                     id: pill
                     objectName: "wallet-count"
                     visible: page.controller.countLabel !== ""
@@ -159,7 +159,7 @@ Item {
                     label: page.controller.noticeAction
                     Accessible.role: Accessible.Button
                     onClicked: page.controller.refresh()
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: page.skin.buttonRadius
                         color: page.skin.button

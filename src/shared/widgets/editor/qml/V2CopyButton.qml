@@ -4,7 +4,7 @@ import Orvane.Editor
 import Orvane.Widgets
 
 // Copies its text to the clipboard and says so for 1.8 s after the last copy.
-Rectangle {
+RoundRect {
     id: button
     property string label: "复制"
     property string copiedLabel: "已复制"

@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // A full-width card of an editor page (a paper card of radius 22).
-Rectangle {
+RoundRect {
     id: card
     property real insets: 16
     default property alias content: inner.data

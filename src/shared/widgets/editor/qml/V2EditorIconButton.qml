@@ -21,7 +21,7 @@ Item {
     Keys.onReturnPressed: if (button.hasAction) button.triggered()
     Keys.onSpacePressed: if (button.hasAction) button.triggered()
 
-    Rectangle {
+    RoundRect {
         id: disc
         anchors.centerIn: parent
         width: 38

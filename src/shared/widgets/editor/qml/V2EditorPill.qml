@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // A small pill of an editor page: filled softly or outlined in its colour.
-Rectangle {
+RoundRect {
     id: pill
     property string label: ""
     property color tone: Tokens.palette.accent

@@ -6,7 +6,7 @@ import Orvane.Editor
 // The page's main action: 46 px high, the busy label while busy, and drawn
 // disabled while the client is offline (it follows the online flag without
 // the page rebuilding it).
-Rectangle {
+RoundRect {
     id: button
     property string label: ""
     property bool hasAction: true

@@ -5,7 +5,7 @@ import Orvane.Editor
 
 // A quiet secondary action, 36 px high; with requireOnline it is drawn
 // disabled while the client is offline.
-Rectangle {
+RoundRect {
     id: button
     property string label: ""
     property string icon: ""

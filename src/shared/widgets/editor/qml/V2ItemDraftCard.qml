@@ -33,7 +33,7 @@ V2EditorCard {
             Column {
                 width: card.stacks ? area.width : 150
                 spacing: 0
-                Rectangle {
+                RoundRect {
                     width: parent.width
                     height: 44
                     color: "transparent"

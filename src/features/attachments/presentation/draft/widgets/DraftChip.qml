@@ -22,7 +22,7 @@ Pressable {
     tappable: chip.chipEnabled
     Accessible.role: Accessible.Button
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(chip.shown.r, chip.shown.g, chip.shown.b, 0.10)

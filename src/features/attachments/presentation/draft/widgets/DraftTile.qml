@@ -68,7 +68,7 @@ Item {
             name: "file"
             color: Tokens.palette.muted
         }
-        Rectangle {
+        RoundRect {
             objectName: "draft-overlay"
             visible: !tile.itemUploaded
             anchors.fill: parent
@@ -107,7 +107,7 @@ Item {
             text: "移除"
         }
         onClicked: tile.removeRequested()
-        Rectangle {
+        RoundRect {
             anchors.centerIn: parent
             width: 22
             height: 22
@@ -140,7 +140,7 @@ Item {
             text: "标注"
         }
         onClicked: tile.annotateRequested()
-        Rectangle {
+        RoundRect {
             anchors.centerIn: parent
             width: 22
             height: 22

@@ -19,7 +19,7 @@ Pressable {
     Accessible.checked: selected
     onClicked: root.picked()
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: height / 2
         color: root.selected ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b,

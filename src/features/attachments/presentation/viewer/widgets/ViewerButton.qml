@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 
 // A round translucent button of the viewer's top bar.
@@ -20,7 +21,7 @@ Pressable {
         text: root.label
     }
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: width / 2
         color: Qt.rgba(1, 1, 1, 0.14)

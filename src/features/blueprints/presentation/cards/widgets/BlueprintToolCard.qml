@@ -47,7 +47,7 @@ PaperCard {
         Item {
             width: parent.width
             height: 26
-            Rectangle {
+            RoundRect {
                 width: 26
                 height: 26
                 radius: 12

@@ -54,7 +54,7 @@ PaperCard {
                 font.weight: Font.DemiBold
                 color: Tokens.palette.textPrimary
             }
-            Rectangle {
+            RoundRect {
                 id: star
                 objectName: "blueprint-star-" + card.blueprintId
                 width: 36

@@ -15,7 +15,7 @@ VurireSheet {
     note: sheet.reminder ? sheet.reminder.header : ""
     leading: Component {
         // An alarm with a plus on the accent's tint.
-        Rectangle {
+        RoundRect {
             implicitWidth: 40
             implicitHeight: 40
             radius: 12
@@ -26,7 +26,7 @@ VurireSheet {
                 size: 20
                 color: Tokens.palette.accent
             }
-            Rectangle {
+            RoundRect {
                 x: parent.width - width - 4
                 y: 4
                 width: 14

@@ -62,7 +62,7 @@ Item {
                         shape: "stadium"
                         label: ChatVisuals.emojiLabel(slide.modelData)
                         onClicked: bar.choose("react:" + slide.modelData)
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             radius: height / 2
                             color: slide.given ? Qt.rgba(slide.accent.r, slide.accent.g, slide.accent.b, 0.14) : "transparent"
@@ -94,7 +94,7 @@ Item {
                 label: "更多表情"
                 shape: "stadium"
                 onClicked: bar.choose("react-more")
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: height / 2
                     color: Tokens.palette.fill

@@ -30,12 +30,12 @@ Item {
         y: 8
         width: picker.width - 32
         height: 40
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 20
             color: Tokens.palette.fill
         }
-        Rectangle {
+        RoundRect {
             id: thumb
             width: tabs.width / 2 - 4
             height: tabs.height - 8

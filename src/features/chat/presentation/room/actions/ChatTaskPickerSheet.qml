@@ -124,7 +124,7 @@ VurireSheet {
                             tappable: true
                             onClicked: slide.choose()
                         }
-                        Rectangle {
+                        RoundRect {
                             x: 14
                             anchors.verticalCenter: parent.verticalCenter
                             width: 34

@@ -16,7 +16,7 @@ Item {
     implicitHeight: root.strip.shown ? pill.height + 6 + (root.previewing ? preview.height + 6 : 0) : 0
     visible: root.strip.shown
 
-    Rectangle {
+    RoundRect {
         id: preview
         objectName: "chat-bot-reply-preview"
         visible: root.previewing
@@ -70,7 +70,7 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundRect {
         id: pill
         y: root.previewing ? preview.height + 6 : 0
         objectName: "chat-bot-activity-strip"
@@ -126,7 +126,7 @@ Item {
                 pressedScale: 0.99
                 label: root.strip.stopLabel
                 onClicked: root.controller.stop()
-                Rectangle {
+                RoundRect {
                     width: stop.width
                     height: stop.height
                     radius: height / 2

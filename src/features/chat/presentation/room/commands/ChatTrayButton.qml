@@ -48,7 +48,7 @@ Pressable {
         }
     }
 
-    Rectangle {
+    RoundRect {
         width: root.width
         height: root.height
         radius: 14
@@ -56,7 +56,7 @@ Pressable {
         Column {
             anchors.centerIn: parent
             spacing: 6
-            Rectangle {
+            RoundRect {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 36
                 height: 36

@@ -11,21 +11,21 @@ Item {
 
     implicitHeight: body.childrenRect.height + root.padding * 2
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         anchors.topMargin: 4
         radius: 18
         color: "black"
         opacity: Tokens.isDark ? 0.24 : 0.06
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         anchors.topMargin: 1
         radius: 18
         color: "black"
         opacity: Tokens.isDark ? 0.2 : 0.04
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 18
         color: Tokens.palette.card

@@ -55,7 +55,7 @@ Item {
                         width: 30
                         height: 30
                         anchors.verticalCenter: parent.verticalCenter
-                        Rectangle {
+                        RoundRect {
                             visible: row.isAll
                             anchors.centerIn: parent
                             width: 28

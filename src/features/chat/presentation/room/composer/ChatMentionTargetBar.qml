@@ -33,7 +33,7 @@ ChatBarSurface {
             spacing: 6
             clip: true
             model: root.controller.mentionTargets
-            delegate: Rectangle {
+            delegate: RoundRect {
                 id: chip
                 required property string userId
                 required property string name

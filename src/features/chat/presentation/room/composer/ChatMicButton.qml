@@ -33,14 +33,14 @@ Item {
                 easing: SpringEasing.snap
             }
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             anchors.topMargin: 4
             radius: 22
             color: root.tone
             opacity: 0.32
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 22
             color: root.tone

@@ -33,7 +33,7 @@ ChatBarSurface {
             Accessible.role: Accessible.ListItem
             Accessible.name: "图片 " + (tile.index + 1)
 
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 12
                 color: Tokens.palette.fill
@@ -55,7 +55,7 @@ ChatBarSurface {
                     font.pixelSize: 22
                 }
             }
-            Rectangle {
+            RoundRect {
                 visible: tile.original
                 x: 4
                 y: tile.height - height - 4
@@ -83,7 +83,7 @@ ChatBarSurface {
                 onClicked: {
                     root.controller.removePendingImage(tile.index)
                 }
-                Rectangle {
+                RoundRect {
                     width: 20
                     height: 20
                     radius: 10
@@ -111,7 +111,7 @@ ChatBarSurface {
         onClicked: {
             root.controller.addImages()
         }
-        Rectangle {
+        RoundRect {
             width: 60
             height: 60
             radius: 12

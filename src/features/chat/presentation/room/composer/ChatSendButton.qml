@@ -51,7 +51,7 @@ Pressable {
                 }
             }
         ]
-        Rectangle {
+        RoundRect {
             visible: root.sendEnabled
             anchors.fill: parent
             anchors.topMargin: 4
@@ -59,7 +59,7 @@ Pressable {
             color: Tokens.palette.accent
             opacity: 0.32
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 22
             color: root.sendEnabled ? Tokens.palette.accent : Tokens.palette.fill

@@ -17,7 +17,7 @@ Pressable {
     label: root.open ? "收起" : "引用任务、图片"
     tappable: !(root.busy)
 
-    Rectangle {
+    RoundRect {
         width: 44
         height: 44
         radius: 22

@@ -96,7 +96,7 @@ Item {
                 size: card.width
                 boxHeight: card.height
             }
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 18
                 color: "black"
@@ -105,7 +105,7 @@ Item {
         }
     }
 
-    Rectangle {
+    RoundRect {
         objectName: "chat-image-stack-badge"
         z: 20
         anchors.top: parent.top

@@ -97,7 +97,7 @@ VurireSheet {
                             preview.removeCurrent()
                             page.ListView.view.positionViewAtIndex(preview.currentIndex, ListView.Beginning)
                         }
-                        Rectangle {
+                        RoundRect {
                             anchors.fill: parent
                             radius: 15
                             color: Qt.rgba(0, 0, 0, 0.5)
@@ -143,7 +143,7 @@ VurireSheet {
                         placeholder: Tokens.palette.fill
                         source: "file://" + thumb.modelData
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: 8
                         color: "transparent"
@@ -184,7 +184,7 @@ VurireSheet {
                                 name: "check-circle"
                                 color: Tokens.palette.accent
                             }
-                            Rectangle {
+                            RoundRect {
                                 visible: !preview.fullSize
                                 anchors.fill: parent
                                 anchors.margins: 2

@@ -61,7 +61,7 @@ Pressable {
         borderWidth: 1
         borderColor: root.mine ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.35) : Tokens.palette.divider
     }
-    Rectangle {
+    RoundRect {
         id: tile
         x: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -43,7 +43,7 @@ Item {
         // has no blur).
         Repeater {
             model: 4
-            Rectangle {
+            RoundRect {
                 required property int index
                 readonly property real grow: (index + 1) * 2
                 x: -grow
@@ -54,7 +54,7 @@ Item {
                 color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.45 / 5)
             }
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 2
             color: root.accent

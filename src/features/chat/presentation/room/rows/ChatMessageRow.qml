@@ -146,7 +146,7 @@ Item {
             height: visible ? Math.max(swipeRow.height, checkCircle.height) : 0
 
             // The selection circle in multi-select mode.
-            Rectangle {
+            RoundRect {
                 id: checkCircle
                 objectName: "row-select-circle"
                 visible: root.multiSelect && root.row.selectable

@@ -46,7 +46,7 @@ Item {
         shadowOffset: 1
         shadowBlur: 6
     }
-    Rectangle {
+    RoundRect {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         width: 3

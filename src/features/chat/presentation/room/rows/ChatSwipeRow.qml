@@ -42,7 +42,7 @@ Item {
         easing.type: Easing.OutCubic
     }
 
-    Rectangle {
+    RoundRect {
         id: badge
         objectName: "swipe-reply-badge"
         visible: root.swipeEnabled && swipe.progress > 0

@@ -12,7 +12,7 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: root.text
 
-    Rectangle {
+    RoundRect {
         id: pill
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8

@@ -31,7 +31,7 @@ Item {
             }
         }
     }
-    Rectangle {
+    RoundRect {
         id: pill
         objectName: "unread-divider-pill"
         y: 4

@@ -1,6 +1,7 @@
 #include "features/chat/presentation/room/rows/chat_row_bubble.h"
 
 #include "features/chat/presentation/visuals/chat_bubble_shape.h"
+#include "shared/design/painted/fresh_picture.h"
 #include "shared/design/scene_graph_backend.h"
 
 #include <QHash>
@@ -180,13 +181,10 @@ public:
 
 QImage paintChatBubble(const ChatBubbleLook &look, QSizeF size, qreal dpr)
 {
-    QImage image(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paintLook(painter, look, size);
-    return image;
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * dpr))),
+                       std::max(1, int(std::ceil(size.height() * dpr))));
+    return paintFreshPicture(
+        pixels, [&](QPainter &painter) { paintLook(painter, look, size); }, dpr);
 }
 
 ChatBubblePatches chatBubblePatches(const ChatBubbleLook &look, double height)

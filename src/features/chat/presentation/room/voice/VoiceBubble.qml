@@ -68,7 +68,7 @@ Item {
             label: vm.playing ? "暂停语音" : "播放语音"
             onClicked: vm.toggle()
 
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 18
                 color: bubble.mine ? "white" : Tokens.palette.success
@@ -106,7 +106,7 @@ Item {
                 spacing: vm.bars.length > 1 ? (wave.width - 3 * vm.bars.length) / (vm.bars.length - 1) : 0
                 Repeater {
                     model: vm.bars
-                    Rectangle {
+                    RoundRect {
                         required property int index
                         required property int modelData
                         // Placed by hand: a bar being removed has no parent to anchor to.
@@ -119,7 +119,7 @@ Item {
                     }
                 }
             }
-            Rectangle {
+            RoundRect {
                 objectName: "voice-playhead"
                 visible: vm.playheadVisible
                 anchors.verticalCenter: parent.verticalCenter

@@ -63,7 +63,7 @@ Item {
             anchors.rightMargin: 16
             spacing: 0
 
-            Rectangle {
+            RoundRect {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10
                 height: 10
@@ -164,7 +164,7 @@ Item {
             anchors.fill: parent
             radius: 22
         }
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 22
             color: layer.recorder.lockArmed ? Tokens.palette.accent : Tokens.palette.card
@@ -217,21 +217,21 @@ Item {
                 easing.type: Easing.OutQuad
             }
         }
-        Rectangle {
+        RoundRect {
             anchors.centerIn: parent
             width: (disc.shownLevel * 0.48 + 1.12) * 96
             height: width
             radius: width / 2
             color: Qt.rgba(layer.stateColor.r, layer.stateColor.g, layer.stateColor.b, 0.14)
         }
-        Rectangle {
+        RoundRect {
             anchors.centerIn: parent
             width: (disc.shownLevel * 0.24 + 1.04) * 96
             height: width
             radius: width / 2
             color: Qt.rgba(layer.stateColor.r, layer.stateColor.g, layer.stateColor.b, 0.22)
         }
-        Rectangle {
+        RoundRect {
             id: core
             anchors.centerIn: parent
             width: 96

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A failure in the card of a view: the sentence, and the code or type line.
-Rectangle {
+RoundRect {
     id: root
 
     property string message: ""

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A round badge with a line icon over a faint fill of its colour.
-Rectangle {
+RoundRect {
     id: root
 
     property string icon: ""

@@ -4,7 +4,7 @@ import QtQuick
 import Orvane.Design
 
 // The switch between 登录 and 注册: a track with a sliding thumb.
-Rectangle {
+RoundRect {
     id: root
 
     property bool registerMode: false
@@ -17,7 +17,7 @@ Rectangle {
     radius: 14
     color: Tokens.palette.fill
 
-    Rectangle {
+    RoundRect {
         id: thumb
         x: 4 + (root.registerMode ? root.segmentWidth : 0)
         y: 4
@@ -52,7 +52,7 @@ Rectangle {
         Keys.onLeftPressed: root.picked(false)
         Keys.onRightPressed: root.picked(true)
 
-        Rectangle {
+        RoundRect {
             anchors.fill: parent
             radius: 11
             color: "transparent"

@@ -70,7 +70,7 @@ Item {
             }
 
             // Wide: the brand panel on the left of one card.
-            Rectangle {
+            RoundRect {
                 id: splitCard
                 objectName: "desktop-auth-split-card"
                 visible: root.wide
@@ -81,7 +81,7 @@ Item {
                 border.width: 1
                 border.color: Tokens.palette.border
 
-                Rectangle {
+                RoundRect {
                     id: brandColumn
                     x: 1
                     y: 1
@@ -127,7 +127,7 @@ Item {
                     visible: !root.wide
                     compact: true
                 }
-                Rectangle {
+                RoundRect {
                     objectName: "auth-card"
                     width: parent.width
                     height: viewHost.height + 48

@@ -41,7 +41,7 @@ Item {
         radius: 14
         visible: root.interactive
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 14
         color: Tokens.palette.accent

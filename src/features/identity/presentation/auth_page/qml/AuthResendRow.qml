@@ -22,7 +22,7 @@ Item {
         color: Tokens.palette.textTertiary
         textFormat: Text.PlainText
     }
-    Rectangle {
+    RoundRect {
         id: pill
         objectName: root.buttonName
         readonly property bool enabledState: root.canResend

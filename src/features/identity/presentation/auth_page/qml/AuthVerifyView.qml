@@ -56,7 +56,7 @@ Column {
         textFormat: Text.PlainText
     }
 
-    Rectangle {
+    RoundRect {
         objectName: "auth-delivery-failed"
         visible: root.controller.deliveryFailed
         width: parent.width
@@ -85,7 +85,7 @@ Column {
         }
     }
 
-    Rectangle {
+    RoundRect {
         objectName: "auth-verify-address"
         width: parent.width
         height: 44

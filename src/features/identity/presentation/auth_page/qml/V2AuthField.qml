@@ -94,7 +94,7 @@ FocusScope {
         // A password field is announced by its frame: by its label, and
         // without its text. The input itself would hand the typed password
         // to any assistive client that asks for its text.
-        Rectangle {
+        RoundRect {
             id: frame
             width: parent.width
             height: 48
@@ -176,7 +176,7 @@ FocusScope {
                 Accessible.onPressAction: root.eyeToggled()
                 Keys.onReturnPressed: root.eyeToggled()
                 Keys.onSpacePressed: root.eyeToggled()
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: 8
                     color: "transparent"

@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // A picture of a switch at a row's trailing end; the row takes the taps.
-Rectangle {
+RoundRect {
     id: root
     property bool value: false
     property bool interactive: true
@@ -20,7 +20,7 @@ Rectangle {
             duration: 160
         }
     }
-    Rectangle {
+    RoundRect {
         width: 20
         height: 20
         radius: 10

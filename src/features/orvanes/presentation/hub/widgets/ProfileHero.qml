@@ -25,7 +25,7 @@ Item {
         onTrackingStarted: KitRules.haptic("selection")
     }
 
-    Rectangle {
+    RoundRect {
         id: card
         objectName: "account-edit-profile"
         width: parent.width
@@ -98,7 +98,7 @@ Item {
                     onFinished: hero.accountProfileRequested()
                 }
 
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: width / 2
                     color: Qt.rgba(0, 0, 0, 0.16)
@@ -111,7 +111,7 @@ Item {
                     aura: true
                     auraPreset: hero.controller.ringPreset
                 }
-                Rectangle {
+                RoundRect {
                     visible: hero.signedIn
                     width: 26
                     height: 26
@@ -127,7 +127,7 @@ Item {
                         color: "#1C1C1E"
                     }
                 }
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     anchors.margins: -3
                     radius: width / 2

@@ -1,10 +1,11 @@
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Orvanes
 
 // The user code on the hero: "ID <code>"; a tap copies it and shows
 // "已复制 ID" until 1600 ms after the last tap.
-Rectangle {
+RoundRect {
     id: pill
     objectName: "account-user-id"
     property string code: ""

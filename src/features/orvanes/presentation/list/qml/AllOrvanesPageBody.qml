@@ -54,7 +54,7 @@ Item {
                 Accessible.name: "全部岚驿"
             }
 
-            Rectangle {
+            RoundRect {
                 width: parent.width
                 height: 44
                 radius: 12

@@ -15,7 +15,7 @@ Flow {
     Repeater {
         id: chips
         model: root.controller.chipLabels
-        delegate: Rectangle {
+        delegate: RoundRect {
             id: chip
             required property string modelData
             required property int index
@@ -56,7 +56,7 @@ Flow {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: chip.pick()
             }
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 anchors.margins: -3
                 radius: 19

@@ -6,7 +6,7 @@ import Orvane.Widgets
 import Orvane.Orvanes
 
 // The invite codes of a space: create, copy and revoke.
-Rectangle {
+RoundRect {
     id: root
     required property OrvaneManageController controller
 
@@ -86,7 +86,7 @@ Rectangle {
             id: list
             objectName: "orvane-invite-rows"
             model: root.controller.invites
-            delegate: Rectangle {
+            delegate: RoundRect {
                 id: row
                 required property string inviteId
                 required property string code

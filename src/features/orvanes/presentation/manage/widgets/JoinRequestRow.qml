@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // One pending request to join: who, their note, when, and the two decisions.
-Rectangle {
+RoundRect {
     id: row
     required property string requestId
     required property string displayName

@@ -26,7 +26,7 @@ Pressable {
     implicitHeight: 64
     height: implicitHeight
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         color: Tokens.palette.card
         border.color: Tokens.palette.divider

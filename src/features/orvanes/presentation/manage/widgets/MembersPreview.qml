@@ -96,7 +96,7 @@ Column {
                 height: visible ? 52 : 0
                 label: root.controller.previewAllLabel
                 onClicked: root.allRequested()
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     color: Tokens.palette.card
                     border.color: Tokens.palette.divider

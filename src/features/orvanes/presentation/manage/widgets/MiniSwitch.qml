@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // A picture of a switch; the row that holds it takes the taps.
-Rectangle {
+RoundRect {
     id: root
     property bool value: false
     property bool interactive: true
@@ -20,7 +20,7 @@ Rectangle {
     }
     Accessible.ignored: true
 
-    Rectangle {
+    RoundRect {
         width: 18
         height: 18
         radius: 9

@@ -37,7 +37,7 @@ PaperCard {
         Item {
             width: parent.width
             height: Math.max(38, texts.implicitHeight)
-            Rectangle {
+            RoundRect {
                 id: tile
                 width: 38
                 height: 38

@@ -22,7 +22,7 @@ Pressable {
     Accessible.checked: cell.selected
     Accessible.name: cell.text
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: cell.compact ? 10 : height / 2
         color: cell.selected ? Tokens.palette.accent : Tokens.palette.fill

@@ -57,7 +57,7 @@ PaperCard {
                 spacing: 8
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 6
                     height: 6

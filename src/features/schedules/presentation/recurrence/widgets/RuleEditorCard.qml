@@ -132,7 +132,7 @@ PaperCard {
             radius: 12
             label: "发布时刻 " + root.controller.ruleTime
             onClicked: root.pickTime()
-            Rectangle {
+            RoundRect {
                 anchors.fill: parent
                 radius: 12
                 color: Tokens.palette.fill

@@ -105,7 +105,7 @@ VurireSheet {
                             font.pixelSize: 12
                         }
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.right: parent.right
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter

@@ -62,7 +62,7 @@ V2EditorCard {
             columnSpacing: 10
             Column {
                 width: card.stacks ? area.width : 150
-                Rectangle {
+                RoundRect {
                     width: parent.width
                     height: 44
                     color: "transparent"

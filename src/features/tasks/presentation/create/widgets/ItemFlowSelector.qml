@@ -18,14 +18,14 @@ Column {
     function iconOf(mode: int): string { return mode === 0 ? "columns" : mode === 1 ? "numbered-list" : "tree" }
     spacing: 6
 
-    Rectangle {
+    RoundRect {
         id: track
         width: root.width
         height: 38
         radius: 12
         color: Tokens.palette.fill
 
-        Rectangle {
+        RoundRect {
             id: highlight
             width: (track.width - 6) / 3
             height: track.height - 6
@@ -64,7 +64,7 @@ Column {
                         if (root.enabled && !segment.current)
                             root.changedTo(segment.index)
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.fill: parent
                         radius: 10
                         color: "transparent"

@@ -20,7 +20,7 @@ Item {
     Keys.onReturnPressed: if (root.adjustable) root.adjust()
     Keys.onSpacePressed: if (root.adjustable) root.adjust()
 
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         anchors.margins: -3
         radius: 8
@@ -32,7 +32,7 @@ Item {
         id: line
         width: root.width
         spacing: 8
-        Rectangle {
+        RoundRect {
             width: pill.implicitWidth + 16
             height: 22
             radius: 11

@@ -4,7 +4,7 @@ import Orvane.Design
 
 // A tinted card with an icon, a title, a line of text and an optional quiet
 // button: the voided, refresh-failure and completed banners.
-Rectangle {
+RoundRect {
     id: banner
     property string icon: "info"
     property color tone: Tokens.palette.danger

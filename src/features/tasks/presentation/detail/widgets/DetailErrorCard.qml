@@ -4,7 +4,7 @@ import Orvane.Design
 import Orvane.Tasks
 
 // A load that failed with nothing to show: what went wrong and 重新加载.
-Rectangle {
+RoundRect {
     id: card
     required property TaskDetailController controller
     objectName: "detail-error"

@@ -22,7 +22,7 @@ PaperCard {
             height: 26
             Repeater {
                 model: gate.stations
-                delegate: Rectangle {
+                delegate: RoundRect {
                     id: node
                     required property int index
                     required property detailStation modelData
@@ -40,7 +40,7 @@ PaperCard {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: node.modelData.accessibleName
                     // The line on to the next station, green once this one is done.
-                    Rectangle {
+                    RoundRect {
                         visible: node.index < 2
                         x: 28
                         y: 12
@@ -57,7 +57,7 @@ PaperCard {
                         color: node.state_ === TaskDetailController.DoneStation ? "white" : Tokens.palette.textTertiary
                         size: node.state_ === TaskDetailController.DoneStation ? 16 : 13
                     }
-                    Rectangle {
+                    RoundRect {
                         anchors.centerIn: parent
                         visible: node.state_ === TaskDetailController.CurrentStation
                         width: 8

@@ -7,7 +7,7 @@ import Orvane.Tasks
 // One item of the edit page: its pills, the item buttons, the title and
 // text, the attachments, the step tag and who confirmed it. The outline turns
 // green while the item holds active confirmations.
-Rectangle {
+RoundRect {
     id: tile
     required property string itemId
     required property string itemTitle

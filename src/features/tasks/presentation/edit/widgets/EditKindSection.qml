@@ -60,7 +60,7 @@ Column {
         enabled: section.canEdit && !section.busy
         onChangedTo: function (mode) { if (section.controller) section.controller.setFlow(section.kind, mode) }
     }
-    Rectangle {
+    RoundRect {
         objectName: "edit-empty-" + section.kindName
         visible: section.count === 0
         width: section.width

@@ -12,7 +12,7 @@ Item {
 
     implicitHeight: visible ? box.height + topPadding : 0
 
-    Rectangle {
+    RoundRect {
         id: box
         y: bar.topPadding
         width: bar.width

@@ -2,7 +2,7 @@
 import QtQuick
 import Orvane.Design
 
-Rectangle {
+RoundRect {
     id: pill
 
     property string label: ""

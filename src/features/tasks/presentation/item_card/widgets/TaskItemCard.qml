@@ -40,7 +40,7 @@ Item {
         value: card.width
     }
 
-    Rectangle {
+    RoundRect {
         id: frame
         anchors.fill: parent
         radius: 22
@@ -225,7 +225,7 @@ Item {
                 Accessible.focusable: true
                 Accessible.onPressAction: handle.activate()
 
-                Rectangle {
+                RoundRect {
                     anchors.fill: parent
                     radius: 24
                     color: "transparent"

@@ -235,7 +235,7 @@ Item {
             }
 
             Item { width: 1; height: softError.visible ? 14 : 0 }
-            Rectangle {
+            RoundRect {
                 id: softError
                 objectName: "plaza-soft-error"
                 visible: page.mode === TaskPlazaController.List && page.controller.softError !== ""

@@ -2,14 +2,14 @@ import QtQuick
 import Orvane.Design
 
 // One segment of the gate bar: the muted track and its fill (0..1).
-Rectangle {
+RoundRect {
     id: segment
     property real fill: 0
     property color fillColor: Tokens.palette.accent
     height: 4
     radius: 2
     color: Tokens.palette.fill
-    Rectangle {
+    RoundRect {
         height: parent.height
         radius: 2
         color: segment.fillColor

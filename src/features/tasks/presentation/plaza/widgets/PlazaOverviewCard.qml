@@ -25,7 +25,7 @@ Item {
         radius: 22
         visible: !Tokens.isDark
     }
-    Rectangle {
+    RoundRect {
         id: surface
         width: overview.width
         height: column.implicitHeight + 32
@@ -64,14 +64,14 @@ Item {
                         color: Tokens.palette.textTertiary
                     }
                 }
-                Rectangle {
+                RoundRect {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.verticalCenterOffset: 2
                     width: parent.width - (overview.wide ? 108 : 92) - 12
                     height: 6
                     radius: 3
                     color: Tokens.palette.fill
-                    Rectangle {
+                    RoundRect {
                         height: 6
                         radius: 3
                         color: Tokens.palette.accent

@@ -23,7 +23,7 @@ Pressable {
     Accessible.role: tile.interactive ? Accessible.Button : Accessible.StaticText
     implicitHeight: 62
 
-    Rectangle {
+    RoundRect {
         width: tile.width
         height: tile.height
         radius: 12
@@ -35,7 +35,7 @@ Pressable {
             y: 10
             width: parent.width - 22
             spacing: 6
-            Rectangle {
+            RoundRect {
                 visible: tile.leadingIcon === ""
                 width: 6
                 height: 6

@@ -28,7 +28,7 @@ Item {
         color: half.selected ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
         Behavior on color { ColorAnimation { duration: 180 } }
     }
-    Rectangle {
+    RoundRect {
         anchors.fill: parent
         radius: 9
         color: "transparent"

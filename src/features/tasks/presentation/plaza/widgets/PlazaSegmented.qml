@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 
 // The switch between 我的任务 and 全部任务.
-Rectangle {
+RoundRect {
     id: track
     // "mine" or "all"
     property string view: "mine"
@@ -16,7 +16,7 @@ Rectangle {
     radius: 12
     color: Tokens.palette.fill
 
-    Rectangle {
+    RoundRect {
         x: 3 + track.index * track.segmentWidth
         y: 3
         width: track.segmentWidth

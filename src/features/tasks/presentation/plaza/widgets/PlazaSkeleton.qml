@@ -31,17 +31,17 @@ Column {
                 width: skeleton.width
                 height: 87
                 readonly property color block: Qt.alpha(Tokens.palette.fill, 0.55 + 0.45 * skeleton.t)
-                Rectangle { x: 14; y: 16; width: 48; height: 41; radius: 6; color: holder.block }
+                RoundRect { x: 14; y: 16; width: 48; height: 41; radius: 6; color: holder.block }
                 Column {
                     x: 76
                     y: 16
                     width: parent.width - 92
                     spacing: 0
-                    Rectangle { width: parent.width * 0.62; height: 17; radius: 6; color: holder.block }
+                    RoundRect { width: parent.width * 0.62; height: 17; radius: 6; color: holder.block }
                     Item { width: 1; height: 8 }
-                    Rectangle { width: parent.width; height: 12; radius: 6; color: holder.block }
+                    RoundRect { width: parent.width; height: 12; radius: 6; color: holder.block }
                     Item { width: 1; height: 14 }
-                    Rectangle { width: parent.width * 0.8; height: 12; radius: 6; color: holder.block }
+                    RoundRect { width: parent.width * 0.8; height: 12; radius: 6; color: holder.block }
                 }
             }
         }

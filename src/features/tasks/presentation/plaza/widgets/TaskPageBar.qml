@@ -9,7 +9,7 @@ Item {
     signal refresh()
     implicitHeight: 72
 
-    Rectangle {
+    RoundRect {
         x: 12
         y: 6
         width: bar.width - 24

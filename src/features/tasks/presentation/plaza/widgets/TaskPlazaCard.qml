@@ -146,7 +146,7 @@ PaperCard {
                     visible: card.row.showStatus
                     spacing: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    Rectangle {
+                    RoundRect {
                         width: 6
                         height: 6
                         radius: 3
@@ -160,7 +160,7 @@ PaperCard {
                         color: card.statusColor
                     }
                 }
-                Rectangle {
+                RoundRect {
                     id: tag
                     objectName: "task-card-tag"
                     visible: card.row.tag !== ""

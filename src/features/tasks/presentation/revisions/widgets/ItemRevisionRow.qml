@@ -4,7 +4,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
 
-Rectangle {
+RoundRect {
     id: row
 
     required property itemRevisionEntry revision

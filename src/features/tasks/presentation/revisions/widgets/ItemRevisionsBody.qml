@@ -23,7 +23,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         Repeater {
             model: 3
-            Rectangle {
+            RoundRect {
                 required property int index
                 width: parent ? parent.width : 0
                 height: 104

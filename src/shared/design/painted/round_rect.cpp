@@ -1,0 +1,387 @@
+#include "shared/design/painted/round_rect.h"
+
+#include "shared/design/painted/fresh_picture.h"
+#include "shared/design/scene_graph_backend.h"
+
+#include <QHash>
+#include <QMatrix4x4>
+#include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace orvane {
+
+void RoundRectBorder::setColor(const QColor &color)
+{
+    if (m_set && color == m_color)
+        return;
+    m_color = color;
+    m_set = true;
+    emit colorChanged();
+}
+
+void RoundRectBorder::setWidth(qreal width)
+{
+    if (m_set && width == m_width)
+        return;
+    m_width = width;
+    m_set = true;
+    emit widthChanged();
+}
+
+qreal RoundRectBorder::shownWidth() const
+{
+    return m_set && m_color.alpha() > 0 && std::lround(m_width) >= 1 ? m_width : 0;
+}
+
+RoundCut roundCut(QSizeF size, const QColor &color, qreal radius, const QColor &borderColor, qreal borderWidth,
+                  qreal dpr)
+{
+    RoundCut cut;
+    const qreal shorter = std::min(size.width(), size.height());
+    const qreal r = std::clamp(radius, 0.0, std::max(0.0, shorter / 2));
+    const qreal bw = std::clamp(borderWidth, 0.0, std::max(0.0, shorter / 2));
+    cut.corner = std::max(1, int(std::ceil(std::max(r, bw) * dpr)));
+    const int full = 2 * cut.corner + 1;
+    const int w = std::max(1, int(std::ceil(size.width() * dpr)));
+    const int h = std::max(1, int(std::ceil(size.height() * dpr)));
+    cut.cutX = w > full;
+    cut.cutY = h > full;
+    cut.picture = QSize(cut.cutX ? full : w, cut.cutY ? full : h);
+    cut.look = RoundLook{color.rgba(),
+                         bw > 0 ? borderColor.rgba() : 0,
+                         bw,
+                         r,
+                         dpr,
+                         cut.cutX ? 0 : size.width(),
+                         cut.cutY ? 0 : size.height()};
+    return cut;
+}
+
+QImage paintRoundPicture(const RoundCut &cut)
+{
+    const RoundLook &look = cut.look;
+    const qreal dpr = look.dpr;
+    const QSizeF logical(cut.cutX ? cut.picture.width() / dpr : look.wholeWidth,
+                         cut.cutY ? cut.picture.height() / dpr : look.wholeHeight);
+    return paintFreshPicture(
+        cut.picture,
+        [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(QPointF(0, 0), logical);
+            const qreal bw = look.borderWidth;
+            const QColor fill = QColor::fromRgba(look.color);
+            if (bw <= 0) {
+                QPainterPath shape;
+                shape.addRoundedRect(box, look.radius, look.radius);
+                painter.fillPath(shape, fill);
+                return;
+            }
+            // The outline is a ring inside the bounds; the fill lies within
+            // it, so that a translucent outline does not show the fill.
+            QPainterPath outer;
+            outer.addRoundedRect(box, look.radius, look.radius);
+            const QRectF innerBox = box.adjusted(bw, bw, -bw, -bw);
+            QPainterPath inner;
+            if (!innerBox.isEmpty()) {
+                const qreal ir = std::max(0.0, look.radius - bw);
+                inner.addRoundedRect(innerBox, ir, ir);
+            }
+            painter.fillPath(outer.subtracted(inner), QColor::fromRgba(look.borderColor));
+            if (!inner.isEmpty())
+                painter.fillPath(inner, fill);
+        },
+        dpr);
+}
+
+size_t qHash(const RoundLook &k, size_t seed)
+{
+    return qHashMulti(seed, k.color, k.borderColor, k.borderWidth, k.radius, k.dpr, k.wholeWidth, k.wholeHeight);
+}
+
+namespace {
+
+// The pictures in use, by look. An entry goes with the last node showing it.
+struct PictureCache {
+    QMutex mutex;
+    QHash<RoundLook, std::weak_ptr<const QImage>> pictures;
+};
+
+PictureCache &pictureCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+std::shared_ptr<const QImage> sharedPicture(const RoundCut &cut)
+{
+    PictureCache &cache = pictureCache();
+    {
+        QMutexLocker lock(&cache.mutex);
+        if (auto found = cache.pictures.value(cut.look).lock())
+            return found;
+    }
+    auto picture = std::make_shared<const QImage>(paintRoundPicture(cut));
+    QMutexLocker lock(&cache.mutex);
+    for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
+        it = it->expired() ? cache.pictures.erase(it) : std::next(it);
+    cache.pictures.insert(cut.look, picture);
+    return picture;
+}
+
+struct TextureKey {
+    const QQuickWindow *window;
+    RoundLook look;
+    bool operator==(const TextureKey &) const = default;
+};
+
+size_t qHash(const TextureKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.window, k.look);
+}
+
+struct TextureCache {
+    QMutex mutex;
+    QHash<TextureKey, std::weak_ptr<QSGTexture>> textures;
+};
+
+TextureCache &textureCache()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+// The columns (or rows) of a box along one axis: from and to in the box's
+// logical pixels, from and to in the picture's pixels.
+struct Span {
+    qreal from, to;
+    qreal srcFrom, srcTo;
+    bool stretched;
+};
+
+int spans(bool cut, qreal length, int corner, int picture, qreal dpr, Span out[3])
+{
+    if (!cut) {
+        out[0] = {0, length, 0, qreal(picture), false};
+        return 1;
+    }
+    const qreal c = corner / dpr;
+    out[0] = {0, c, 0, qreal(corner), false};
+    out[1] = {c, length - c, qreal(corner), qreal(corner + 1), true};
+    out[2] = {length - c, length, qreal(corner + 1), qreal(picture), false};
+    return 3;
+}
+
+// Under the software renderer: the box painted straight onto the window's
+// picture, from the shared picture.
+class PaintedRoundNode final : public QSGRenderNode {
+public:
+    explicit PaintedRoundNode(QQuickWindow *window) : m_window(window) {}
+
+    void set(const RoundCut &cut, QSizeF size)
+    {
+        if (!m_picture || !(m_cut.look == cut.look))
+            m_picture = sharedPicture(cut);
+        m_cut = cut;
+        m_size = size;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    void render(const RenderState *state) override
+    {
+        auto *painter = static_cast<QPainter *>(
+            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter || !m_picture)
+            return;
+        const QRegion *clip = state->clipRegion();
+        if (clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        const qreal dpr = m_cut.look.dpr;
+        Span xs[3], ys[3];
+        const int nx = spans(m_cut.cutX, m_size.width(), m_cut.corner, m_cut.picture.width(), dpr, xs);
+        const int ny = spans(m_cut.cutY, m_size.height(), m_cut.corner, m_cut.picture.height(), dpr, ys);
+        const QColor fill = QColor::fromRgba(m_cut.look.color);
+        for (int row = 0; row < ny; ++row) {
+            for (int col = 0; col < nx; ++col) {
+                const Span &x = xs[col];
+                const Span &y = ys[row];
+                const QRectF target(x.from, y.from, x.to - x.from, y.to - y.from);
+                if (target.isEmpty())
+                    continue;
+                if (x.stretched && y.stretched) {
+                    // Inside the outline: the fill alone.
+                    if (fill.alpha() > 0)
+                        painter->fillRect(target, fill);
+                    continue;
+                }
+                painter->drawImage(target, *m_picture,
+                                   QRectF(x.srcFrom, y.srcFrom, x.srcTo - x.srcFrom, y.srcTo - y.srcFrom));
+            }
+        }
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return QRectF(QPointF(0, 0), m_size); }
+
+private:
+    QQuickWindow *m_window;
+    RoundCut m_cut;
+    QSizeF m_size;
+    std::shared_ptr<const QImage> m_picture;
+};
+
+// Under a GPU scene graph: one textured geometry of up to nine quads over the
+// shared texture; the stretched parts sample the middle strip's centre.
+class TexturedRoundNode final : public QSGGeometryNode {
+public:
+    TexturedRoundNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 36, 54)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        m_material.setFiltering(QSGTexture::Linear);
+        setMaterial(&m_material);
+        setFlag(OwnsGeometry, false);
+        setFlag(OwnsMaterial, false);
+    }
+
+    void set(QQuickWindow *window, const RoundCut &cut, QSizeF size)
+    {
+        if (!m_texture || !(m_cut.look == cut.look)) {
+            const TextureKey key{window, cut.look};
+            TextureCache &cache = textureCache();
+            std::shared_ptr<QSGTexture> texture;
+            {
+                QMutexLocker lock(&cache.mutex);
+                texture = cache.textures.value(key).lock();
+            }
+            if (!texture) {
+                texture.reset(window->createTextureFromImage(paintRoundPicture(cut)));
+                QMutexLocker lock(&cache.mutex);
+                for (auto it = cache.textures.begin(); it != cache.textures.end();)
+                    it = it->expired() ? cache.textures.erase(it) : std::next(it);
+                cache.textures.insert(key, texture);
+            }
+            // The old texture stays until the renderer has seen the new one.
+            const std::shared_ptr<QSGTexture> previous = std::exchange(m_texture, std::move(texture));
+            m_material.setTexture(m_texture.get());
+            markDirty(QSGNode::DirtyMaterial);
+        }
+        m_cut = cut;
+        const qreal dpr = cut.look.dpr;
+        Span xs[3], ys[3];
+        const int nx = spans(cut.cutX, size.width(), cut.corner, cut.picture.width(), dpr, xs);
+        const int ny = spans(cut.cutY, size.height(), cut.corner, cut.picture.height(), dpr, ys);
+        const QRectF sub = m_texture->normalizedTextureSubRect();
+        const qreal pw = cut.picture.width();
+        const qreal ph = cut.picture.height();
+        auto u = [&](qreal px) { return float(sub.x() + px / pw * sub.width()); };
+        auto v = [&](qreal px) { return float(sub.y() + px / ph * sub.height()); };
+        QSGGeometry::TexturedPoint2D *vx = m_geometry.vertexDataAsTexturedPoint2D();
+        quint16 *ix = m_geometry.indexDataAsUShort();
+        int quads = 0;
+        for (int row = 0; row < ny; ++row) {
+            for (int col = 0; col < nx; ++col) {
+                const Span &x = xs[col];
+                const Span &y = ys[row];
+                const qreal u0 = x.stretched ? (x.srcFrom + 0.5) : x.srcFrom;
+                const qreal u1 = x.stretched ? (x.srcFrom + 0.5) : x.srcTo;
+                const qreal v0 = y.stretched ? (y.srcFrom + 0.5) : y.srcFrom;
+                const qreal v1 = y.stretched ? (y.srcFrom + 0.5) : y.srcTo;
+                QSGGeometry::TexturedPoint2D *q = vx + quads * 4;
+                q[0].set(float(x.from), float(y.from), u(u0), v(v0));
+                q[1].set(float(x.to), float(y.from), u(u1), v(v0));
+                q[2].set(float(x.from), float(y.to), u(u0), v(v1));
+                q[3].set(float(x.to), float(y.to), u(u1), v(v1));
+                const quint16 base = quint16(quads * 4);
+                const quint16 tri[6] = {base,
+                                        quint16(base + 1),
+                                        quint16(base + 2),
+                                        quint16(base + 1),
+                                        quint16(base + 3),
+                                        quint16(base + 2)};
+                std::copy(tri, tri + 6, ix + quads * 6);
+                ++quads;
+            }
+        }
+        // Unused quads collapse to nothing.
+        for (int i = quads * 6; i < 54; ++i)
+            ix[i] = 0;
+        markDirty(QSGNode::DirtyGeometry);
+    }
+
+private:
+    QSGGeometry m_geometry;
+    QSGTextureMaterial m_material;
+    RoundCut m_cut;
+    std::shared_ptr<QSGTexture> m_texture;
+};
+
+} // namespace
+
+RoundRect::RoundRect(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    connect(&m_border, &RoundRectBorder::colorChanged, this, &QQuickItem::update);
+    connect(&m_border, &RoundRectBorder::widthChanged, this, &QQuickItem::update);
+}
+
+void RoundRect::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void RoundRect::setRadius(qreal radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+QSGNode *RoundRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QQuickWindow *win = window();
+    const QSizeF size(width(), height());
+    const qreal bw = m_border.shownWidth();
+    if (!win || size.isEmpty() || (m_color.alpha() == 0 && bw <= 0)) {
+        delete old;
+        return nullptr;
+    }
+    const RoundCut cut = roundCut(size, m_color, m_radius, m_border.color(), bw, win->effectiveDevicePixelRatio());
+    if (drawsWithSoftwareRenderer(win)) {
+        auto *node = dynamic_cast<PaintedRoundNode *>(old);
+        if (!node) {
+            delete old;
+            node = new PaintedRoundNode(win);
+        }
+        node->set(cut, size);
+        return node;
+    }
+    auto *node = dynamic_cast<TexturedRoundNode *>(old);
+    if (!node) {
+        delete old;
+        node = new TexturedRoundNode;
+    }
+    node->set(win, cut, size);
+    return node;
+}
+
+} // namespace orvane
