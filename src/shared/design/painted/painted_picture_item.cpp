@@ -39,11 +39,15 @@ QSGNode *PaintedPictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
         m_pictureSize = {};
         return nullptr;
     }
-    // A new node for the new picture: it owns its texture, and the old node
-    // takes the old one with it.
-    delete old;
-    QSGImageNode *node = window()->createImageNode();
-    node->setOwnsTexture(true);
+    // The node stays and takes the new picture; it owns its texture and lets
+    // the old one go. A new node would have the software renderer walk the
+    // whole scene again to list what it draws.
+    auto *node = dynamic_cast<QSGImageNode *>(old);
+    if (!node) {
+        delete old;
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+    }
     m_pictureSize = picture.size();
     node->setTexture(window()->createTextureFromImage(picture));
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);

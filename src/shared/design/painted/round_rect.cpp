@@ -47,14 +47,24 @@ qreal RoundRectBorder::shownWidth() const
 RoundCut roundCut(QSizeF size, const QColor &color, qreal radius, const QColor &borderColor, qreal borderWidth,
                   qreal dpr)
 {
+    // As the software renderer draws a Rectangle: on whole pixels, with a
+    // whole radius of at most half the shorter side.
     RoundCut cut;
-    const qreal shorter = std::min(size.width(), size.height());
-    const qreal r = std::clamp(radius, 0.0, std::max(0.0, shorter / 2));
+    cut.box = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
+    const qreal shorter = std::min(cut.box.width(), cut.box.height());
+    const qreal r = std::floor(std::clamp(radius, 0.0, std::max(0.0, shorter / 2)));
     const qreal bw = std::clamp(borderWidth, 0.0, std::max(0.0, shorter / 2));
     cut.corner = std::max(1, int(std::ceil(std::max(r, bw) * dpr)));
+    // The straight edges' outline in whole pixels, rounded as a Rectangle's:
+    // the first edge's ends where the fill's start rounds to, the last one's
+    // starts where the fill's end does.
+    if (bw > 0) {
+        cut.firstBand = int(std::floor(bw * dpr + 0.5));
+        cut.lastBand = std::max(0, int(std::ceil(bw * dpr - 0.5)));
+    }
     const int full = 2 * cut.corner + 1;
-    const int w = std::max(1, int(std::ceil(size.width() * dpr)));
-    const int h = std::max(1, int(std::ceil(size.height() * dpr)));
+    const int w = std::max(1, int(std::ceil(cut.box.width() * dpr)));
+    const int h = std::max(1, int(std::ceil(cut.box.height() * dpr)));
     cut.cutX = w > full;
     cut.cutY = h > full;
     cut.picture = QSize(cut.cutX ? full : w, cut.cutY ? full : h);
@@ -63,8 +73,8 @@ RoundCut roundCut(QSizeF size, const QColor &color, qreal radius, const QColor &
                          bw,
                          r,
                          dpr,
-                         cut.cutX ? 0 : size.width(),
-                         cut.cutY ? 0 : size.height()};
+                         cut.cutX ? 0 : cut.box.width(),
+                         cut.cutY ? 0 : cut.box.height()};
     return cut;
 }
 
@@ -74,32 +84,47 @@ QImage paintRoundPicture(const RoundCut &cut)
     const qreal dpr = look.dpr;
     const QSizeF logical(cut.cutX ? cut.picture.width() / dpr : look.wholeWidth,
                          cut.cutY ? cut.picture.height() / dpr : look.wholeHeight);
+    const QColor fill = QColor::fromRgba(look.color);
+    const QColor border = QColor::fromRgba(look.borderColor);
+    const qreal bw = look.borderWidth;
     return paintFreshPicture(
         cut.picture,
         [&](QPainter &painter) {
+            // The corners antialiased: the outline's colour over the whole
+            // shape, the fill put in place of it within the outline.
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
             const QRectF box(QPointF(0, 0), logical);
-            const qreal bw = look.borderWidth;
-            const QColor fill = QColor::fromRgba(look.color);
-            if (bw <= 0) {
-                QPainterPath shape;
-                shape.addRoundedRect(box, look.radius, look.radius);
-                painter.fillPath(shape, fill);
+            painter.setBrush(bw > 0 ? border : fill);
+            painter.drawRoundedRect(box, look.radius, look.radius);
+            const QRectF inner = box.adjusted(bw, bw, -bw, -bw);
+            if (bw <= 0 || inner.isEmpty())
                 return;
-            }
-            // The outline is a ring inside the bounds; the fill lies within
-            // it, so that a translucent outline does not show the fill.
-            QPainterPath outer;
-            outer.addRoundedRect(box, look.radius, look.radius);
-            const QRectF innerBox = box.adjusted(bw, bw, -bw, -bw);
-            QPainterPath inner;
-            if (!innerBox.isEmpty()) {
-                const qreal ir = std::max(0.0, look.radius - bw);
-                inner.addRoundedRect(innerBox, ir, ir);
-            }
-            painter.fillPath(outer.subtracted(inner), QColor::fromRgba(look.borderColor));
-            if (!inner.isEmpty())
-                painter.fillPath(inner, fill);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setBrush(fill);
+            const qreal ir = std::max(0.0, look.radius - bw);
+            painter.drawRoundedRect(inner, ir, ir);
+            // The strips that stretch along the straight edges: whole pixels
+            // of outline.
+            painter.resetTransform();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const int first = cut.firstBand;
+            const int last = cut.lastBand;
+            const int pw = cut.picture.width();
+            const int ph = cut.picture.height();
+            auto strip = [&](QRect line, bool vertical) {
+                const int length = vertical ? line.height() : line.width();
+                auto part = [&](int from, int to) {
+                    return vertical ? QRect(line.x(), from, 1, to - from) : QRect(from, line.y(), to - from, 1);
+                };
+                painter.fillRect(part(0, length), fill);
+                painter.fillRect(part(0, std::min(first, length)), border);
+                painter.fillRect(part(std::max(0, length - last), length), border);
+            };
+            if (cut.cutX)
+                strip(QRect(cut.corner, 0, 1, ph), true);
+            if (cut.cutY)
+                strip(QRect(0, cut.corner, pw, 1), false);
         },
         dpr);
 }
@@ -213,6 +238,7 @@ public:
         const int nx = spans(m_cut.cutX, m_size.width(), m_cut.corner, m_cut.picture.width(), dpr, xs);
         const int ny = spans(m_cut.cutY, m_size.height(), m_cut.corner, m_cut.picture.height(), dpr, ys);
         const QColor fill = QColor::fromRgba(m_cut.look.color);
+        const QColor border = QColor::fromRgba(m_cut.look.borderColor);
         for (int row = 0; row < ny; ++row) {
             for (int col = 0; col < nx; ++col) {
                 const Span &x = xs[col];
@@ -224,10 +250,27 @@ public:
                     // Inside the outline: the fill alone.
                     if (fill.alpha() > 0)
                         painter->fillRect(target, fill);
-                    continue;
+                } else if (x.stretched || y.stretched) {
+                    // An edge: bands of outline and fill across it, as its strip of the picture has.
+                    const Span &across = x.stretched ? y : x;
+                    const int length = x.stretched ? m_cut.picture.height() : m_cut.picture.width();
+                    const int bands[4] = {0, m_cut.firstBand, length - m_cut.lastBand, length};
+                    for (int b = 0; b < 3; ++b) {
+                        const qreal from = std::max<qreal>(bands[b], across.srcFrom);
+                        const qreal to = std::min<qreal>(bands[b + 1], across.srcTo);
+                        const QColor &colour = b == 1 ? fill : border;
+                        if (to <= from || colour.alpha() == 0)
+                            continue;
+                        const qreal a = across.from + (from - across.srcFrom) / dpr;
+                        const qreal e = across.from + (to - across.srcFrom) / dpr;
+                        painter->fillRect(x.stretched ? QRectF(x.from, a, x.to - x.from, e - a)
+                                                      : QRectF(a, y.from, e - a, y.to - y.from),
+                                          colour);
+                    }
+                } else {
+                    painter->drawImage(target, *m_picture,
+                                       QRectF(x.srcFrom, y.srcFrom, x.srcTo - x.srcFrom, y.srcTo - y.srcFrom));
                 }
-                painter->drawImage(target, *m_picture,
-                                   QRectF(x.srcFrom, y.srcFrom, x.srcTo - x.srcFrom, y.srcTo - y.srcFrom));
             }
         }
     }
@@ -372,7 +415,7 @@ QSGNode *RoundRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             delete old;
             node = new PaintedRoundNode(win);
         }
-        node->set(cut, size);
+        node->set(cut, cut.box);
         return node;
     }
     auto *node = dynamic_cast<TexturedRoundNode *>(old);
@@ -380,7 +423,7 @@ QSGNode *RoundRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         node = new TexturedRoundNode;
     }
-    node->set(win, cut, size);
+    node->set(win, cut, cut.box);
     return node;
 }
 

@@ -58,15 +58,23 @@ size_t qHash(const RoundLook &look, size_t seed = 0);
 
 struct RoundCut {
     RoundLook look;
+    // The box drawn: the item's size up to whole pixels.
+    QSizeF box;
     // The corner's side in device pixels; the picture's size.
     int corner = 0;
     QSize picture;
     bool cutX = false;
     bool cutY = false;
+    // The device pixels of outline on the straight edges: at the start of an
+    // axis and at its end.
+    int firstBand = 0;
+    int lastBand = 0;
 };
 
-// How a box of `size` with this radius and outline is cut (the radius is
-// limited to half the shorter side, as Rectangle's is).
+// How a box of `size` with this radius and outline is cut. As the software
+// renderer draws a Rectangle, the box is drawn on whole pixels, the radius
+// is whole and at most half the shorter side, and the straight edges have
+// whole pixels of outline.
 RoundCut roundCut(QSizeF size, const QColor &color, qreal radius, const QColor &borderColor, qreal borderWidth,
                   qreal dpr);
 // The picture of a cut: the box's shape at the picture's size.

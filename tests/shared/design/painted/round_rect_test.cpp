@@ -67,30 +67,19 @@ protected:
     std::unique_ptr<QQuickWindow> window;
 };
 
-// How far two pictures of one size are apart: the largest difference of a
-// channel, and the share of pixels that differ by more than `notable`.
-struct Difference {
-    int largest = 0;
-    double notableShare = 0;
-};
-
-Difference compare(const QImage &a, const QImage &b, int notable)
+// The largest difference of a channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
 {
-    Difference d;
-    int count = 0;
+    int largest = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int diff =
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-            d.largest = std::max(d.largest, diff);
-            if (diff > notable)
-                ++count;
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
-    d.notableShare = double(count) / (a.width() * a.height());
-    return d;
+    return largest;
 }
 
 TEST_F(RoundRectTest, DrawsAsARectangleWithTheSameRadiusAndBorder)
@@ -98,14 +87,15 @@ TEST_F(RoundRectTest, DrawsAsARectangleWithTheSameRadiusAndBorder)
     const QColor accent(0x3a, 0x6e, 0xa5);
     const QColor divider(0, 0, 0, 30);
     const std::vector<Look> looks = {
-        {{180, 40}, 12, accent, {}, 0},                                 // a card's corners
-        {{96, 28}, 14, accent, {}, 0},                                  // a pill: no straight side edges
-        {{97.5, 27}, 13.5, QColor(255, 255, 255, 140), {}, 0},          // translucent, half pixels
-        {{22, 22}, 11, Qt::transparent, QColor(0x88, 0x88, 0x88), 1.5}, // a ring
-        {{240, 90}, 18, Qt::white, divider, 1},                         // a card with a hairline
-        {{120, 60}, 200, accent, Qt::black, 2},                         // a radius larger than the box
-        {{60, 30}, 4, accent, QColor(0xc8, 0x9b, 0x3c), 6},             // an outline wider than the corner
-        {{150, 3}, 1.5, accent, {}, 0},                                 // a thin bar
+        {{180, 40}, 12, accent, {}, 0},                                           // a card's corners
+        {{96, 28}, 14, accent, {}, 0},                                            // a pill: no straight side edges
+        {{97.5, 27.5}, 13.75, QColor(0x3a, 0x6e, 0xa5, 140), {}, 0},              // translucent, half pixels
+        {{22, 22}, 11, Qt::transparent, QColor(0x88, 0x88, 0x88), 1.5},           // a ring
+        {{200, 36}, 10, QColor(0xe8, 0xe4, 0xfc), QColor(0x5b, 0x3d, 0xf5), 1.5}, // a chip: whole pixels of outline
+        {{240, 90}, 18, Qt::white, divider, 1},                                   // a card with a hairline
+        {{120, 60}, 200, accent, Qt::black, 2},                                   // a radius larger than the box
+        {{60, 30}, 4, accent, QColor(0xc8, 0x9b, 0x3c), 6},                       // an outline wider than the corner
+        {{150, 3}, 1.5, accent, {}, 0},                                           // a thin bar
     };
     for (const Look &look : looks) {
         auto qtRect = rectangle(look);
@@ -114,10 +104,9 @@ TEST_F(RoundRectTest, DrawsAsARectangleWithTheSameRadiusAndBorder)
         ours->setPosition(QPointF(20, 140));
         const QImage expected = shown(qtRect->position(), look.size);
         const QImage mine = shown(ours->position(), look.size);
-        const Difference d = compare(expected, mine, 48);
-        // Antialiased edges may round apart by a step; no pixel may be far off.
-        EXPECT_LT(d.notableShare, 0.01) << look.size.width() << "x" << look.size.height() << " r " << look.radius;
-        EXPECT_LE(d.largest, 80) << look.size.width() << "x" << look.size.height() << " r " << look.radius;
+        // The same pixels, but for a step of rounding in a thin bar's ends.
+        EXPECT_LE(largestDifference(expected, mine), 8)
+            << look.size.width() << "x" << look.size.height() << " r " << look.radius;
     }
 }
 
