@@ -152,29 +152,17 @@ def function_findings(path, kit_types):
         end = pairs.get(start)
         if kind not in kit_types or end is None:
             continue
-        # The block's own bindings: statements at its top level.
-        i, fresh = start + 1, True
-        while i < end:
-            c = text[i]
-            if c in '{([':
-                i = pairs.get(i, end) + 1
-                fresh = False
-                continue
-            if c in '\n;':
-                fresh = True
-            elif fresh and not c.isspace():
-                fresh = False
-                b = re.match(r'(\w+)\s*:(?!:)\s*', text[i:end])
-                if b and not re.match(r'on[A-Z]', b.group(1)) and FUNCTION_VALUE.match(text, i + b.end()):
-                    found.append((line(i), f'{kind}.{b.group(1)} takes a function: use its signal '
-                                           f'(onClicked: …) and enabled'))
-            i += 1
+        for pos, name, value_at, _ in top_level_bindings(text, start, end, pairs):
+            if not re.match(r'on[A-Z]', name) and FUNCTION_VALUE.match(text, value_at):
+                found.append((line(pos), f'{kind}.{name} takes a function: use its signal '
+                                         f'(onClicked: …) and enabled'))
     return sorted(set(found))
 
 
 def top_level_bindings(text, start, end, pairs):
-    """{name: value} of the bindings at the top level of the block text[start:end] (start at its '{')."""
-    out = {}
+    """(position, name, where its value starts, the value's line) for each binding at the top level of the block
+    text[start:end] (start at its '{'): the block's own statements."""
+    out = []
     i, fresh = start + 1, True
     while i < end:
         c = text[i]
@@ -188,7 +176,7 @@ def top_level_bindings(text, start, end, pairs):
             fresh = False
             b = re.match(r'(\w+)\s*:(?!:)\s*([^;\n]*)', text[i:end])
             if b:
-                out[b.group(1)] = b.group(2).strip()
+                out.append((i, b.group(1), i + b.start(2), b.group(2).strip()))
         i += 1
     return out
 
@@ -203,7 +191,7 @@ def round_rectangle_findings(path):
         end = pairs.get(start)
         if end is None:
             continue
-        bindings = top_level_bindings(text, start, end, pairs)
+        bindings = {name: value for _, name, _, value in top_level_bindings(text, start, end, pairs)}
         if bindings.get('radius', '0') not in ('0', '0.0') and 'gradient' not in bindings:
             found.append((text.count('\n', 0, m.start()) + 1,
                           'Rectangle with a radius: use RoundRect (Orvane.Design)'))
@@ -253,8 +241,8 @@ def main():
     for rel in clean_listed + missing:
         print(f'check-kit-controls: {rel} is clean now; remove it from {pending_file.name}', file=sys.stderr)
     if bad:
-        print(f'check-kit-controls: {bad} bare Controls uses in pages or functions given to kit controls (see the '
-              f'header of this script)', file=sys.stderr)
+        print(f'check-kit-controls: {bad} bare Controls uses in pages, functions given to kit controls or rounded '
+              f'Rectangles (see the header of this script)', file=sys.stderr)
         return 1
     print(f'check-kit-controls: pages use the kit\'s controls, and no kit control takes a function '
           f'({len(pending)} files pending)')

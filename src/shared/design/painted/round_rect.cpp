@@ -1,11 +1,11 @@
 #include "shared/design/painted/round_rect.h"
 
 #include "shared/design/painted/fresh_picture.h"
+#include "shared/design/painted/shared_by_key.h"
 #include "shared/design/scene_graph_backend.h"
 
 #include <QHash>
 #include <QMatrix4x4>
-#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -136,32 +136,16 @@ size_t qHash(const RoundLook &k, size_t seed)
 
 namespace {
 
-// The pictures in use, by look. An entry goes with the last node showing it.
-struct PictureCache {
-    QMutex mutex;
-    QHash<RoundLook, std::weak_ptr<const QImage>> pictures;
-};
-
-PictureCache &pictureCache()
+// The pictures in use, by look, and the textures made of them, by window and look.
+SharedByKey<RoundLook, const QImage> &pictureCache()
 {
-    static PictureCache cache;
+    static SharedByKey<RoundLook, const QImage> cache;
     return cache;
 }
 
 std::shared_ptr<const QImage> sharedPicture(const RoundCut &cut)
 {
-    PictureCache &cache = pictureCache();
-    {
-        QMutexLocker lock(&cache.mutex);
-        if (auto found = cache.pictures.value(cut.look).lock())
-            return found;
-    }
-    auto picture = std::make_shared<const QImage>(paintRoundPicture(cut));
-    QMutexLocker lock(&cache.mutex);
-    for (auto it = cache.pictures.begin(); it != cache.pictures.end();)
-        it = it->expired() ? cache.pictures.erase(it) : std::next(it);
-    cache.pictures.insert(cut.look, picture);
-    return picture;
+    return pictureCache().get(cut.look, [&] { return std::make_shared<const QImage>(paintRoundPicture(cut)); });
 }
 
 struct TextureKey {
@@ -175,14 +159,9 @@ size_t qHash(const TextureKey &k, size_t seed = 0)
     return qHashMulti(seed, k.window, k.look);
 }
 
-struct TextureCache {
-    QMutex mutex;
-    QHash<TextureKey, std::weak_ptr<QSGTexture>> textures;
-};
-
-TextureCache &textureCache()
+SharedByKey<TextureKey, QSGTexture> &textureCache()
 {
-    static TextureCache cache;
+    static SharedByKey<TextureKey, QSGTexture> cache;
     return cache;
 }
 
@@ -303,20 +282,9 @@ public:
     void set(QQuickWindow *window, const RoundCut &cut, QSizeF size)
     {
         if (!m_texture || !(m_cut.look == cut.look)) {
-            const TextureKey key{window, cut.look};
-            TextureCache &cache = textureCache();
-            std::shared_ptr<QSGTexture> texture;
-            {
-                QMutexLocker lock(&cache.mutex);
-                texture = cache.textures.value(key).lock();
-            }
-            if (!texture) {
-                texture.reset(window->createTextureFromImage(paintRoundPicture(cut)));
-                QMutexLocker lock(&cache.mutex);
-                for (auto it = cache.textures.begin(); it != cache.textures.end();)
-                    it = it->expired() ? cache.textures.erase(it) : std::next(it);
-                cache.textures.insert(key, texture);
-            }
+            std::shared_ptr<QSGTexture> texture = textureCache().get(TextureKey{window, cut.look}, [&] {
+                return std::shared_ptr<QSGTexture>(window->createTextureFromImage(paintRoundPicture(cut)));
+            });
             // The old texture stays until the renderer has seen the new one.
             const std::shared_ptr<QSGTexture> previous = std::exchange(m_texture, std::move(texture));
             m_material.setTexture(m_texture.get());

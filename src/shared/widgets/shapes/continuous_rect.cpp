@@ -1,9 +1,9 @@
 #include "shared/widgets/shapes/continuous_rect.h"
 
 #include "shared/design/painted/fresh_picture.h"
+#include "shared/design/painted/shared_by_key.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -164,14 +164,9 @@ size_t qHash(const SliceKey &k, size_t seed = 0)
 
 // The slice pictures in use, by look and window. Entries go when the last
 // node showing them goes (with its window's scene graph at the latest).
-struct SliceCache {
-    QMutex mutex;
-    QHash<SliceKey, std::weak_ptr<QSGTexture>> textures;
-};
-
-SliceCache &sliceCache()
+SharedByKey<SliceKey, QSGTexture> &sliceCache()
 {
-    static SliceCache cache;
+    static SharedByKey<SliceKey, QSGTexture> cache;
     return cache;
 }
 
@@ -215,13 +210,7 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
         }
     }
     if (!node->texture || !(node->key == key)) {
-        std::shared_ptr<QSGTexture> texture;
-        SliceCache &cache = sliceCache();
-        {
-            QMutexLocker lock(&cache.mutex);
-            texture = cache.textures.value(key).lock();
-        }
-        if (!texture) {
+        std::shared_ptr<QSGTexture> texture = sliceCache().get(key, [&] {
             const QImage picture = paintFreshPicture(QSize(tile, tile), [&](QPainter &painter) {
                 if (antialiasing())
                     painter.setRenderHints(QPainter::Antialiasing);
@@ -231,12 +220,8 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
                 // The whole box's shape at the slice's size: the corners fit, so they are the same.
                 paintShape(&painter, all, box);
             });
-            texture.reset(win->createTextureFromImage(picture));
-            QMutexLocker lock(&cache.mutex);
-            for (auto it = cache.textures.begin(); it != cache.textures.end();)
-                it = it->expired() ? cache.textures.erase(it) : std::next(it);
-            cache.textures.insert(key, texture);
-        }
+            return std::shared_ptr<QSGTexture>(win->createTextureFromImage(picture));
+        });
         // The old picture stays until no part shows it: a part given the new
         // one is compared with the others, which still show the old.
         const std::shared_ptr<QSGTexture> previous = std::exchange(node->texture, std::move(texture));
