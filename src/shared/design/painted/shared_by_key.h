@@ -27,12 +27,6 @@ public:
         return made;
     }
 
-    int size()
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_entries.size());
-    }
-
 private:
     QMutex m_mutex;
     QHash<Key, std::weak_ptr<Value>> m_entries;
