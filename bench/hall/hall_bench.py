@@ -59,6 +59,13 @@ def memory_kib(pid):
     return out
 
 
+def copy_smaps(folder, pid, label):
+    """The client's /proc/PID/smaps as FOLDER/LABEL.smaps (nothing without a folder)."""
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        shutil.copyfile(f"/proc/{pid}/smaps", os.path.join(folder, label + ".smaps"))
+
+
 def dump_core(folder, pid, label):
     """A core of the client and its maps, as FOLDER/LABEL.core and FOLDER/LABEL.maps (nothing without a folder)."""
     if not folder:
@@ -255,6 +262,8 @@ def main():
                     help="at the end, have the client's malloc return its free memory (gdb) and read memory again")
     ap.add_argument("--heaptrack", metavar="FILE",
                     help="attach heaptrack to the client once signed in (its data in FILE.zst)")
+    ap.add_argument("--smaps", metavar="DIR",
+                    help="copy the client's smaps into DIR when signed in, at the opened room and back")
     ap.add_argument("--cores", metavar="DIR",
                     help="write a core file and the maps of the client at the opened room and back (heap_census.py)")
     ap.add_argument("--stop-after-open", action="store_true",
@@ -293,6 +302,7 @@ def main():
         time.sleep(1)
         mem_home = memory_kib(pid)
         maps_home = mappings_kib(pid)
+        copy_smaps(args.smaps, pid, "home")
         log("signed in: rss %.0f MiB pss %.0f MiB" % (mem_home["rss"] / 1024, mem_home["pss"] / 1024))
         if args.heaptrack:
             tracker.append(subprocess.Popen(["heaptrack", "-o", args.heaptrack, "-p", str(pid)],
@@ -303,6 +313,7 @@ def main():
         time.sleep(args.settle)
         mem_open = memory_kib(pid)
         maps_open = mappings_kib(pid)
+        copy_smaps(args.smaps, pid, "open")
         log("hall open: rss %.0f MiB pss %.0f MiB" % (mem_open["rss"] / 1024, mem_open["pss"] / 1024))
         dump_core(args.cores, pid, "open")
         if args.stop_after_open:
@@ -387,6 +398,7 @@ def main():
         time.sleep(args.settle)
         mem_back = memory_kib(pid)
         maps_back = mappings_kib(pid)
+        copy_smaps(args.smaps, pid, "back")
         shots.take("hall-back")
         log("back: rss %.0f MiB pss %.0f MiB" % (mem_back["rss"] / 1024, mem_back["pss"] / 1024))
         dump_core(args.cores, pid, "back")

@@ -11,6 +11,7 @@
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
+#include "shared/widgets/tour/tour_spotlight.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
@@ -22,6 +23,7 @@
 #include <QQmlError>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orvane::shell;
@@ -601,8 +603,21 @@ TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesSt
     // No current space and no plaza buttons yet: the mounted targets only.
     EXPECT_EQ(tour->count(), 5);
     EXPECT_EQ(tour->title(), u"任务列表");
+    auto spotlights = [&] {
+        int n = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            n += qobject_cast<TourSpotlight *>(item) != nullptr;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(f.page.window().contentItem());
+        return n;
+    };
+    EXPECT_EQ(spotlights(), 1);
     tour->skip();
     EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
+    // The dimmed window is a picture as large as the window: it goes with the tour.
+    EXPECT_TRUE(f.page.waitUntil([&] { return spotlights() == 0; }));
 }
 
 // After the first frame of a first launch the permission guide comes first;

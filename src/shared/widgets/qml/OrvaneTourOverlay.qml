@@ -35,13 +35,17 @@ Item {
     onWidthChanged: tour.relayout()
     onHeightChanged: tour.relayout()
 
-    TourSpotlight {
-        id: dim
-        anchors.fill: parent
-        hole: overlay.shown
-        dim: Qt.rgba(0, 0, 0, 0.55)
-        ringColor: Tokens.palette.warning
-        ringWidth: 2
+    // The dimmed window is a picture the size of the window: it is made for
+    // the tour and let go when the tour ends.
+    MadeWhen {
+        when: overlay.tour.active
+        TourSpotlight {
+            anchors.fill: parent
+            hole: overlay.shown
+            dim: Qt.rgba(0, 0, 0, 0.55)
+            ringColor: Tokens.palette.warning
+            ringWidth: 2
+        }
     }
     TapHandler { onTapped: overlay.tour.next() }
 

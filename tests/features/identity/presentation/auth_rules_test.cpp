@@ -8,6 +8,12 @@
 #include "features/identity/presentation/auth_page/auth_fields.h"
 #include "features/identity/presentation/auth_page/auth_motion.h"
 #include "support/manual_clock.h"
+#include "support/software_window.h"
+
+#include <QPainter>
+#include <QQuickItem>
+#include <QRadialGradient>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -162,6 +168,67 @@ TEST(AtmosphereGlow, FollowsThePhaseAndTheBrightness)
     EXPECT_DOUBLE_EQ(b.cy, 390);
     EXPECT_DOUBLE_EQ(b.radius, 380);
     EXPECT_DOUBLE_EQ(b.alpha, 0.10);
+}
+
+// The glows as a painter draws them straight over the window's white, each
+// a radial gradient over its circle.
+QImage paintedGlows(QSize size, double phase, bool dark, const QColor &accent, const QColor &green)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 2; ++i) {
+        const AtmosphereGlow g = atmosphereGlow(i, size.width(), size.height(), phase, dark);
+        QColor c = i == 0 ? accent : green;
+        QRadialGradient gradient(QPointF(g.cx, g.cy), g.radius);
+        c.setAlphaF(float(g.alpha));
+        gradient.setColorAt(0, c);
+        c.setAlphaF(float(0.36 * g.alpha));
+        gradient.setColorAt(0.45, c);
+        c.setAlphaF(0);
+        gradient.setColorAt(1, c);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QPointF(g.cx, g.cy), g.radius, g.radius);
+    }
+    return image;
+}
+
+TEST(AuthAtmosphere, DrawsTheGlowsAPainterDrawsAndFollowsTheLook)
+{
+    ManualClock clock;
+    const QSize size(900, 600);
+    auto window = test::showSoftwareWindow(size);
+    AuthAtmosphere atmosphere;
+    atmosphere.setParentItem(window->contentItem());
+    atmosphere.setSize(size);
+    const QColor accent(0x4f, 0x6b, 0xff);
+    const QColor green(0x34, 0xc7, 0x59);
+    auto largestDifference = [&](bool dark) {
+        const QImage shown = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        const QImage want =
+            paintedGlows(size, atmosphere.phase(), dark, accent, green).convertToFormat(QImage::Format_ARGB32);
+        int largest = 0;
+        for (int y = 0; y < size.height(); y += 3) {
+            for (int x = 0; x < size.width(); x += 3) {
+                const QRgb p = shown.pixel(x, y);
+                const QRgb q = want.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return largest;
+    };
+    EXPECT_LE(largestDifference(false), 2);
+
+    // A drift step moves the glows; a dark look draws them brighter.
+    clock.advance(20 * BackdropPhase::tickMs);
+    atmosphere.setDark(true);
+    EXPECT_LE(largestDifference(true), 2);
+    const QImage dark = window->grabWindow();
+    atmosphere.setDark(false);
+    EXPECT_NE(window->grabWindow(), dark);
 }
 
 TEST(AuthMotion, SplashEndsAtRestAndTheAuraRestsStillWithoutAnimations)

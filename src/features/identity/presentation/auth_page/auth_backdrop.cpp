@@ -1,12 +1,16 @@
 #include "features/identity/presentation/auth_page/auth_backdrop.h"
 
 #include "shared/design/motion/ambient_motion.h"
+#include "shared/design/painted/fresh_picture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orvane::identity {
 
@@ -100,11 +104,12 @@ AtmosphereGlow atmosphereGlow(int index, double w, double h, double phi, bool da
 }
 
 AuthAtmosphere::AuthAtmosphere(QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_phase([this] {
+    : QQuickItem(parent), m_phase([this] {
           update();
           emit phaseChanged();
       })
 {
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::NoButton);
     m_phase.setMotionAllowed(AmbientMotion::enabled());
     m_motionToken = AmbientMotion::subscribe([this] { m_phase.setMotionAllowed(AmbientMotion::enabled()); });
@@ -130,8 +135,7 @@ void AuthAtmosphere::setAccent(const QColor &c)
     if (c == m_accent)
         return;
     m_accent = c;
-    update();
-    emit looksChanged();
+    lookChanged();
 }
 
 void AuthAtmosphere::setGreen(const QColor &c)
@@ -139,8 +143,7 @@ void AuthAtmosphere::setGreen(const QColor &c)
     if (c == m_green)
         return;
     m_green = c;
-    update();
-    emit looksChanged();
+    lookChanged();
 }
 
 void AuthAtmosphere::setDark(bool dark)
@@ -148,6 +151,12 @@ void AuthAtmosphere::setDark(bool dark)
     if (dark == m_dark)
         return;
     m_dark = dark;
+    lookChanged();
+}
+
+void AuthAtmosphere::lookChanged()
+{
+    m_lookDirty = true;
     update();
     emit looksChanged();
 }
@@ -156,30 +165,71 @@ void AuthAtmosphere::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         m_phase.setTickersEnabled(isVisible() && window());
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
 }
 
-void AuthAtmosphere::paint(QPainter *painter)
+QImage AuthAtmosphere::glowPicture(const QColor &color, double alpha, int side)
 {
-    const double w = width();
-    const double h = height();
-    if (w <= 0 || h <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    for (int i = 0; i < 2; ++i) {
-        const AtmosphereGlow g = atmosphereGlow(i, w, h, m_phase.phase(), m_dark);
-        QColor c = i == 0 ? m_accent : m_green;
-        QRadialGradient gradient(QPointF(g.cx, g.cy), g.radius);
-        c.setAlphaF(float(g.alpha));
+    return paintFreshPicture(QSize(side, side), [&](QPainter &painter) {
+        const QPointF centre(side / 2.0, side / 2.0);
+        QRadialGradient gradient(centre, side / 2.0);
+        QColor c = color;
+        c.setAlphaF(float(alpha));
         gradient.setColorAt(0, c);
-        c.setAlphaF(float(0.36 * g.alpha));
+        c.setAlphaF(float(0.36 * alpha));
         gradient.setColorAt(0.45, c);
         c.setAlphaF(0);
         gradient.setColorAt(1, c);
-        painter->setBrush(gradient);
-        painter->drawEllipse(QPointF(g.cx, g.cy), g.radius, g.radius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(centre, side / 2.0, side / 2.0);
+    });
+}
+
+namespace {
+
+// The two glows' image nodes, over the textures this node keeps. A texture
+// given anew is let go only once its node shows the new one.
+class GlowsNode : public QSGNode {
+public:
+    std::unique_ptr<QSGTexture> textures[2];
+};
+
+} // namespace
+
+QSGNode *AuthAtmosphere::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const double w = width();
+    const double h = height();
+    if (w <= 0 || h <= 0 || !window()) {
+        delete old;
+        return nullptr;
     }
+    auto *root = static_cast<GlowsNode *>(old);
+    if (!root) {
+        root = new GlowsNode;
+        for (int i = 0; i < 2; ++i) {
+            QSGImageNode *glow = window()->createImageNode();
+            glow->setFiltering(QSGTexture::Linear);
+            root->appendChildNode(glow);
+        }
+        m_lookDirty = true;
+    }
+    int i = 0;
+    for (QSGNode *child = root->firstChild(); child && i < 2; child = child->nextSibling(), ++i) {
+        auto *glow = static_cast<QSGImageNode *>(child);
+        const AtmosphereGlow g = atmosphereGlow(i, w, h, m_phase.phase(), m_dark);
+        if (m_lookDirty || !root->textures[i]) {
+            std::unique_ptr<QSGTexture> texture(
+                window()->createTextureFromImage(glowPicture(i == 0 ? m_accent : m_green, g.alpha, glowSide)));
+            glow->setTexture(texture.get());
+            const auto previous = std::exchange(root->textures[i], std::move(texture));
+        }
+        glow->setRect(QRectF(g.cx - g.radius, g.cy - g.radius, 2 * g.radius, 2 * g.radius));
+    }
+    m_lookDirty = false;
+    return root;
 }
 
 } // namespace orvane::identity

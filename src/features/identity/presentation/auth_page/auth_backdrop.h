@@ -3,7 +3,7 @@
 #include "core/time/clock.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -56,7 +56,11 @@ private:
 // The sign-in backdrop's atmosphere: two soft glows (accent and green) that
 // drift with the phase. Follows the reduced-motion gate, its own visibility
 // and the application's activity.
-class AuthAtmosphere : public QQuickPaintedItem {
+//
+// Each glow is a small picture of its gradient, stretched over its circle by
+// the scene graph: a drift step moves two rectangles, and the window keeps no
+// picture of its own size for them.
+class AuthAtmosphere : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY looksChanged FINAL)
@@ -78,7 +82,10 @@ public:
     double phase() const { return m_phase.phase(); }
     bool running() const { return m_phase.running(); }
 
-    void paint(QPainter *painter) override;
+    // The picture a glow of `color` at `alpha` is drawn from (`side` pixels
+    // square): the gradient over the whole circle, clear outside it.
+    static QImage glowPicture(const QColor &color, double alpha, int side);
+    static constexpr int glowSide = 128;
 
 signals:
     void looksChanged();
@@ -86,12 +93,16 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    void lookChanged();
+
     BackdropPhase m_phase;
     QColor m_accent = QColor(0x4f, 0x6b, 0xff);
     QColor m_green = QColor(0x34, 0xc7, 0x59);
     bool m_dark = false;
+    bool m_lookDirty = true;
     int m_motionToken = -1;
     QMetaObject::Connection m_appState;
 };
