@@ -6,37 +6,14 @@
 #include "core/realtime/native_web_socket_host.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "shared/widgets/route/orvane_navigator.h"
+#include "support/page/loader_requests.h"
 #include "support/page/page_harness.h"
 
-#include <QQmlAbstractUrlInterceptor>
 #include <QQuickItem>
-#include <QSet>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
-
-// The modules of ours (by URI) and the files (by name) of every qmldir and
-// QML file the type loader asked for: an import probes its qmldir on every
-// import path, a file of a module sits at the module's root.
-class LoaderRequests : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl intercept(const QUrl &url, DataType type) override
-    {
-        if (type != QmlFile && type != QmldirFile)
-            return url;
-        const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (parts.isEmpty())
-            return url;
-        files.insert(parts.last());
-        const qsizetype at = parts.lastIndexOf(QStringLiteral("Orvane"));
-        if (at >= 0 && at + 2 < parts.size())
-            modules.insert(QStringLiteral("Orvane.") + parts.at(at + 1));
-        return url;
-    }
-    QSet<QString> modules;
-    QSet<QString> files;
-};
 
 // The modules of what only a session shows, and of the pages pushed later.
 const QStringList sessionModules = {

@@ -17,14 +17,11 @@ Item {
     }
     OrvaneBottomSheet {
         id: reportRequest
-        content: sheet
+        lazyContent: sheet
         ModalProperty { id: reportType; name: "targetType" }
         ModalProperty { id: reportTarget; name: "targetId" }
         ModalProperty { id: reportPreview; name: "preview" }
     }
 
-    Component {
-        id: sheet
-        ReportSheet {}
-    }
+    ReportSheetComponent { id: sheet }
 }

@@ -62,11 +62,11 @@ Item {
     }
     function showUserCard(from: Item, userId: string) {
         cardUser.value = userId
-        cardRequest.content = userCard.component
         cardRequest.open(from)
     }
     OrvaneBottomSheet {
         id: cardRequest
+        lazyContent: userCard
         ModalProperty { id: cardUser; name: "userId" }
     }
 }

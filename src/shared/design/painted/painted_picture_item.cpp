@@ -33,7 +33,7 @@ QImage PaintedPictureItem::paintedPicture(qreal dpr) const
 QSGNode *PaintedPictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     // Called for a new size, a new window or an update(): each needs a new picture.
-    QImage picture = window() ? paintedPicture(window()->effectiveDevicePixelRatio()) : QImage();
+    QImage picture = window() && drawsSomething() ? paintedPicture(window()->effectiveDevicePixelRatio()) : QImage();
     if (picture.isNull()) {
         delete old;
         m_pictureSize = {};

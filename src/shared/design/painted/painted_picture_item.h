@@ -29,6 +29,9 @@ public:
 
     // Draws the item in logical pixels, on a transparent picture.
     virtual void paint(QPainter *painter) = 0;
+    // False while paint would leave the picture empty (a picture not decoded
+    // yet): the item then holds no picture at all.
+    virtual bool drawsSomething() const { return true; }
 
     // The picture a paint gives now, in device pixels at `dpr` (tests).
     QImage paintedPicture(qreal dpr) const;

@@ -282,7 +282,8 @@ bool OrvaneAnchoredMenuRequest::openAt(QQuickItem *context, const QRectF &anchor
 
 bool OrvaneBottomSheetRequest::open(QQuickItem *context)
 {
-    return follow(context, modals().showOrvaneBottomSheet(context, m_content, contentProperties(m_contentProperties),
+    QQmlComponent *content = m_content ? m_content.get() : (m_lazyContent ? m_lazyContent->component() : nullptr);
+    return follow(context, modals().showOrvaneBottomSheet(context, content, contentProperties(m_contentProperties),
                                                           m_barrierOpacity));
 }
 
@@ -296,13 +297,14 @@ bool OrvanePushRequest::push(QQuickItem *context)
     // A modal covers the whole window, as every other modal does: it goes on
     // the outermost navigator, not on a pane's own stack.
     OrvaneNavigator *navigator = m_modal ? OrvaneNavigator::rootOf(context) : OrvaneNavigator::of(context);
-    if (!navigator || !m_page) {
+    QQmlComponent *page = m_page ? m_page.get() : (m_lazyPage && navigator ? m_lazyPage->component() : nullptr);
+    if (!navigator || !page) {
         qWarning("no navigator or page for the route %s", qPrintable(m_name));
         return follow(navigator, nullptr);
     }
     const QVariantMap properties = contentProperties(m_properties);
-    return follow(navigator, m_modal ? navigator->showModal(m_page, properties)
-                                     : navigator->orvaneRoute(m_page, m_name, properties));
+    return follow(navigator,
+                  m_modal ? navigator->showModal(page, properties) : navigator->orvaneRoute(page, m_name, properties));
 }
 
 } // namespace orvane

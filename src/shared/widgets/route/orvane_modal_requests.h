@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/widgets/route/lazy_component.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_promise.h"
 
@@ -343,11 +344,14 @@ private:
 // A modal bottom sheet whose content component (usually a VurireSheet) gets
 // `route` and the content properties (the declared ModalProperty objects
 // over `contentProperties`); decided(value)
-// carries what the content closed it with.
+// carries what the content closed it with. A sheet of its own file may be
+// given as `lazyContent` instead: it is compiled when the sheet first opens,
+// so that a page which never opens it never loads it.
 class OrvaneBottomSheetRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneBottomSheet)
     Q_PROPERTY(QQmlComponent *content MEMBER m_content NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *lazyContent MEMBER m_lazyContent NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QVariantMap contentProperties MEMBER m_contentProperties NOTIFY optionsChanged FINAL)
     // How dark the barrier over the page gets (0.32 unless a sheet asks otherwise).
     Q_PROPERTY(double barrierOpacity MEMBER m_barrierOpacity NOTIFY optionsChanged FINAL)
@@ -365,6 +369,7 @@ protected:
 
 private:
     QPointer<QQmlComponent> m_content;
+    QPointer<LazyComponent> m_lazyContent;
     QVariantMap m_contentProperties;
     double m_barrierOpacity = OrvaneModals::kSheetBarrierOpacity;
 };
@@ -396,11 +401,13 @@ private:
 // on the navigator `context` lies in, or, when `modal` (a component with an
 // OrvaneModalRoute at its root), on the window's root navigator, over every
 // pane, as the other modals are shown; decided(result) follows a
-// pop with a result, dismissed() one without (back, a swipe).
+// pop with a result, dismissed() one without (back, a swipe). A page of
+// its own file may be given as `lazyPage` instead, compiled at the first push.
 class OrvanePushRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvanePush)
     Q_PROPERTY(QQmlComponent *pageComponent MEMBER m_page NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *lazyPage MEMBER m_lazyPage NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QVariantMap properties MEMBER m_properties NOTIFY optionsChanged FINAL)
     Q_PROPERTY(bool modal MEMBER m_modal NOTIFY optionsChanged FINAL)
@@ -418,6 +425,7 @@ protected:
 
 private:
     QPointer<QQmlComponent> m_page;
+    QPointer<LazyComponent> m_lazyPage;
     QString m_name;
     QVariantMap m_properties;
     bool m_modal = false;

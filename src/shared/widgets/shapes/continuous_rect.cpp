@@ -148,18 +148,21 @@ void ContinuousRect::setSquareBottom(bool square)
 namespace {
 
 // What a slice picture depends on: boxes that agree on all of it share one.
+// A side too short for two corners is pictured whole: its length in pixels
+// is then part of the look (0 for a sliced side).
 struct SliceKey {
     const QQuickWindow *window;
     QRgb color, borderColor, outsideColor;
     double borderWidth, radius, dpr;
     bool squareBottom, antialiased;
+    int wholeWidth, wholeHeight;
     bool operator==(const SliceKey &) const = default;
 };
 
 size_t qHash(const SliceKey &k, size_t seed = 0)
 {
     return qHashMulti(seed, k.window, k.color, k.borderColor, k.outsideColor, k.borderWidth, k.radius, k.dpr,
-                      k.squareBottom, k.antialiased);
+                      k.squareBottom, k.antialiased, k.wholeWidth, k.wholeHeight);
 }
 
 // The slice pictures in use, by look and window. Entries go when the last
@@ -194,11 +197,27 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
     const qreal dpr = win ? win->effectiveDevicePixelRatio() : 1.0;
     const int corner = sliceCorner(dpr);
     const int tile = 2 * corner + 1;
-    if (!win || box.width() * dpr < tile + 1 || box.height() * dpr < tile + 1)
+    // Each side long enough for two corners is sliced: its corners and one
+    // stretched pixel between them. A bar or a pill is sliced along its
+    // length only; a box with neither side long enough is painted whole.
+    const bool sliceX = box.width() * dpr >= tile + 1;
+    const bool sliceY = box.height() * dpr >= tile + 1;
+    if (!win || (!sliceX && !sliceY))
         return PaintedPictureItem::updatePaintNode(old, data);
+    const QSize picture(sliceX ? tile : int(std::ceil(box.width() * dpr)),
+                        sliceY ? tile : int(std::ceil(box.height() * dpr)));
 
-    const SliceKey key{win, m_color.rgba(), m_borderColor.rgba(), m_outsideColor.rgba(), m_borderWidth, m_radius,
-                       dpr, m_squareBottom, antialiasing()};
+    const SliceKey key{win,
+                       m_color.rgba(),
+                       m_borderColor.rgba(),
+                       m_outsideColor.rgba(),
+                       m_borderWidth,
+                       m_radius,
+                       dpr,
+                       m_squareBottom,
+                       antialiasing(),
+                       sliceX ? 0 : picture.width(),
+                       sliceY ? 0 : picture.height()};
     auto *node = dynamic_cast<SlicedNode *>(old);
     if (!node) {
         delete old;
@@ -211,16 +230,18 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
     }
     if (!node->texture || !(node->key == key)) {
         std::shared_ptr<QSGTexture> texture = sliceCache().get(key, [&] {
-            const QImage picture = paintFreshPicture(QSize(tile, tile), [&](QPainter &painter) {
+            const QImage pixels = paintFreshPicture(picture, [&](QPainter &painter) {
                 if (antialiasing())
                     painter.setRenderHints(QPainter::Antialiasing);
-                painter.scale(dpr, dpr);
-                const QSizeF logical(tile / dpr, tile / dpr);
+                // A sliced side at the slice's length, a whole one at its own
+                // (its pixels over its length, as a box painted whole).
+                const QSizeF logical(sliceX ? tile / dpr : box.width(), sliceY ? tile / dpr : box.height());
+                painter.scale(picture.width() / logical.width(), picture.height() / logical.height());
                 const QRectF all(QPointF(0, 0), logical);
                 // The whole box's shape at the slice's size: the corners fit, so they are the same.
                 paintShape(&painter, all, box);
             });
-            return std::shared_ptr<QSGTexture>(win->createTextureFromImage(picture));
+            return std::shared_ptr<QSGTexture>(win->createTextureFromImage(pixels));
         });
         // The old picture stays until no part shows it: a part given the new
         // one is compared with the others, which still show the old.
@@ -231,19 +252,29 @@ QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data
     }
     node->corner = corner;
 
-    // Source columns and rows: a corner, the centre pixel, the other corner.
-    const double src[4] = {0, double(corner), double(corner + 1), double(tile)};
+    // Source columns and rows: a corner, the centre pixel, the other corner;
+    // along a side pictured whole, the middle part is all of it.
     const double c = corner / dpr;
-    const double xs[4] = {0, c, box.width() - c, box.width()};
-    const double ys[4] = {0, c, box.height() - c, box.height()};
+    const auto edges = [&](bool sliced, int pixels, double length, double(&src)[4], double(&at)[4]) {
+        if (sliced) {
+            src[0] = 0, src[1] = corner, src[2] = corner + 1, src[3] = tile;
+            at[0] = 0, at[1] = c, at[2] = length - c, at[3] = length;
+        } else {
+            src[0] = src[1] = 0, src[2] = src[3] = pixels;
+            at[0] = at[1] = 0, at[2] = at[3] = length;
+        }
+    };
+    double srcX[4], srcY[4], xs[4], ys[4];
+    edges(sliceX, picture.width(), box.width(), srcX, xs);
+    edges(sliceY, picture.height(), box.height(), srcY, ys);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             QSGImageNode *part = node->parts[row * 3 + col];
-            part->setSourceRect(QRectF(src[col], src[row], src[col + 1] - src[col], src[row + 1] - src[row]));
+            part->setSourceRect(QRectF(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]));
             part->setRect(QRectF(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]));
         }
     }
-    setShownPictureSize(QSize(tile, tile));
+    setShownPictureSize(picture);
     return node;
 }
 

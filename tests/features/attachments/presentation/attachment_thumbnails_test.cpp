@@ -10,6 +10,7 @@
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
+#include "support/software_window.h"
 #include "support/temp_home.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
+#include <memory>
 #include <qcoro/qcorotimer.h>
 
 namespace orvane::test {
@@ -89,6 +92,40 @@ TEST(AttachmentPictureTest, DecodesAtTheShownSizeNeverLargerAndRefusesWhatItCann
     ASSERT_TRUE(big.save(huge));
     EXPECT_EQ(decodeImageForBox(huge, {60, 60}, 32).size(), QSize(60, 60));
     EXPECT_TRUE(decodeImageForBox(huge, {6000, 6000}, 32).isNull());
+}
+
+// A picture holds pixels only once there is something to show: while its
+// file decodes, and when the file cannot be read, the item has no picture.
+TEST(AttachmentPictureTest, HoldsNoPictureUntilItsFileIsDecoded)
+{
+    TempHome home;
+    const QString photo = home.path() + "/photo.png";
+    QImage img(460, 346, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(photo));
+    const std::unique_ptr<QQuickWindow> window = test::showSoftwareWindow(QSize(400, 300));
+    struct Case {
+        const char *name;
+        QString source;
+        AttachmentPicture::Status status;
+        QSize picture;
+    };
+    const Case cases[] = {{"a readable file", photo, AttachmentPicture::Status::ready, QSize(230, 173)},
+                          {"a missing file", home.path() + "/missing.png", AttachmentPicture::Status::failed, QSize()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AttachmentPicture picture(window->contentItem());
+        picture.setSize({230, 173});
+        picture.setRadius(12);
+        picture.setSource(c.source);
+        window->grabWindow();
+        if (picture.status() == AttachmentPicture::Status::loading)
+            EXPECT_TRUE(picture.pictureSize().isEmpty()) << "nothing decoded yet, nothing held";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picture.status() != AttachmentPicture::Status::loading; }, 5000));
+        EXPECT_EQ(picture.status(), c.status);
+        window->grabWindow();
+        EXPECT_EQ(picture.pictureSize(), c.picture);
+    }
 }
 
 // Photos at a width alone, as the photo tool's grid (320) and filmstrip (140)

@@ -11,10 +11,12 @@
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
+#include "support/page/loader_requests.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -453,14 +455,38 @@ TEST_F(RoomActionsPageTest, ADiscardedFailedRowComesBackWithUndo)
 
 // The header's search opens the search page; its hit jumps back in the room.
 // The files button opens the space's files.
-TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
+// The room's sheets and pages are compiled when first opened, not with the room.
+TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFilesWhichComeOnlyWhenOpened)
 {
+    LoaderRequests requests;
+    page.engine().addUrlInterceptor(&requests);
+    const auto removeInterceptor = qScopeGuard([&] { page.engine().removeUrlInterceptor(&requests); });
+    const QStringList sheets = {
+        QStringLiteral("ChatPinsSheet.qml"),          QStringLiteral("ChatSettingsSheet.qml"),
+        QStringLiteral("ChatHallMutesSheet.qml"),     QStringLiteral("ChatForwardSheet.qml"),
+        QStringLiteral("ChatMentionSheet.qml"),       QStringLiteral("ChatTaskPickerSheet.qml"),
+        QStringLiteral("ChatQuickReminderSheet.qml"), QStringLiteral("ReactionPickerSheet.qml"),
+        QStringLiteral("QuickReactionsPage.qml"),     QStringLiteral("ReportSheet.qml"),
+        QStringLiteral("ChatSearchPage.qml"),         QStringLiteral("OrvaneFilesPage.qml"),
+    };
+    const auto compiled = [&] {
+        QStringList out;
+        for (const QString &f : sheets)
+            if (requests.files.contains(f))
+                out << f;
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+
     seed(2);
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 2; }));
+    ASSERT_TRUE(requests.files.contains(QStringLiteral("ChatRoomActions.qml")))
+        << "the interceptor sees the files the loader asks for";
+    EXPECT_EQ(compiled(), "");
     page.click(page.findOnScreen(QStringLiteral("chat-search")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("ChatSearchPage")));
+    EXPECT_EQ(compiled(), "ChatSearchPage.qml");
     ASSERT_FALSE(controller->header().title.isEmpty());
     EXPECT_EQ(page.findOnScreen(QStringLiteral("ChatSearchPage"))->property("conversationTitle").toString(),
               controller->header().title);
@@ -478,6 +504,7 @@ TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
     EXPECT_EQ(files->property("orvaneId").toString(), spaceId);
     EXPECT_EQ(files->property("orvaneName").toString(), controller->header().title);
     EXPECT_EQ(files->property("hallConversationId").toString(), hall);
+    EXPECT_EQ(compiled(), "ChatSearchPage.qml OrvaneFilesPage.qml");
 }
 
 // The message menu's bar above the entries: every quick reaction, in order;

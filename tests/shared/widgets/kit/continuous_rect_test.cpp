@@ -181,9 +181,12 @@ TEST(ContinuousRectTest, ABoxDrawnInSlicesShowsTheSamePixelsAsItsWholePicture)
         bool squareBottom;
     };
     // A bubble, a card with its hairline, a sheet with square bottom corners;
-    // and boxes too small for two corners, painted whole.
+    // bars and pills too short for two corners across, sliced along their
+    // length only; and boxes too small for two corners either way, painted whole.
     const Case cases[] = {{{368, 103}, 18, 0, false}, {{572, 86}, 20, 1, false}, {{390, 300}, 28, 1.5, true},
-                          {{240, 81}, 14, 1, false},  {{60, 40}, 10, 2, false},  {{30, 200}, 14, 1, false}};
+                          {{240, 81}, 14, 1, false},  {{60, 40}, 10, 2, false},  {{30, 200}, 14, 1, false},
+                          {{610, 54}, 27, 1, false},  {{580, 40}, 12, 0, true},  {{44, 44}, 22, 1, false},
+                          {{40, 30}, 14, 0, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " r" << c.radius);
         ContinuousRect item(window->contentItem());
@@ -197,9 +200,9 @@ TEST(ContinuousRectTest, ABoxDrawnInSlicesShowsTheSamePixelsAsItsWholePicture)
         const QImage shown = shownOf(*window, item);
         EXPECT_EQ(shown, overWhite(item.paintedPicture(1)));
         const int tile = 2 * item.sliceCorner(1) + 1;
-        const bool sliced = c.size.width() > tile && c.size.height() > tile;
-        EXPECT_EQ(item.pictureSize(),
-                  sliced ? QSize(tile, tile) : QSize(qRound(c.size.width()), qRound(c.size.height())));
+        // Each side with room for two corners is pictured at the slice's length.
+        EXPECT_EQ(item.pictureSize(), QSize(c.size.width() > tile ? tile : qRound(c.size.width()),
+                                            c.size.height() > tile ? tile : qRound(c.size.height())));
 
         // A change of look draws the new look; so does a colour outside the
         // shape, which leaves only the rounded shape of what lies beneath.

@@ -58,6 +58,7 @@ public:
     QSize decodedSize() const { return m_image.size(); }
 
     void paint(QPainter *painter) override;
+    bool drawsSomething() const override { return !m_image.isNull(); }
 
     // Drops every shared picture (tests).
     static void clearCache();

@@ -23,7 +23,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: pickerRequest
-        content: pickerSheet
+        lazyContent: pickerSheet
         // The sheet decides an emoji's key, or "" for "设置常用".
         onDecided: (key) => {
             if (typeof key !== "string")
@@ -42,16 +42,10 @@ Item {
     }
     OrvanePush {
         id: quickRoute
-        pageComponent: quickPage
+        lazyPage: quickPage
         name: "quick-reactions"
     }
 
-    Component {
-        id: pickerSheet
-        ReactionPickerSheet {}
-    }
-    Component {
-        id: quickPage
-        QuickReactionsPage {}
-    }
+    ReactionPickerSheetComponent { id: pickerSheet }
+    QuickReactionsPageComponent { id: quickPage }
 }

@@ -3,7 +3,6 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 import Orvane.Report
-import Orvane.Attachments
 
 // The room's actions over the page: the message menu with what its entries
 // open (the forward target, the quick reminder, the member mute, more
@@ -26,7 +25,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: pinsRequest
-        content: pinsSheet
+        lazyContent: pinsSheet
         ModalProperty { name: "actions"; value: host.actions }
         onDecided: (index) => {
             if (typeof index === "number")
@@ -38,7 +37,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: settingsRequest
-        content: settingsSheet
+        lazyContent: settingsSheet
         ModalProperty { name: "actions"; value: host.actions }
         onDecided: (key) => {
             if (key === "hall-mutes-entry")
@@ -62,7 +61,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: forwardRequest
-        content: forwardSheet
+        lazyContent: forwardSheet
         ModalProperty { id: forwardPicker; name: "picker" }
         onClosed: {
             host.actions.releaseSheet(forwardPicker.value)
@@ -86,7 +85,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: mentionRequest
-        content: mentionSheet
+        lazyContent: mentionSheet
         ModalProperty { id: mentionPicker; name: "picker" }
         onClosed: {
             host.actions.releaseSheet(mentionPicker.value)
@@ -107,7 +106,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: taskRequest
-        content: taskSheet
+        lazyContent: taskSheet
         ModalProperty { id: taskPicker; name: "picker" }
         ModalProperty { id: taskSubtitle; name: "subtitle" }
         onClosed: {
@@ -128,7 +127,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: reminderRequest
-        content: reminderSheet
+        lazyContent: reminderSheet
         barrierOpacity: 0.34
         ModalProperty { id: reminderValue; name: "reminder" }
         onClosed: {
@@ -182,7 +181,7 @@ Item {
     }
     OrvanePush {
         id: searchRoute
-        pageComponent: searchPage
+        lazyPage: searchPage
         name: "chat-search"
         ModalProperty { name: "conversationId"; value: host.controller.conversationId }
         ModalProperty { name: "conversationTitle"; value: host.header.title }
@@ -202,7 +201,7 @@ Item {
     }
     OrvanePush {
         id: filesRoute
-        pageComponent: filesPage
+        lazyPage: filesPage
         name: "orvane-files"
         ModalProperty { id: filesSpace; name: "orvaneId" }
         ModalProperty { name: "orvaneName"; value: host.header.title }
@@ -217,7 +216,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: mutesRequest
-        content: mutesSheet
+        lazyContent: mutesSheet
         ModalProperty { id: mutesValue; name: "mutes" }
         onClosed: host.actions.closeHallMutes()
     }
@@ -265,44 +264,13 @@ Item {
             host.openFiles(spaceId)
         }
     }
-    Component {
-        id: pinsSheet
-        ChatPinsSheet {}
-    }
-    Component {
-        id: settingsSheet
-        ChatSettingsSheet {}
-    }
-    Component {
-        id: mutesSheet
-        ChatHallMutesSheet {}
-    }
-    Component {
-        id: forwardSheet
-        ChatForwardSheet {}
-    }
-    Component {
-        id: mentionSheet
-        ChatMentionSheet {}
-    }
-    Component {
-        id: taskSheet
-        ChatTaskPickerSheet {}
-    }
-    Component {
-        id: reminderSheet
-        ChatQuickReminderSheet {}
-    }
-    Component {
-        id: searchPage
-        ChatSearchPage {
-            conversationId: ""
-        }
-    }
-    Component {
-        id: filesPage
-        OrvaneFilesPage {
-            orvaneId: ""
-        }
-    }
+    ChatPinsSheetComponent { id: pinsSheet }
+    ChatSettingsSheetComponent { id: settingsSheet }
+    ChatHallMutesSheetComponent { id: mutesSheet }
+    ChatForwardSheetComponent { id: forwardSheet }
+    ChatMentionSheetComponent { id: mentionSheet }
+    ChatTaskPickerSheetComponent { id: taskSheet }
+    ChatQuickReminderSheetComponent { id: reminderSheet }
+    ChatSearchPageComponent { id: searchPage }
+    SpaceFilesPageComponent { id: filesPage }
 }
