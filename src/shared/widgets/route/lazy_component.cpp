@@ -8,6 +8,12 @@ namespace orvane {
 
 LazyComponent::LazyComponent(const QString &url, QObject *parent) : QObject(parent), m_url(url) {}
 
+void LazyComponent::setUrl(const QUrl &url)
+{
+    if (!m_component)
+        m_url = url;
+}
+
 QQmlComponent *LazyComponent::component()
 {
     if (m_component)

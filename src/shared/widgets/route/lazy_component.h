@@ -39,6 +39,9 @@ public:
 
 protected:
     LazyComponent(const QString &url, QObject *parent);
+    // For a handle that names its file by a property: the file, until the
+    // component is first read.
+    void setUrl(const QUrl &url);
 
 private:
     QUrl m_url;

@@ -46,6 +46,6 @@ Item {
         name: "quick-reactions"
     }
 
-    ReactionPickerSheetComponent { id: pickerSheet }
-    QuickReactionsPageComponent { id: quickPage }
+    ChatRoomSheet { id: pickerSheet; sheet: ChatRoomSheet.ReactionPicker }
+    ChatRoomSheet { id: quickPage; sheet: ChatRoomSheet.QuickReactions }
 }

@@ -264,13 +264,13 @@ Item {
             host.openFiles(spaceId)
         }
     }
-    ChatPinsSheetComponent { id: pinsSheet }
-    ChatSettingsSheetComponent { id: settingsSheet }
-    ChatHallMutesSheetComponent { id: mutesSheet }
-    ChatForwardSheetComponent { id: forwardSheet }
-    ChatMentionSheetComponent { id: mentionSheet }
-    ChatTaskPickerSheetComponent { id: taskSheet }
-    ChatQuickReminderSheetComponent { id: reminderSheet }
-    ChatSearchPageComponent { id: searchPage }
-    SpaceFilesPageComponent { id: filesPage }
+    ChatRoomSheet { id: pinsSheet; sheet: ChatRoomSheet.Pins }
+    ChatRoomSheet { id: settingsSheet; sheet: ChatRoomSheet.Settings }
+    ChatRoomSheet { id: mutesSheet; sheet: ChatRoomSheet.HallMutes }
+    ChatRoomSheet { id: forwardSheet; sheet: ChatRoomSheet.Forward }
+    ChatRoomSheet { id: mentionSheet; sheet: ChatRoomSheet.Mention }
+    ChatRoomSheet { id: taskSheet; sheet: ChatRoomSheet.TaskPicker }
+    ChatRoomSheet { id: reminderSheet; sheet: ChatRoomSheet.QuickReminder }
+    ChatRoomSheet { id: searchPage; sheet: ChatRoomSheet.Search }
+    ChatRoomSheet { id: filesPage; sheet: ChatRoomSheet.SpaceFiles }
 }
