@@ -19,9 +19,10 @@ class NotificationPages : public QObject, public NotificationNavigator {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(orvane::OrvaneNavigator *navigator MEMBER m_navigator NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *computeUsagePage MEMBER m_computeUsagePage NOTIFY pagesChanged FINAL)
+    // The pages of other features, each compiled when first pushed.
+    Q_PROPERTY(orvane::LazyComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *computeUsagePage MEMBER m_computeUsagePage NOTIFY pagesChanged FINAL)
     // The room a banner or a sender's card opens, compiled when first pushed;
     // it is given `banners`, the item its requests go to.
     Q_PROPERTY(orvane::LazyComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
@@ -44,9 +45,9 @@ signals:
 
 private:
     QPointer<orvane::OrvaneNavigator> m_navigator;
-    QPointer<QQmlComponent> m_joinRequestsPage;
-    QPointer<QQmlComponent> m_managePage;
-    QPointer<QQmlComponent> m_computeUsagePage;
+    QPointer<orvane::LazyComponent> m_joinRequestsPage;
+    QPointer<orvane::LazyComponent> m_managePage;
+    QPointer<orvane::LazyComponent> m_computeUsagePage;
     QPointer<orvane::LazyComponent> m_chatPage;
     QPointer<QQuickItem> m_banners;
 };

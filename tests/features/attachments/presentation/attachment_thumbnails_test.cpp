@@ -119,8 +119,9 @@ TEST(AttachmentPictureTest, HoldsNoPictureUntilItsFileIsDecoded)
         picture.setRadius(12);
         picture.setSource(c.source);
         window->grabWindow();
-        if (picture.status() == AttachmentPicture::Status::loading)
+        if (picture.status() == AttachmentPicture::Status::loading) {
             EXPECT_TRUE(picture.pictureSize().isEmpty()) << "nothing decoded yet, nothing held";
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return picture.status() != AttachmentPicture::Status::loading; }, 5000));
         EXPECT_EQ(picture.status(), c.status);
         window->grabWindow();

@@ -3,10 +3,14 @@
 // failures shown in the error tone.
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_route.h"
 #include "support/fake_service/fake_notifications.h"
+#include "support/page/loader_requests.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -101,6 +105,32 @@ TEST_F(NotificationCenterPageTest, ATapMarksReadAndOpensTheTaskOrElseShowsTheDet
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("notification-detail-action")));
     ASSERT_TRUE(page.waitUntil([&] { return readInService(gone); }));
     EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
+// The pages of other features a notification leads to come when it first
+// leads there: the center compiles none of them.
+TEST_F(NotificationCenterPageTest, ASpacesNoticeOpensItsManagementPageCompiledOnlyThen)
+{
+    LoaderRequests requests;
+    page.engine().addUrlInterceptor(&requests);
+    const auto removeInterceptor = qScopeGuard([&] { page.engine().removeUrlInterceptor(&requests); });
+    const QString spaceId = page.service().store().createSpace(QStringLiteral("晨星"), *me).id;
+    const QString notice =
+        fakeNotifications(page.service()).create(me->id, QStringLiteral("ORVANE_STORAGE_WARNING"), {}, spaceId).id;
+    auto *navigator = qobject_cast<OrvaneNavigator *>(openCenter());
+    ASSERT_TRUE(navigator);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("notification-row-") + notice));
+    ASSERT_TRUE(requests.files.contains(QStringLiteral("NotificationCenterPage.qml")))
+        << "the interceptor sees the files the loader asks for";
+    for (const char *file :
+         {"OrvaneManagePage.qml", "OrvaneJoinRequestsPage.qml", "ComputeUsagePage.qml", "RemindersHubPage.qml"})
+        EXPECT_FALSE(requests.files.contains(QString::fromLatin1(file))) << file;
+
+    page.click(row(notice));
+    ASSERT_TRUE(page.waitUntil([&] { return navigator->depth() == 2; }));
+    EXPECT_EQ(navigator->currentRoute()->name(), u"orvane-manage");
+    EXPECT_TRUE(requests.files.contains(QStringLiteral("OrvaneManagePage.qml")));
+    EXPECT_FALSE(requests.files.contains(QStringLiteral("ComputeUsagePage.qml")));
 }
 
 TEST_F(NotificationCenterPageTest, TheDetailSheetsActionClosesItAndGoesWhereTheNotificationLeads)

@@ -84,7 +84,7 @@ Item {
     }
     OrvanePush {
         id: remindersRoute
-        pageComponent: sheets.remindersHubPage
+        lazyPage: sheets.remindersHubPage
     }
 
     function presentSheet() {

@@ -1,27 +1,24 @@
 import QtQuick
 import Orvane.Widgets
-import Orvane.Orvanes
-import Orvane.Reminders
-import Orvane.Settings
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
 // pushes. Kept in a file whose components are not bound to it, so that the
 // navigator and the modals can create them (pages that bind their components
-// use these).
+// use these). The other features' pages are compiled when first pushed.
 QtObject {
     id: sheets
-    readonly property Component joinRequestsPage: Component {
-        OrvaneJoinRequestsPage {}
+    readonly property NotificationPageComponent joinRequestsPage: NotificationPageComponent {
+        page: NotificationPageComponent.JoinRequests
     }
-    readonly property Component managePage: Component {
-        OrvaneManagePage {}
+    readonly property NotificationPageComponent managePage: NotificationPageComponent {
+        page: NotificationPageComponent.Manage
     }
-    readonly property Component computeUsagePage: Component {
-        ComputeUsagePage {}
+    readonly property NotificationPageComponent computeUsagePage: NotificationPageComponent {
+        page: NotificationPageComponent.ComputeUsage
     }
-    readonly property Component remindersHubPage: Component {
-        RemindersHubPage {}
+    readonly property NotificationPageComponent remindersHubPage: NotificationPageComponent {
+        page: NotificationPageComponent.RemindersHub
     }
     readonly property Component detailSheet: Component {
         NotificationDetailSheet {
