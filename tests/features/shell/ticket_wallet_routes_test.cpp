@@ -77,6 +77,32 @@ TEST(TicketWalletRoutes, TheCompletedEntryOpensTheArchiveOrTheWallet)
         EXPECT_EQ(f.split(0)->selectedKey(), u"completed");
         EXPECT_EQ(f.top(0)->property("orvaneId").toString(), c.space);
     }
+
+    // The archive's and the recycle bin's tasks open where the shell opens
+    // tasks, over the page.
+    QString taskId;
+    for (const test::FakeTask &t : f.page.service().store().tasks())
+        if (t.orvaneId == f.spaceId)
+            taskId = t.id;
+    ASSERT_FALSE(taskId.isEmpty());
+    f.setTicketStyle(false);
+    ASSERT_TRUE(f.page.waitUntil([&] { return !f.shell->ticketStyleOn(); }));
+    struct Opening {
+        const char *signal, *page;
+    };
+    for (const Opening o :
+         {Opening{"openCompleted", "TaskArchivePage"}, Opening{"openRecycleBin", "TaskRecycleBinPage"}}) {
+        SCOPED_TRACE(o.page);
+        f.split(0)->closeDetail();
+        ASSERT_TRUE(f.page.waitUntil([&] { return !f.split(0)->hasDetail(); }));
+        if (QByteArray(o.signal) == "openCompleted")
+            QMetaObject::invokeMethod(plaza, o.signal, Q_ARG(QString, f.spaceId), Q_ARG(bool, true));
+        else
+            QMetaObject::invokeMethod(plaza, o.signal, Q_ARG(QString, f.spaceId));
+        ASSERT_TRUE(f.waitForTopPage(0, QString::fromLatin1(o.page)));
+        QMetaObject::invokeMethod(f.top(0), "openTask", Q_ARG(QString, taskId));
+        ASSERT_TRUE(f.waitForTopPage(0, QStringLiteral("TaskDetailPage")));
+    }
 }
 
 TEST(TicketWalletRoutes, AFinishedCompletionPutsTheTasksOwnWalletInTheDetailsPlace)

@@ -118,10 +118,10 @@ Item {
                         // The receipt wallet with the ticket style on, else the archive.
                         completedWithoutSpace: shell.controller.ticketStyleOn
                         onOpenCompleted: function (orvaneId, manager) {
-                            shell.controller.openCompleted(orvaneId, archivePage)
+                            shell.controller.openCompleted(orvaneId, archivePage.component)
                         }
                         onOpenRecycleBin: function (orvaneId) {
-                            shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",
+                            shell.controller.splitFor(0).openRoot(recycleBinPage.component, "task-recycle-bin", "recycle-bin",
                                                                   { orvaneId: orvaneId })
                         }
                         onOpenSchedules: function (orvaneId) {
@@ -268,18 +268,10 @@ Item {
         id: ticketScannerPage
         Component.onCompleted: shell.controller.ticketScannerPage = ticketScannerPage
     }
-    Component {
+    TaskArchivePageComponent {
         id: archivePage
-        TaskArchivePage {
-            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-            onBack: shell.controller.back()
-        }
     }
-    Component {
+    TaskRecycleBinPageComponent {
         id: recycleBinPage
-        TaskRecycleBinPage {
-            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-            onBack: shell.controller.back()
-        }
     }
 }

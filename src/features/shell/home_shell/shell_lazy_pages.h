@@ -153,6 +153,26 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTicketWalletPage.qml"), parent)
     {}
 };
+// A space's completed tasks (orvaneId).
+class TaskArchivePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TaskArchivePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTaskArchivePage.qml"), parent)
+    {}
+};
+// A space's recycle bin (orvaneId).
+class TaskRecycleBinPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TaskRecycleBinPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTaskRecycleBinPage.qml"), parent)
+    {}
+};
 // A new task, a task from a blueprint, a schedule.
 class TaskCreatePageComponent : public orvane::LazyComponent {
     Q_OBJECT

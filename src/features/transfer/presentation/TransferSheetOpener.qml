@@ -18,12 +18,13 @@ Item {
             TransferSheetGate.release()
     }
 
-    TransferModals {
-        id: modals
+    // Compiled, with what the sheet shows, when it first opens.
+    TransferSheetComponent {
+        id: sheet
     }
     OrvaneBottomSheet {
         id: request
-        content: modals.transferSheet
+        lazyContent: sheet
         ModalProperty { id: space; name: "orvaneId" }
         onClosed: TransferSheetGate.release()
     }

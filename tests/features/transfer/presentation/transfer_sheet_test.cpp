@@ -19,6 +19,7 @@
 #include "shared/widgets/qr_scanner/multimedia_leaks.h" // the scanner dialog opens the camera
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_small_features.h"
+#include "support/page/loader_requests.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -138,15 +140,24 @@ protected:
     std::vector<Subscription> watches;
 };
 
+// One sheet at a time, compiled when it first opens: a page with an opener
+// loads none of the sheet's files before.
 TEST_F(TransferSheetTest, OneSheetAtATimeWhoeverOpensIt)
 {
+    test::LoaderRequests requests;
+    page.engine().addUrlInterceptor(&requests);
+    const auto removeInterceptor = qScopeGuard([&] { page.engine().removeUrlInterceptor(&requests); });
     QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/transfer-test/TransferSheetHost.qml")));
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
     page.grab();
     QTest::qWait(150);
+    ASSERT_TRUE(requests.files.contains(QStringLiteral("TransferSheetOpener.qml")))
+        << "the interceptor sees the files the loader asks for";
+    EXPECT_FALSE(requests.files.contains(QStringLiteral("TransferSheet.qml")));
 
     QMetaObject::invokeMethod(root, "openFromDeck");
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("transfer-sheet")));
+    EXPECT_TRUE(requests.files.contains(QStringLiteral("TransferSheet.qml")));
     QMetaObject::invokeMethod(root, "openFromShell");
     QMetaObject::invokeMethod(root, "openFromDeck");
     QTest::qWait(400);
