@@ -224,7 +224,7 @@ QSGNode *AuthAtmosphere::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             std::unique_ptr<QSGTexture> texture(
                 window()->createTextureFromImage(glowPicture(i == 0 ? m_accent : m_green, g.alpha, glowSide)));
             glow->setTexture(texture.get());
-            const auto previous = std::exchange(root->textures[i], std::move(texture));
+            root->textures[i] = std::move(texture);
         }
         glow->setRect(QRectF(g.cx - g.radius, g.cy - g.radius, 2 * g.radius, 2 * g.radius));
     }
