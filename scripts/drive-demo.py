@@ -264,7 +264,7 @@ class Shots:
 # --- the run -------------------------------------------------------------
 
 def client_pids(group):
-    """The orvane-client processes in make run's process group."""
+    """The orvane-client processes in make run's process group (or callgrind's, running one)."""
     out = []
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -273,7 +273,7 @@ def client_pids(group):
             if os.getpgid(int(pid)) != group:
                 continue
             with open("/proc/%s/comm" % pid) as f:
-                if f.read().strip() == "orvane-client":
+                if f.read().strip() in ("orvane-client", "callgrind-amd64"):
                     out.append(int(pid))
         except (OSError, ProcessLookupError):
             continue

@@ -13,7 +13,8 @@
 #                                               development service already running
 #   API_BASE=https://… scripts/run-client.sh    release client only (build/release)
 #
-# Environment: DEV_DIR (build/dev), DEV_PORT (8787), BUILD_DIR (build/release), JOBS.
+# Environment: DEV_DIR (build/dev), DEV_PORT (8787), BUILD_DIR (build/release), JOBS;
+# ORVANE_CLIENT_WRAPPER, a command --client-only starts the client under (bench/link_order/record.py: callgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/private-notifications.sh
@@ -142,7 +143,7 @@ export ORVANE_PHOTO_ANNOTATE_DEMO=$photos
 if [ "$mode" = client ]; then
   trap 'stop_private_notifications; stop_private_keyring' EXIT INT TERM
   [ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
-  ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "${host_daemon[@]}" "$dir/src/orvane-client"
+  ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "${host_daemon[@]}" ${ORVANE_CLIENT_WRAPPER:-} "$dir/src/orvane-client"
   exit
 fi
 
