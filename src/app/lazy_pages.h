@@ -37,6 +37,17 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/App/GateShellPage.qml"), parent)
     {}
 };
+// The tray's icon while this computer serves as a local host: the platform
+// module it comes from loads the widgets library, which nothing else needs.
+class DesktopTrayIconComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit DesktopTrayIconComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/App/DesktopTrayIcon.qml"), parent)
+    {}
+};
 // A legal document over the whole window (documentId).
 class LegalDocumentPageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // What the window compiles on the way to its first page: the modules of a
 // page are asked of the type loader only once that page is reached. The
 // engine's URL interceptor sees every qmldir and QML file the loader asks for.
+#include "app/desktop_tray.h"
 #include "app/provider_registration.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
@@ -9,6 +10,7 @@
 #include "support/page/loader_requests.h"
 #include "support/page/page_harness.h"
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,34 @@ TEST_F(AppLayersLoadingTest, SignInCompilesNeitherTheSessionNorTheDocumentsUntil
     ASSERT_TRUE(page.waitUntil([&] { return page.find("notification-banners") != nullptr; }));
     EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Shell")));
     EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Notifications")));
+}
+
+// The tray's icon comes from a platform module that loads the widgets
+// library: the window asks for neither until this computer serves as a host.
+TEST_F(AppLayersLoadingTest, TheWindowLoadsTheTrayIconAndItsPlatformModuleOnlyWhileALocalHostRuns)
+{
+    DesktopTray tray;
+    QQmlComponent main(&page.engine(), QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
+    std::unique_ptr<QObject> window(
+        main.createWithInitialProperties({{QStringLiteral("tray"), QVariant::fromValue(&tray)}}));
+    ASSERT_TRUE(window) << main.errorString().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return requests.files.contains(QStringLiteral("AuthPage.qml")); }, 10000));
+    auto *loader = window->findChild<QObject *>(QStringLiteral("desktop-tray-icon"));
+    ASSERT_NE(loader, nullptr);
+    const auto icon = [&] { return loader->property("item").value<QObject *>(); };
+    EXPECT_FALSE(requests.files.contains(QStringLiteral("DesktopTrayIcon.qml")));
+    EXPECT_FALSE(requests.askedForPathWith(u"/Qt/labs/platform/"));
+
+    tray.show(true, true, 2);
+    ASSERT_TRUE(page.waitUntil([&] { return icon() != nullptr; }));
+    EXPECT_TRUE(requests.files.contains(QStringLiteral("DesktopTrayIcon.qml")));
+    EXPECT_TRUE(requests.askedForPathWith(u"/Qt/labs/platform/"));
+    EXPECT_EQ(icon()->property("tooltip").toString(), tray.tooltip());
+    tray.show(true, false, 0);
+    EXPECT_EQ(icon()->property("tooltip").toString(), QStringLiteral("岚驿 · 本机引擎未连接"));
+
+    tray.show(false, false, 0);
+    EXPECT_TRUE(page.waitUntil([&] { return icon() == nullptr; }));
 }
 
 TEST_F(AppLayersLoadingTest, AStoredSessionOpensTheShellWithoutCompilingSignIn)

@@ -3,11 +3,12 @@ import Qt.labs.platform as Platform
 import Orvane.App
 
 // The tray's mark of a running local host, where the desktop has a tray.
+// Loaded by the window only while the host runs; the window gives it the tray.
 Platform.SystemTrayIcon {
-    id: icon
-    required property DesktopTray tray
+    id: trayIcon
+    property DesktopTray tray
 
-    visible: available && tray.keepAlive
+    visible: available
     icon.name: "computer"
-    tooltip: tray.tooltip
+    tooltip: trayIcon.tray !== null ? trayIcon.tray.tooltip : ""
 }

@@ -23,13 +23,19 @@ Window {
     }
 
     // Only while this computer serves as a local host: the platform module
-    // stays unloaded otherwise.
+    // (and the widgets library it loads) stays unloaded otherwise.
+    DesktopTrayIconComponent {
+        id: trayIcon
+    }
     Loader {
+        id: trayLoader
+        objectName: "desktop-tray-icon"
         active: root.tray.keepAlive
-        sourceComponent: Component {
-            DesktopTrayIcon {
-                tray: root.tray
-            }
-        }
+        sourceComponent: root.tray.keepAlive ? trayIcon.component : null
+    }
+    Binding {
+        target: trayLoader.item
+        property: "tray"
+        value: root.tray
     }
 }

@@ -10,9 +10,9 @@
 
 namespace orvane::test {
 
-// The modules of ours (by URI) and the files (by name) of every qmldir and
-// QML file the type loader asked for: an import probes its qmldir on every
-// import path, a file of a module sits at the module's root.
+// The modules of ours (by URI), the files (by name) and the paths of every
+// qmldir and QML file the type loader asked for: an import probes its qmldir
+// on every import path, a file of a module sits at the module's root.
 class LoaderRequests : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl &url, DataType type) override
@@ -23,6 +23,7 @@ public:
         if (parts.isEmpty())
             return url;
         files.insert(parts.last());
+        paths.insert(url.path());
         const qsizetype at = parts.lastIndexOf(QStringLiteral("Orvane"));
         if (at >= 0 && at + 2 < parts.size())
             modules.insert(QStringLiteral("Orvane.") + parts.at(at + 1));
@@ -30,6 +31,15 @@ public:
     }
     QSet<QString> modules;
     QSet<QString> files;
+    QSet<QString> paths;
+
+    bool askedForPathWith(QStringView part) const
+    {
+        for (const QString &p : paths)
+            if (p.contains(part))
+                return true;
+        return false;
+    }
 };
 
 } // namespace orvane::test
