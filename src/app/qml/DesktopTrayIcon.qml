@@ -10,5 +10,5 @@ Platform.SystemTrayIcon {
 
     visible: available
     icon.name: "computer"
-    tooltip: trayIcon.tray !== null ? trayIcon.tray.tooltip : ""
+    tooltip: trayIcon.tray ? trayIcon.tray.tooltip : ""
 }
