@@ -4,6 +4,7 @@
 #include "app/desktop_tray.h"
 #include "app/frame_log.h"
 #include "app/framework_errors.h"
+#include "app/idle_heap_trim.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
 #include "app/transfer_webrtc.h"
@@ -214,6 +215,7 @@ int runClient(int argc, char **argv)
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         appearance.attachWindow(quickWindow);
         installFrameLog(quickWindow);
+        new IdleHeapTrim(quickWindow); // the window owns it
     }
     if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); window && instance) {
         QObject::connect(instance.get(), &SingleInstance::raiseRequested, window, [window] {
