@@ -1,9 +1,6 @@
 #include "app/idle_heap_trim.h"
 
-#include <QElapsedTimer>
 #include <QQuickWindow>
-#include <cstdio>
-#include <ctime>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,13 +22,7 @@ IdleHeapTrim::IdleHeapTrim(QQuickWindow *window, std::chrono::milliseconds delay
 void IdleHeapTrim::trimHeap()
 {
 #if defined(__GLIBC__)
-    QElapsedTimer t;
-    t.start();
     malloc_trim(0);
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    fprintf(stderr, "TRIMTIME %lld us at %lld\n", (long long)t.nsecsElapsed() / 1000,
-            (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
 #endif
 }
 

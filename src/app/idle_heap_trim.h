@@ -11,10 +11,11 @@ namespace orvane {
 
 // Hands the heap's free pages back to the system once the window has been
 // still for a while. glibc keeps what is freed inside its heap for later
-// allocations and returns only the free end of it; after a long hall has been
-// scrolled through and its rows released, that was some 20 MiB held for
-// nothing. A trim walks the heap, so it runs only after `delay` without a
-// frame, and once per stillness: the next frame arms it again.
+// allocations and returns only the free end of it, so what a long hall's
+// rows held stayed with the client after they were released. A trim walks
+// the heap (a few milliseconds for a hundred MiB), so it runs only after
+// `delay` without a frame, and once per stillness: the next frame arms it
+// again.
 class IdleHeapTrim : public QObject {
     Q_OBJECT
 

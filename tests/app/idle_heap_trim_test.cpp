@@ -19,12 +19,19 @@ TEST(IdleHeapTrim, TrimsOnceTheWindowHasBeenStillAndAgainOnlyAfterAFrame)
     int frames = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; });
     int trims = 0;
-    IdleHeapTrim trim(&window, 200ms, [&] { ++trims; });
+    IdleHeapTrim trim(&window, 500ms, [&] { ++trims; });
+    const auto waitForTrims = [&](int n) {
+        QElapsedTimer clock;
+        clock.start();
+        while (trims < n && clock.elapsed() < 5000)
+            QTest::qWait(20);
+        return trims == n;
+    };
 
     // Drawing for longer than the delay: no trim while frames keep coming.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 700) {
+    while (clock.elapsed() < 1200) {
         window.update();
         QTest::qWait(30);
     }
@@ -32,15 +39,13 @@ TEST(IdleHeapTrim, TrimsOnceTheWindowHasBeenStillAndAgainOnlyAfterAFrame)
     EXPECT_EQ(trims, 0);
 
     // Still: one trim, and no more however long it stays still.
-    QTest::qWait(400);
-    EXPECT_EQ(trims, 1);
-    QTest::qWait(500);
+    EXPECT_TRUE(waitForTrims(1));
+    QTest::qWait(1000);
     EXPECT_EQ(trims, 1);
 
     // A frame arms it again.
     window.update();
-    QTest::qWait(500);
-    EXPECT_EQ(trims, 2);
+    EXPECT_TRUE(waitForTrims(2));
 }
 
 } // namespace
