@@ -6,7 +6,7 @@ runs on its way to the sign-in page are about 1 MiB of its 36 MiB of code, but s
 kept some 13 MiB of it resident. Laid side by side, at the start of the code, they hold little more than their
 own size. The same holds for the compiled QML data of the pages shown.
 
-Two runs under callgrind give the functions:
+Two runs under callgrind give the functions, and the QML files loaded (ORVANE_QML_LOAD_LOG):
   - the Release client (make bench's build) at the sign-in page, with an empty HOME;
   - make run's client (build/dev) through the hall bench: signed in, the shell, and a hall of a few hundred
     messages opened (callgrind dumps every ten seconds, since the bench ends the client with SIGKILL).
@@ -86,33 +86,47 @@ def qml_unit_prefix(name):
 
 
 def record_sign_in(client, work):
+    """The sign-in page's run: its profile and the QML files loaded."""
     display = ":95"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     home = tempfile.mkdtemp(prefix="link-order-home-")
     profile = os.path.join(work, "sign-in.cg")
+    output = os.path.join(work, "sign-in.log")
     try:
         time.sleep(1)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=home)
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=home, ORVANE_QML_LOAD_LOG="1")
         for k in ("WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
             env.pop(k, None)
-        proc = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + profile,
-                                 client], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        with open(output, "w") as out:
+            proc = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no",
+                                     "--callgrind-out-file=" + profile, client],
+                                    env=env, stdout=subprocess.DEVNULL, stderr=out)
         # The sign-in page settles within a minute under callgrind; what ran is dumped (<profile>.1), and the
         # client ended.
         deadline = time.time() + 240
-        for line in proc.stderr:
-            if "需要登录" in line or time.time() > deadline:
-                break
+        while time.time() < deadline and "需要登录" not in open(output, errors="replace").read():
+            time.sleep(1)
         time.sleep(45)
         subprocess.run(["callgrind_control", "-d", str(proc.pid)], stdout=subprocess.DEVNULL, check=True)
         proc.kill()
-        proc.communicate()
+        proc.wait()
     finally:
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    return [profile + ".1"]
+    return [profile + ".1"], qml_loads(output)
+
+
+def qml_loads(log):
+    """The paths of the QML files a client's log says it loaded (ORVANE_QML_LOAD_LOG), in order."""
+    out = []
+    for line in open(log, errors="replace"):
+        if line.startswith("orvane-qml-load "):
+            path = line.split(" ", 1)[1].strip()
+            if path not in out:
+                out.append(path)
+    return out
 
 
 def record_hall(dev_dir, work):
@@ -126,12 +140,14 @@ def record_hall(dev_dir, work):
                 "( while kill -0 $v 2>/dev/null; do sleep 10; callgrind_control -d $v >/dev/null 2>&1; done ) &\n"
                 "wait $v\n")
     os.chmod(wrapper, 0o755)
-    env = dict(os.environ, ORVANE_CLIENT_WRAPPER=wrapper, ORVANE_BENCH_RESULTS=os.path.join(work, "results"))
+    env = dict(os.environ, ORVANE_CLIENT_WRAPPER=wrapper, ORVANE_BENCH_RESULTS=os.path.join(work, "results"),
+               ORVANE_QML_LOAD_LOG="1")
+    run = os.path.join(work, "hall-run")
     subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "bench/hall/hall_bench.py"), "--dev-dir", dev_dir,
-                    "--messages", "400", "--stop-after-open", "--settle", "15"], env=env, check=True)
+                    "--messages", "400", "--stop-after-open", "--settle", "15", "--keep", run], env=env, check=True)
     # cg.<pid>.1, .2, …: the dumps in the order taken
     dumps = glob.glob(os.path.join(folder, "cg.*.*"))
-    return sorted(dumps, key=lambda p: int(p.rsplit(".", 1)[1]))
+    return sorted(dumps, key=lambda p: int(p.rsplit(".", 1)[1])), qml_loads(os.path.join(run, "client.log"))
 
 
 def main():
@@ -146,7 +162,9 @@ def main():
             sys.exit(f"no client at {b}")
     work = tempfile.mkdtemp(prefix="link-order-")
     try:
-        profiles = record_sign_in(release, work) + record_hall(os.path.abspath(args.dev_dir), work)
+        sign_in, sign_in_files = record_sign_in(release, work)
+        hall, hall_files = record_hall(os.path.abspath(args.dev_dir), work)
+        profiles = sign_in + hall
         symbols = defined_symbols(release) | defined_symbols(dev)
         order, seen = [], set()
         for p in profiles:
@@ -157,7 +175,19 @@ def main():
                         order.append(v)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    # The compiled data of every QML file loaded, in the order loaded; a file's namespace is its resource path
+    # with every other character an underscore ("_0x5f_" for the leading one).
+    unit_of = {}
+    for sym in symbols:
+        m = QML_UNIT.match(sym)
+        if m and sym.endswith("7qmlDataE"):
+            u = qml_unit_prefix(sym)
+            unit_of["_" + u[m.end():].removeprefix("_0x5f_")] = u
     units = []
+    for path in sign_in_files + hall_files:
+        u = unit_of.get(re.sub(r"[^A-Za-z0-9]", "_", path))
+        if u and u not in units:
+            units.append(u)
     for n in order:
         u = qml_unit_prefix(n)
         if u and u + "7qmlDataE" in symbols and u not in units:

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -23,7 +25,27 @@ long long monotonicNs()
             .count());
 }
 
+class QmlLoadLog : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile) {
+            std::fprintf(stderr, "orvane-qml-load %s\n", url.path().toUtf8().constData());
+            std::fflush(stderr);
+        }
+        return url;
+    }
+};
+
 } // namespace
+
+void installQmlLoadLog(QQmlEngine &engine)
+{
+    if (!qEnvironmentVariableIsSet("ORVANE_QML_LOAD_LOG"))
+        return;
+    static QmlLoadLog log; // outlives every engine: the process's only one asks it
+    engine.addUrlInterceptor(&log);
+}
 
 std::shared_ptr<void> installHostStateLog(ProviderContainer &container)
 {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class QQmlEngine;
 class QQuickWindow;
 
 namespace orvane {
@@ -19,5 +20,10 @@ void installFrameLog(QQuickWindow *window);
 // (a benchmark counts them while the host daemon floods its output). The
 // returned object holds the subscription; nothing without the variable.
 std::shared_ptr<void> installHostStateLog(ProviderContainer &container);
+
+// With ORVANE_QML_LOAD_LOG set, every QML file the engine's type loader asks
+// for is written to stderr as "orvane-qml-load <path>", in the order asked
+// (bench/link_order/record.py lays the compiled data of those files first).
+void installQmlLoadLog(QQmlEngine &engine);
 
 } // namespace orvane

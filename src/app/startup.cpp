@@ -178,6 +178,7 @@ int runClient(int argc, char **argv)
     DesktopTray tray;
     QQmlApplicationEngine engine;
     routeFrameworkErrors(engine);
+    installQmlLoadLog(engine);
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
     app.setQuitOnLastWindowClosed(false);
