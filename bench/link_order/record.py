@@ -11,9 +11,11 @@ Two runs under callgrind give the functions, and the QML files loaded (ORVANE_QM
   - make run's client (build/dev) through the hall bench: signed in, the shell, and a hall of a few hundred
     messages opened (callgrind dumps every ten seconds, since the bench ends the client with SIGKILL).
 Functions are listed in the order of their first run (the sign-in first). The result is two linker-script
-fragments that src/CMakeLists.txt puts at the head of .text and .rodata:
+fragments that cmake/LinkOrder.cmake puts at the head of .text and .rodata:
   src/app/link-order/text.ld    the functions
-  src/app/link-order/rodata.ld  the compiled QML data of the QML files whose code ran
+  src/app/link-order/rodata.ld  what start-up reads of the read-only data wherever it lies (merged strings and
+                                constants, type names, meta-objects), then the compiled data of the QML files
+                                loaded, in the order loaded
 
   bench/link_order/record.py [--bench-build build/bench] [--dev-dir build/dev]
 Both builds must be current. Takes about five minutes; needs valgrind, Xvfb and the hall bench's tools.
