@@ -43,7 +43,7 @@ void installQmlLoadLog(QQmlEngine &engine)
 {
     if (!qEnvironmentVariableIsSet("ORVANE_QML_LOAD_LOG"))
         return;
-    static QmlLoadLog log; // outlives every engine: the process's only one asks it
+    static QmlLoadLog log; // static: it outlives the engine that asks it
     engine.addUrlInterceptor(&log);
 }
 
