@@ -27,9 +27,9 @@ Item {
         onSegmentPicked: function (s) { tab.controller.setMessagesSegment(s) }
         onConversationOpened: function (id) { tab.controller.openConversation(id, "") }
         onPageRequested: function (key) {
-            SplitPanes.openDetail(messagesTab, key === "add-friend" ? addFriendComponent
-                                             : key === "friend-requests" ? friendRequestsComponent
-                                             : blockedUsersComponent, key, key)
+            SplitPanes.openDetail(messagesTab, key === "add-friend" ? addFriendPage.component
+                                             : key === "friend-requests" ? friendRequestsPage.component
+                                             : blockedUsersPage.component, key, key)
         }
         onUserCardRequested: function (userId) { tab.showUserCard(messagesTab, userId) }
         notificationsPage: shellNotifications.center
@@ -39,23 +39,15 @@ Item {
         onOpenTask: (taskId) => tab.controller.openTask(taskId, 0)
     }
 
-    // The friend pages and the user card.
-    Component {
-        id: addFriendComponent
-        AddFriendPage {
-            onTaskRequested: function (userId) { tab.controller.sendDirectTask(userId) }
-        }
+    // The friend pages, compiled when first opened, and the user card.
+    AddFriendPageComponent {
+        id: addFriendPage
     }
-    Component {
-        id: friendRequestsComponent
-        FriendRequestsPage {
-            id: requestsPage
-            onUserCardRequested: function (userId) { tab.showUserCard(requestsPage, userId) }
-        }
+    FriendRequestsPageComponent {
+        id: friendRequestsPage
     }
-    Component {
-        id: blockedUsersComponent
-        BlockedUsersPage {}
+    BlockedUsersPageComponent {
+        id: blockedUsersPage
     }
     UserCardSheetComponent {
         id: userCard

@@ -153,6 +153,36 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTicketWalletPage.qml"), parent)
     {}
 };
+// The messages tab's friend pages, opened in the tab's split: 添加好友 (its
+// direct task goes through the shell), the friend requests (with their user
+// cards) and the blocked users.
+class AddFriendPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit AddFriendPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellAddFriendPage.qml"), parent)
+    {}
+};
+class FriendRequestsPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit FriendRequestsPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellFriendRequestsPage.qml"), parent)
+    {}
+};
+class BlockedUsersPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit BlockedUsersPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Chat/BlockedUsersPage.qml"), parent)
+    {}
+};
 // A space's completed tasks (orvaneId).
 class TaskArchivePageComponent : public orvane::LazyComponent {
     Q_OBJECT
