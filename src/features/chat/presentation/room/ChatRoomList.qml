@@ -211,6 +211,10 @@ Item {
         id: newestLater
         onTriggered: root.toNewest()
     }
+    // The rows a jump left behind go once the list rests; a scroll keeps the few it reuses.
+    RowPoolDrain {
+        view: list
+    }
     // A wheel notch moves the list three lines, however fast the notches come.
     WheelStepScroll {
         view: list
