@@ -110,13 +110,21 @@ Item {
                 conversations: body.conversations
                 onConversationOpened: function (id) { body.conversationOpened(id) }
             }
+            // The notification center is built when it first comes on screen and kept from then on.
             Item {
+                id: notificationsSlot
                 objectName: "messages-notifications"
                 width: pager.width
                 height: pager.height
                 visible: body.segmentShown(1)
+                property bool reached: false
+                onVisibleChanged: {
+                    if (visible)
+                        notificationsSlot.reached = true
+                }
                 Loader {
                     anchors.fill: parent
+                    active: notificationsSlot.reached || notificationsSlot.visible
                     sourceComponent: body.notificationsPage
                 }
             }

@@ -1,16 +1,19 @@
-// The messages tab's friend pages are compiled when first opened, not with
-// the tab, and open in its split doing what they did.
+// What the messages tab shows only on demand is made then, not with the tab:
+// the friend pages are compiled when first opened and open in its split doing
+// what they did; the notification center is built when its segment first
+// comes on screen and kept.
 #include "features/chat/application/chat_registration.h"
 #include "shell_fixture.h"
 #include "support/fake_service/fake_social.h"
 #include "support/page/loader_requests.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
 
-class FriendPagesLoading : public ::testing::Test {
+class MessagesTabLoading : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,7 +49,7 @@ protected:
     ShellFixture f;
 };
 
-TEST_F(FriendPagesLoading, EachFriendPageIsCompiledWhenFirstOpened)
+TEST_F(MessagesTabLoading, EachFriendPageIsCompiledWhenFirstOpened)
 {
     f.shell->switchTab(2);
     f.shell->setMessagesSegment(2);
@@ -64,6 +67,23 @@ TEST_F(FriendPagesLoading, EachFriendPageIsCompiledWhenFirstOpened)
     f.page.click(f.page.findOnScreen("messages-add-friend"));
     ASSERT_TRUE(f.page.waitUntil([&] { return f.page.shown("AddFriendPage") != nullptr; }));
     EXPECT_EQ(friendPagesLoaded(), "AddFriendPage.qml FriendRequestsPage.qml BlockedUsersPage.qml");
+}
+
+TEST_F(MessagesTabLoading, TheNotificationCenterIsBuiltWhenItsSegmentFirstShowsAndKept)
+{
+    f.shell->switchTab(2);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.page.findOnScreen("messages-add-friend") != nullptr; }, 10000));
+    f.page.waitUntil([] { return false; }, 300); // a few turns of the event loop
+    EXPECT_EQ(f.page.find("notification-center-page"), nullptr) << "built behind the conversations";
+
+    f.shell->setMessagesSegment(1);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.page.shown("notification-center-page") != nullptr; }));
+    QPointer<QQuickItem> center = f.page.find("notification-center-page");
+
+    f.shell->setMessagesSegment(0);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.page.shown("notification-center-page") == nullptr; }));
+    f.page.waitUntil([] { return false; }, 300); // a few turns of the event loop
+    EXPECT_TRUE(center) << "the center is kept, not built again";
 }
 
 } // namespace
