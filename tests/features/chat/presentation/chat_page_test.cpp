@@ -15,6 +15,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -472,7 +473,7 @@ TEST_F(ChatPageTest, AFailedFirstLoadShowsTheErrorStateAndItsRetryLoadsTheRoom)
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Error; }));
-    QQuickItem *error = page.find(QStringLiteral("chatPageError"));
+    QPointer<QQuickItem> error = page.find(QStringLiteral("chatPageError"));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(error->property("title").toString(), QStringLiteral("没有加载出来"));
@@ -481,7 +482,7 @@ TEST_F(ChatPageTest, AFailedFirstLoadShowsTheErrorStateAndItsRetryLoadsTheRoom)
     QMetaObject::invokeMethod(error, "retry");
     ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
     ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 3; }));
-    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(!error || !error->isVisible());
 }
 
 // The active conversation and the draft across an opening and a closing.

@@ -22,30 +22,37 @@ Item {
     readonly property string loadError: segment.live ? segment.conversations.error : ""
     readonly property bool empty: segment.hasValue && list.count === 0
 
-    V2LoadingList {
-        visible: segment.loading && !segment.hasValue
-        x: 16
-        y: 12
-        width: parent.width - 32
-        itemCount: 3
-        minCardHeight: 72
+    // The loading, error and empty states exist only while they show.
+    MadeWhen {
+        when: segment.loading && !segment.hasValue
+        V2LoadingList {
+            x: 16
+            y: 12
+            width: segment.width - 32
+            itemCount: 3
+            minCardHeight: 72
+        }
     }
-    V2ErrorState {
-        visible: !segment.loading && !segment.hasValue && segment.loadError !== ""
-        x: 16
-        y: 24
-        width: parent.width - 32
-        title: "没有加载出来"
-        error: StateRules.fromScriptError(segment.loadError, "")
-        onRetry: segment.controller.retryConversations()
+    MadeWhen {
+        when: !segment.loading && !segment.hasValue && segment.loadError !== ""
+        V2ErrorState {
+            x: 16
+            y: 24
+            width: segment.width - 32
+            title: "没有加载出来"
+            error: StateRules.fromScriptError(segment.loadError, "")
+            onRetry: segment.controller.retryConversations()
+        }
     }
-    V2EmptyState {
-        objectName: "conversations-empty"
-        visible: segment.empty
-        y: 40
-        width: parent.width
-        title: "暂无会话"
-        icon: "✉"
+    MadeWhen {
+        when: segment.empty
+        V2EmptyState {
+            objectName: "conversations-empty"
+            y: 40
+            width: segment.width
+            title: "暂无会话"
+            icon: "✉"
+        }
     }
     ListView {
         id: list

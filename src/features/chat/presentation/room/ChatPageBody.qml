@@ -55,19 +55,24 @@ Item {
         width: root.width - 40
         spacing: 18
         VurireBackRow {}
-        V2LoadingList {
-            objectName: "chatPageLoading"
-            visible: root.controller.mode === ChatPageController.Loading
-            width: parent.width
-            itemCount: 3
-            minCardHeight: 56
+        // The loading and error states exist only while they show.
+        MadeWhen {
+            when: root.controller.mode === ChatPageController.Loading
+            V2LoadingList {
+                objectName: "chatPageLoading"
+                width: parent.width
+                itemCount: 3
+                minCardHeight: 56
+            }
         }
-        V2ErrorState {
-            objectName: "chatPageError"
-            visible: root.controller.mode === ChatPageController.Error
-            width: parent.width
-            error: root.controller.errorInfo
-            onRetry: root.controller.reload()
+        MadeWhen {
+            when: root.controller.mode === ChatPageController.Error
+            V2ErrorState {
+                objectName: "chatPageError"
+                width: parent.width
+                error: root.controller.errorInfo
+                onRetry: root.controller.reload()
+            }
         }
     }
 

@@ -48,12 +48,15 @@ Item {
         filterMenu.open(filterButton)
     }
 
-    PlazaSkeleton {
-        objectName: "plaza-join-skeleton"
-        visible: page.mode === TaskPlazaController.JoinSkeleton
-        x: 16
-        y: 72
-        width: page.width - 32
+    // The skeletons exist only while they show.
+    MadeWhen {
+        when: page.mode === TaskPlazaController.JoinSkeleton
+        PlazaSkeleton {
+            objectName: "plaza-join-skeleton"
+            x: 16
+            y: 72
+            width: page.width - 32
+        }
     }
     PlazaEmpty {
         objectName: "plaza-join"
@@ -263,12 +266,14 @@ Item {
                 id: states
                 visible: page.mode !== TaskPlazaController.List && page.mode !== TaskPlazaController.Search
                 width: parent.width
-                height: visible ? Math.max(skeleton.visible ? skeleton.implicitHeight : 0, 300) : 0
-                PlazaSkeleton {
+                height: visible ? Math.max(skeleton.item ? skeleton.item.implicitHeight : 0, 300) : 0
+                MadeWhen {
                     id: skeleton
-                    objectName: "plaza-skeleton"
-                    visible: page.mode === TaskPlazaController.Skeleton || page.mode === TaskPlazaController.SearchSkeleton
-                    width: parent.width
+                    when: page.mode === TaskPlazaController.Skeleton || page.mode === TaskPlazaController.SearchSkeleton
+                    PlazaSkeleton {
+                        objectName: "plaza-skeleton"
+                        width: states.width
+                    }
                 }
                 PlazaError {
                     objectName: "plaza-error"
