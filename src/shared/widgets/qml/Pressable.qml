@@ -104,20 +104,15 @@ Item {
             easeOut.start()
     }
 
+    // The content shrinks about its centre while pressed and lifts by a pixel
+    // under the pointer: the holder's own scale and place, not transform objects
+    // that every pressable of a long list would carry.
     Item {
         id: holder
-        anchors.fill: parent
-        transform: [
-            Scale {
-                origin.x: holder.width / 2
-                origin.y: holder.height / 2
-                xScale: 1 + (root.pressedScale - 1) * root.pressValue
-                yScale: 1 + (root.pressedScale - 1) * root.pressValue
-            },
-            Translate {
-                y: root.interactive && mouse.containsMouse ? -1 : 0
-            }
-        ]
+        y: root.interactive && mouse.containsMouse ? -1 : 0
+        width: root.width
+        height: root.height
+        scale: 1 + (root.pressedScale - 1) * root.pressValue
     }
 
     RoundRect {

@@ -199,5 +199,40 @@ TEST_F(KitControlSignalsTest, EachControlSignalsOnClickEnterReturnAndSpaceAndNot
     }
 }
 
+// A pressable's content lifts by a pixel under the pointer and, pressed,
+// shrinks to `pressedScale` about its own centre, then comes back on release.
+TEST_F(KitControlSignalsTest, APressableLiftsItsContentUnderThePointerAndShrinksItAboutItsCentreWhilePressed)
+{
+    const Control pressable{"Pressable",
+                            R"(Pressable { objectName: "control"; x: 100; y: 100; width: 60; height: 40; label: "按"
+                                           pressedScale: 0.9
+                                           Rectangle { objectName: "content"; width: 60; height: 40 } })",
+                            SIGNAL(clicked()),
+                            {}};
+    QQuickItem *control = open(pressable);
+    ASSERT_TRUE(control);
+    QQuickItem *content = findItem(control, QStringLiteral("content"));
+    ASSERT_TRUE(content);
+    const auto sceneRect = [&] { return content->mapRectToScene(QRectF(0, 0, 60, 40)); };
+    EXPECT_EQ(sceneRect(), QRectF(100, 100, 60, 40));
+
+    const QPoint centre(130, 120);
+    QTest::mouseMove(window.get(), centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sceneRect().top() == 99; }, 1000)) << "lifted by a pixel";
+
+    pause();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->property("pressValue").toReal() == 1; }, 1000));
+    const QRectF pressed = sceneRect();
+    EXPECT_NEAR(pressed.width(), 54, 0.01);
+    EXPECT_NEAR(pressed.height(), 36, 0.01);
+    EXPECT_NEAR(pressed.center().x(), 130, 0.01) << "about its centre";
+    EXPECT_NEAR(pressed.center().y(), 119, 0.01) << "about its centre, still lifted";
+
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->property("pressValue").toReal() == 0; }, 1000));
+    EXPECT_EQ(sceneRect(), QRectF(100, 99, 60, 40));
+}
+
 } // namespace
 } // namespace orvane
