@@ -266,7 +266,11 @@ Item {
                 id: states
                 visible: page.mode !== TaskPlazaController.List && page.mode !== TaskPlazaController.Search
                 width: parent.width
-                height: visible ? Math.max(skeleton.item ? skeleton.item.implicitHeight : 0, 300) : 0
+                height: visible ? Math.max(skeletonSize.implicitHeight, 300) : 0
+                ItemImplicitSize {
+                    id: skeletonSize
+                    item: skeleton.item
+                }
                 MadeWhen {
                     id: skeleton
                     when: page.mode === TaskPlazaController.Skeleton || page.mode === TaskPlazaController.SearchSkeleton
