@@ -67,6 +67,8 @@ struct ChatRoomState {
     quint64 rowsSince = 0;
 
     QList<ChatMessage> messages() const { return rows ? rows->all() : QList<ChatMessage>(); }
+    // The same, read in place while the state lives.
+    RowsView rowsView() const { return rows ? rows->view() : RowsView(); }
     // The highest of the conversation's lastSeq and every row's seq.
     qint64 lastSeq() const;
     // The highest seq among the confirmed rows, 0 without any.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orvane::chat {
@@ -22,6 +23,57 @@ struct RoomRowsChange {
     static RoomRowsChange everything() { return {}; }
     // `head` rows at the oldest end and `tail` at the newest end are as they were.
     static RoomRowsChange kept(int head, int tail) { return {false, head, tail}; }
+};
+
+// A room's messages in list order, read in place: one list, or the confirmed
+// rows and then the pending ones. It holds no copy, so it lives no longer than
+// what it reads.
+template <typename Msg> class BasicRowsView {
+public:
+    class const_iterator {
+    public:
+        using value_type = Msg;
+        using difference_type = qsizetype;
+        const_iterator(const BasicRowsView *view, qsizetype at) : m_view(view), m_at(at) {}
+        const Msg &operator*() const { return (*m_view)[m_at]; }
+        const Msg *operator->() const { return &(*m_view)[m_at]; }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.m_at == b.m_at; }
+
+    private:
+        const BasicRowsView *m_view;
+        qsizetype m_at;
+    };
+
+    BasicRowsView() = default;
+    BasicRowsView(const QList<Msg> &list) : m_first(list.constData(), size_t(list.size())) {}
+    BasicRowsView(const std::vector<Msg> &first, const std::vector<Msg> &second) : m_first(first), m_second(second) {}
+
+    qsizetype size() const { return qsizetype(m_first.size() + m_second.size()); }
+    bool isEmpty() const { return m_first.empty() && m_second.empty(); }
+    const Msg &operator[](qsizetype i) const
+    {
+        return size_t(i) < m_first.size() ? m_first[size_t(i)] : m_second[size_t(i) - m_first.size()];
+    }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    QList<Msg> mid(qsizetype from, qsizetype count) const
+    {
+        QList<Msg> out;
+        out.reserve(count);
+        for (qsizetype i = from; i < from + count; ++i)
+            out.append((*this)[i]);
+        return out;
+    }
+    QList<Msg> toList() const { return mid(0, size()); }
+
+private:
+    std::span<const Msg> m_first;
+    std::span<const Msg> m_second;
 };
 
 // How the room reads the three things it orders rows by. The default reads
@@ -71,6 +123,7 @@ public:
             out.append(m);
         return out;
     }
+    BasicRowsView<Msg> view() const { return {m_confirmed, m_pending}; }
     template <typename F> void forEach(F &&f) const
     {
         for (const Msg &m : m_confirmed)
@@ -358,5 +411,8 @@ private:
     int m_keptHead = INT_MAX;
     int m_keptTail = INT_MAX;
 };
+
+struct ChatMessage;
+using RowsView = BasicRowsView<ChatMessage>;
 
 } // namespace orvane::chat

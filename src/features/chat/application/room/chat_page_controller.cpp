@@ -227,20 +227,24 @@ void ChatPageController::trackAppends(const ChatRoomState &state)
 {
     if (!m_room)
         return;
-    const QList<ChatMessage> messages = state.messages();
+    const RowsView messages = state.rowsView();
     const qint64 seenSeq = m_seenSeq;
+    const qint64 nextSeenSeq = std::max(seenSeq, state.heldSeq());
     int othersBelow = 0;
     bool own = false;
+    // Only the keys of rows that could still count are kept: a confirmed row
+    // at or below the seq seen never counts again (its seq stays), so an older
+    // page costs a look at each row and no more.
     QSet<QString> keys;
-    keys.reserve(messages.size());
     for (const ChatMessage &m : messages) {
-        const QString key = m_room->rowKeyOf(m);
-        keys.insert(key);
-        if (!m_primed || m_seenKeys.contains(key))
-            continue;
         const bool pending = m.isPending();
         // Rows older than what was seen are an older page, not an arrival.
         if (!pending && m.seq <= seenSeq)
+            continue;
+        const QString key = m_room->rowKeyOf(m);
+        if (pending || m.seq > nextSeenSeq)
+            keys.insert(key);
+        if (!m_primed || m_seenKeys.contains(key))
             continue;
         if (isOwn(m.sender ? m.sender->id : QString(), pending))
             own = true;
@@ -248,7 +252,7 @@ void ChatPageController::trackAppends(const ChatRoomState &state)
             ++othersBelow;
     }
     m_seenKeys = std::move(keys);
-    m_seenSeq = std::max(seenSeq, state.heldSeq());
+    m_seenSeq = nextSeenSeq;
     if (!m_primed) {
         m_primed = !messages.isEmpty() || !state.conversationFromCache;
         return;

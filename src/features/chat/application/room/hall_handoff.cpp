@@ -13,8 +13,8 @@ bool isRecordable(const ChatMessage &m)
 
 } // namespace
 
-HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, const QList<ChatMessage> &roomMessages,
-                              const QString &myUserId, bool sendingCaptionedImages)
+HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, RowsView roomMessages, const QString &myUserId,
+                              bool sendingCaptionedImages)
 {
     HallHandOff out;
     if (!isHall)
@@ -31,15 +31,15 @@ HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, const QList<
         return out;
     const Instant cutoff = state.openedAt - std::chrono::seconds(5);
     for (const auto &m : roomMessages) {
-        if (!isRecordable(m))
+        // What is older than the cut or not the user's own is never handed over,
+        // whatever it becomes: older pages pass here without a lookup.
+        if (!isRecordable(m) || m.createdAt <= cutoff || !m.sender || m.sender->id != myUserId)
             continue;
         const auto before = state.seenIds.size();
         state.seenIds.insert(m.id);
         if (state.seenIds.size() == before)
             continue;
-        if (m.recalled || m.kind == ChatMessageKind::system || m.createdAt <= cutoff)
-            continue;
-        if (!m.sender || m.sender->id != myUserId)
+        if (m.recalled || m.kind == ChatMessageKind::system)
             continue;
         if (m.kind == ChatMessageKind::image && sendingCaptionedImages)
             continue;

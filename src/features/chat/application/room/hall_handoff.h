@@ -9,6 +9,7 @@
 
 #include "core/time/iso8601.h"
 #include "features/chat/api/chat_models.h"
+#include "features/chat/application/room_rows.h"
 
 #include <QList>
 #include <QSet>
@@ -30,7 +31,7 @@ struct HallHandOff {
 // isHall: a hall with a space id; anything else is neither handed over nor
 // recorded. sendingCaptionedImages: the images of a send with text are on
 // their way (their caption row is handed over instead).
-HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, const QList<ChatMessage> &roomMessages,
-                              const QString &myUserId, bool sendingCaptionedImages);
+HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, RowsView roomMessages, const QString &myUserId,
+                              bool sendingCaptionedImages);
 
 } // namespace orvane::chat

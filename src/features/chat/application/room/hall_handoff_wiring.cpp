@@ -53,10 +53,12 @@ void HallHandOffWiring::onRoomState(const ChatRoomState &state, const QString &m
     const std::optional<QString> space = spaceOf(state.conversation);
     if (!space || !m_runner)
         return; // direct chats are neither handed over nor recorded, nor anything without the bots
-    const QList<ChatMessage> roomMessages = state.messages();
-    const HallHandOff handOff = selectHallHandOff(m_state, true, roomMessages, myUserId, sendingCaptionedImages);
+    const HallHandOff handOff = selectHallHandOff(m_state, true, state.rowsView(), myUserId, sendingCaptionedImages);
     if (handOff.hydrateMetrics)
         spawnDetached(this, hydrateMetrics(*space), "load the on-device bots' metrics");
+    if (handOff.messages.isEmpty())
+        return;
+    const QList<ChatMessage> roomMessages = state.messages();
     for (const ChatMessage &m : handOff.messages)
         spawnDetached(this, handOffMessage(state.conversation, m, roomMessages, myUserId),
                       "hand a hall message to the on-device bots");

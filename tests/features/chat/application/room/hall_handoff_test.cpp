@@ -93,13 +93,14 @@ TEST(HallHandOff, SelectionTable)
     for (const auto &c : cases) {
         HallHandOffState state{.openedAt = kOpened};
         selectHallHandOff(state, true, {}, c.me, false);
-        const auto out = selectHallHandOff(state, true, {c.m}, c.me, c.captionedImages);
+        const auto out = selectHallHandOff(state, true, QList<ChatMessage>{c.m}, c.me, c.captionedImages);
         EXPECT_EQ(out.messages.size(), c.handed ? 1 : 0) << c.name;
     }
 
     // A pending row is considered again once confirmed.
     HallHandOffState state{.openedAt = kOpened};
     selectHallHandOff(state, true, {}, "me", false);
-    selectHallHandOff(state, true, {pending}, "me", false);
-    EXPECT_EQ(ids(selectHallHandOff(state, true, {row("p", 11, 1s)}, "me", false).messages), QStringList{"p"});
+    selectHallHandOff(state, true, QList<ChatMessage>{pending}, "me", false);
+    EXPECT_EQ(ids(selectHallHandOff(state, true, QList<ChatMessage>{row("p", 11, 1s)}, "me", false).messages),
+              QStringList{"p"});
 }

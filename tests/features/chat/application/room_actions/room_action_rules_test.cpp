@@ -316,6 +316,60 @@ TEST(JumpEstimate, AverageAndOffsets)
     EXPECT_EQ(jumpTargetOffset(9000, 500, 5000), 5000);
 }
 
+TEST(JumpEstimate, OlderPagesAddedToTheHeldRowsGiveTheSameEstimatesAsABuildFromScratch)
+{
+    // Pages of 1 to 40 rows join the oldest end of rows partly measured; a
+    // change inside the held rows (an album's head becoming one of its later
+    // images) and a shorter list go through the whole build.
+    QList<RowSlot> rows;
+    QHash<QString, double> heights;
+    RowHeightIndex grown;
+    int next = 0;
+    const auto addPage = [&](int size) {
+        for (int k = 0; k < size; ++k, ++next) {
+            rows << RowSlot{QStringLiteral("k%1").arg(next), QStringLiteral("m%1").arg(next % 97), next % 11 == 5};
+            if (next % 3 == 0) {
+                heights.insert(rows.last().key, 30 + next % 200);
+                grown.setHeight(rows.last().key, 30 + next % 200);
+            }
+        }
+    };
+    const auto expectSame = [&](const char *step) {
+        SCOPED_TRACE(step);
+        RowHeightIndex fresh;
+        for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+            fresh.setHeight(it.key(), it.value());
+        fresh.setRows(rows);
+        ASSERT_EQ(grown.rowCount(), int(rows.size()));
+        for (int i = 0; i <= int(rows.size()); ++i) {
+            ASSERT_DOUBLE_EQ(grown.edgeOf(i, 40), fresh.edgeOf(i, 40)) << i;
+            ASSERT_DOUBLE_EQ(grown.offsetOfRow(i, 40, 1e9), naiveOffsetOfRow(rows, heights, i, 40, 1e9)) << i;
+        }
+        for (int i = 0; i < int(rows.size()); ++i) {
+            ASSERT_EQ(grown.indexOfKey(rows[i].key), i);
+            ASSERT_EQ(grown.indexOfMessage(rows[i].messageId), fresh.indexOfMessage(rows[i].messageId));
+        }
+    };
+    addPage(40);
+    grown.setRows(rows);
+    expectSame("first page");
+    for (int size : {1, 2, 7, 40, 40, 13, 64}) {
+        addPage(size);
+        grown.setRows(rows);
+        expectSame("older page");
+    }
+    grown.setHeight(rows[200].key, 333);
+    heights.insert(rows[200].key, 333);
+    expectSame("a later measurement");
+    rows[10].empty = true;
+    addPage(5);
+    grown.setRows(rows);
+    expectSame("a held row changed");
+    rows.resize(100);
+    grown.setRows(rows);
+    expectSame("fewer rows");
+}
+
 TEST(JumpEstimate, OriginPillAndPinCursor)
 {
     EXPECT_FALSE(originAfterJump({}, 0.0, 140).visible);

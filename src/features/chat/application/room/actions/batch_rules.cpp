@@ -117,7 +117,7 @@ bool batchCanForward(const QList<ChatMessage> &messages, const QSet<QString> &se
 
 namespace orvane::chat {
 
-AlbumMap albumsOf(const QList<ChatMessage> &messages)
+AlbumMap albumsOf(RowsView messages)
 {
     AlbumMap out;
     const auto groupOf = [](const ChatMessage &m) -> QString {

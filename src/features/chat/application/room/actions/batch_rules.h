@@ -4,6 +4,7 @@
 // requests.
 
 #include "features/chat/api/chat_models.h"
+#include "features/chat/application/room_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -42,5 +43,5 @@ namespace orvane::chat {
 // The image albums of the room: two or more consecutive, non-recalled IMAGE
 // messages of one sender with the same non-empty body groupId, keyed by the
 // oldest one's id.
-AlbumMap albumsOf(const QList<ChatMessage> &messages);
+AlbumMap albumsOf(RowsView messages);
 } // namespace orvane::chat

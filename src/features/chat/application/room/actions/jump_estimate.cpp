@@ -24,8 +24,42 @@ double averageRowHeight(const QList<double> &heights)
 
 void RowHeightIndex::setRows(const QList<RowSlot> &rows)
 {
-    m_rows.assign(rows.begin(), rows.end());
-    rebuild();
+    const size_t held = m_rows.size();
+    const size_t n = size_t(rows.size());
+    bool grows = held > 0 && n > held;
+    for (size_t i = 0; grows && i < held; ++i)
+        grows = m_rows[i] == rows[qsizetype(i)];
+    if (!grows) {
+        m_rows.assign(rows.begin(), rows.end());
+        rebuild();
+        return;
+    }
+    m_rows.insert(m_rows.end(), rows.begin() + qsizetype(held), rows.end());
+    m_measuredTree.resize(n + 1, 0.0);
+    m_unmeasuredTree.resize(n + 1, 0);
+    // A new node covers itself and the nodes that lie below it down to its span.
+    for (size_t i = held; i < n; ++i) {
+        auto [measured, unmeasured] = place(i);
+        const size_t node = i + 1;
+        for (size_t step = 1; step < (node & (~node + 1)); step <<= 1) {
+            measured += m_measuredTree[node - step];
+            unmeasured += m_unmeasuredTree[node - step];
+        }
+        m_measuredTree[node] = measured;
+        m_unmeasuredTree[node] = unmeasured;
+    }
+}
+
+std::pair<double, int> RowHeightIndex::place(size_t i)
+{
+    const RowSlot &r = m_rows[i];
+    m_indexOfKey.insert(r.key, int(i));
+    if (!m_indexOfMessage.contains(r.messageId))
+        m_indexOfMessage.insert(r.messageId, int(i));
+    if (r.empty)
+        return {0.0, 0};
+    const auto h = m_heights.constFind(r.key);
+    return h != m_heights.cend() ? std::pair<double, int>{*h, 0} : std::pair<double, int>{0.0, 1};
 }
 
 void RowHeightIndex::rebuild()
@@ -38,17 +72,9 @@ void RowHeightIndex::rebuild()
     m_unmeasuredTree.assign(n + 1, 0);
     // Linear build: each node adds itself to its parent.
     for (size_t i = 0; i < n; ++i) {
-        const RowSlot &r = m_rows[i];
-        m_indexOfKey.insert(r.key, int(i));
-        if (!m_indexOfMessage.contains(r.messageId))
-            m_indexOfMessage.insert(r.messageId, int(i));
-        if (r.empty)
-            continue;
-        const auto h = m_heights.constFind(r.key);
-        if (h != m_heights.cend())
-            m_measuredTree[i + 1] += *h;
-        else
-            m_unmeasuredTree[i + 1] += 1;
+        const auto [measured, unmeasured] = place(i);
+        m_measuredTree[i + 1] += measured;
+        m_unmeasuredTree[i + 1] += unmeasured;
     }
     for (size_t i = 1; i <= n; ++i) {
         const size_t parent = i + (i & (~i + 1));

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane::chat {
@@ -38,11 +39,13 @@ struct RowSlot {
     QString key;
     QString messageId;
     bool empty = false; // a later image of an album: drawn as nothing
+    friend bool operator==(const RowSlot &, const RowSlot &) = default;
 };
 
 class RowHeightIndex {
 public:
-    // The rows newest first; known heights stay.
+    // The rows newest first; known heights stay. Rows added after the ones
+    // held (an older page) cost only themselves.
     void setRows(const QList<RowSlot> &rows);
     // The last laid-out height of a row (by row key).
     void setHeight(const QString &key, double height);
@@ -70,6 +73,8 @@ public:
 
 private:
     void rebuild();
+    // Indexes row i and answers its own measured height and unmeasured count.
+    std::pair<double, int> place(size_t i);
     void add(int index, double height, int unmeasured);
 
     std::vector<RowSlot> m_rows;

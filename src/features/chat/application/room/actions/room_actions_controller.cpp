@@ -66,7 +66,7 @@ std::optional<ChatMessage> ChatRoomActionsController::messageOf(const QString &m
 AlbumMap ChatRoomActionsController::albums() const
 {
     const ChatRoomState *s = state();
-    return s ? albumsOf(s->messages()) : AlbumMap();
+    return s ? albumsOf(s->rowsView()) : AlbumMap();
 }
 
 qint64 olderPageRetryDelayMs(int failures)
@@ -120,7 +120,7 @@ void ChatRoomActionsController::syncRows()
     const ChatRoomState *s = state();
     QList<RowSlot> rowSlots;
     if (s && s->rows) {
-        const QList<ChatMessage> messages = s->messages();
+        const RowsView messages = s->rowsView();
         QSet<QString> members;
         const AlbumMap map = albumsOf(messages);
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
