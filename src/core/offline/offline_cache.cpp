@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -43,9 +44,24 @@ constexpr qsizetype kMaxBodyChars = 524'288;
 constexpr qint64 kFlushDelayMs = 1200;
 constexpr std::string_view kHeader = "orvane-cache v3";
 
+// An entry's JSON text (UTF-8, as the file stores it), packed: the table
+// holds every page of a long history read back, and their text packs to a
+// fraction of its size.
+class PackedText {
+public:
+    PackedText() = default;
+    static PackedText of(const QByteArray &text);
+    QByteArray text() const { return qUncompress(m_packed); }
+    qsizetype utf16Chars() const { return m_utf16Chars; }
+
+private:
+    QByteArray m_packed;
+    qsizetype m_utf16Chars = 0;
+};
+
 struct Entry {
     Instant storedAt;
-    QByteArray raw; // the JSON text as stored in the file (UTF-8)
+    PackedText body;
 };
 
 // Key -> entry in insertion order: the front is the key written longest ago.
@@ -94,7 +110,7 @@ private:
 struct LoadedFile {
     QString key;
     Instant storedAt;
-    QByteArray raw;
+    PackedText body;
 };
 
 // One flush, prepared on the event loop and carried out on a worker.
@@ -157,6 +173,14 @@ qsizetype utf16Length(const QByteArray &utf8)
     return n;
 }
 
+PackedText PackedText::of(const QByteArray &text)
+{
+    PackedText out;
+    out.m_packed = qCompress(text, 1);
+    out.m_utf16Chars = utf16Length(text);
+    return out;
+}
+
 // "2025-03-01T08:15:30.123Z", with three more digits when there are microseconds.
 std::string storedTimeText(Instant t)
 {
@@ -189,7 +213,8 @@ std::optional<LoadedFile> parseEntryFile(const QByteArray &bytes)
         return std::nullopt;
 
     const boost::json::string &key = keyValue.get_string();
-    return LoadedFile{QString::fromUtf8(key.data(), qsizetype(key.size())), *storedAt, bytes.mid(n3 + 1)};
+    return LoadedFile{QString::fromUtf8(key.data(), qsizetype(key.size())), *storedAt,
+                      PackedText::of(bytes.mid(n3 + 1))};
 }
 
 // Runs on a worker: removes the former single-file cache and lists the
@@ -286,7 +311,7 @@ std::optional<FlushJob> prepareFlush(State &s)
         if (!dirty.contains(key))
             return;
         FlushJob::Item item{prefix + OfflineCache::fileNameFor(key), {}, {}};
-        if (utf16Length(entry.raw) <= kMaxBodyChars) {
+        if (entry.body.utf16Chars() <= kMaxBodyChars) {
             std::string head(kHeader);
             head += '\n';
             const QByteArray keyUtf8 = key.toUtf8();
@@ -296,7 +321,7 @@ std::optional<FlushJob> prepareFlush(State &s)
             head += storedTimeText(entry.storedAt);
             head += '\n';
             item.head = QByteArray::fromStdString(head);
-            item.raw = entry.raw;
+            item.raw = entry.body.text();
         } else {
             item.remove = true;
         }
@@ -387,7 +412,7 @@ QCoro::Task<> runLoad(std::shared_ptr<State> s, QString legacyFile, QString dir)
     for (LoadedFile &f : files) {
         Entry entry;
         entry.storedAt = f.storedAt;
-        entry.raw = std::move(f.raw);
+        entry.body = std::move(f.body);
         s->table.putNewest(f.key, std::move(entry));
     }
     s->loaded = true;
@@ -482,8 +507,11 @@ std::optional<CachedResponse> OfflineCache::peek(const QString &key)
     // needs: a parsed document holds many times its text, and the cache
     // holds up to 300 bodies (every page of a long history read back).
     try {
+        const QByteArray text = entry->body.text();
+        if (text.isEmpty())
+            throw std::runtime_error("unpacked to nothing");
         return CachedResponse{entry->storedAt,
-                              JsonBody::parse(std::string_view(entry->raw.constData(), size_t(entry->raw.size())))};
+                              JsonBody::parse(std::string_view(text.constData(), size_t(text.size())))};
     } catch (...) {
         s.table.remove(key);
         return std::nullopt;
@@ -499,7 +527,7 @@ QCoro::Task<> OfflineCache::write(QString key, JsonBody data)
     Entry entry;
     entry.storedAt = std::chrono::floor<std::chrono::microseconds>(Clock::instance().now());
     // Kept as its text, the form the file takes too.
-    entry.raw = data.isNone() ? QByteArray("null") : QByteArray::fromStdString(data.toJsonText());
+    entry.body = PackedText::of(data.isNone() ? QByteArray("null") : QByteArray::fromStdString(data.toJsonText()));
     s->table.putNewest(key, std::move(entry));
     s->dirty.insert(key);
     s->evicted.remove(key);

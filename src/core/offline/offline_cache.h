@@ -24,8 +24,9 @@ struct CachedResponse {
 // in memory is the truth while the process runs: the folder follows it after
 // a 1200 ms debounce and is read back once, off the event loop, at the next
 // start. At most 300 entries are kept; bodies longer than 524,288 characters
-// stay in memory only. Bodies are kept as their JSON text and decoded at
-// each look-up (a parsed document holds many times its text).
+// stay in memory only. Bodies are kept as their JSON text, packed (zlib), and
+// decoded at each look-up (a parsed document holds many times its text; the
+// pages of a long history pack to about a sixth of it).
 //
 // Failures of the cache never reach callers: unreadable files are deleted at
 // load, a body that does not decode counts as nothing cached, and a failed
