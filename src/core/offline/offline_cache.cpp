@@ -30,7 +30,6 @@
 #include <fcntl.h>
 #include <list>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -507,11 +506,8 @@ std::optional<CachedResponse> OfflineCache::peek(const QString &key)
     // needs: a parsed document holds many times its text, and the cache
     // holds up to 300 bodies (every page of a long history read back).
     try {
-        const QByteArray text = entry->body.text();
-        if (text.isEmpty())
-            throw std::runtime_error("unpacked to nothing");
-        return CachedResponse{entry->storedAt,
-                              JsonBody::parse(std::string_view(text.constData(), size_t(text.size())))};
+        // Text that does not unpack comes out empty, which does not decode either.
+        return CachedResponse{entry->storedAt, JsonBody::parse(entry->body.text())};
     } catch (...) {
         s.table.remove(key);
         return std::nullopt;

@@ -69,7 +69,6 @@ public:
             out.append((*this)[i]);
         return out;
     }
-    QList<Msg> toList() const { return mid(0, size()); }
 
 private:
     std::span<const Msg> m_first;
