@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-ShieldBorder::ShieldBorder(QQuickItem *parent) : QQuickPaintedItem(parent)
+ShieldBorder::ShieldBorder(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }

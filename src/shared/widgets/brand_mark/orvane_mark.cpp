@@ -1,11 +1,11 @@
 #include "shared/widgets/brand_mark/orvane_mark.h"
 
 #include "shared/design/ornaments/soft_shadow.h"
+#include "shared/design/painted/painted_picture_item.h"
 #include "shared/design/vurire_radius.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QQuickPaintedItem>
 #include <cmath>
 
 namespace orvane {
@@ -60,9 +60,9 @@ void OrvaneMarkTile::paint(QPainter &p, qreal size) const
 }
 
 // The inner layer that draws the tile, the shadows and the mark.
-class OrvaneMarkLayer : public QQuickPaintedItem {
+class OrvaneMarkLayer : public PaintedPictureItem {
 public:
-    explicit OrvaneMarkLayer(OrvaneMarkCanvas *owner) : QQuickPaintedItem(owner), m_owner(owner)
+    explicit OrvaneMarkLayer(OrvaneMarkCanvas *owner) : PaintedPictureItem(owner), m_owner(owner)
     {
         setAntialiasing(true);
     }

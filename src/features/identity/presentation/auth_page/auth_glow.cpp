@@ -6,7 +6,7 @@
 
 namespace orvane::identity {
 
-AuthGlow::AuthGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+AuthGlow::AuthGlow(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
 }

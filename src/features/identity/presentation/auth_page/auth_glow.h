@@ -1,14 +1,15 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::identity {
 
 // A soft round glow filling the item: the tint at `alpha` in the centre,
 // `middleShare` of that at `middle` of the radius, nothing at the rim.
-class AuthGlow : public QQuickPaintedItem {
+class AuthGlow : public PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY lookChanged FINAL)
