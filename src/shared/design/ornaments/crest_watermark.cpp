@@ -50,7 +50,7 @@ bool CrestWatermarkPainter::shouldRepaint(const CrestWatermarkPainter &old) cons
     return old.color != color || old.alignment != alignment || old.scale != scale;
 }
 
-CrestWatermark::CrestWatermark(QQuickItem *parent) : QQuickPaintedItem(parent)
+CrestWatermark::CrestWatermark(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }

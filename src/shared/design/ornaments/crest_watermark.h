@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QColor>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -34,7 +35,7 @@ struct CrestWatermarkPainter {
 };
 
 // The crest watermark as an item filling its box.
-class CrestWatermark : public QQuickPaintedItem {
+class CrestWatermark : public PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)

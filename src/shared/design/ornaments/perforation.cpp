@@ -39,7 +39,7 @@ void MiniFleurPainter::paint(QPainter &p, QSizeF box) const
     p.restore();
 }
 
-Perforation::Perforation(QQuickItem *parent) : QQuickPaintedItem(parent)
+Perforation::Perforation(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }

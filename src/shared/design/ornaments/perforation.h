@@ -1,9 +1,10 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,7 +31,7 @@ struct MiniFleurPainter {
     bool shouldRepaint(const MiniFleurPainter &old) const { return old.color != color; }
 };
 
-class Perforation : public QQuickPaintedItem {
+class Perforation : public PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

@@ -25,7 +25,7 @@ QPainterPath superellipseRect(const QRectF &r, double tl, double tr, double br, 
     return p;
 }
 
-ChatBubbleShape::ChatBubbleShape(QQuickItem *parent) : QQuickPaintedItem(parent)
+ChatBubbleShape::ChatBubbleShape(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
     connect(this, &ChatBubbleShape::shapeChanged, this, [this] { update(); });

@@ -7,7 +7,7 @@
 
 namespace orvane::chat {
 
-RoundedMask::RoundedMask(QQuickItem *parent) : QQuickPaintedItem(parent)
+RoundedMask::RoundedMask(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
     connect(this, &RoundedMask::maskChanged, this, [this] { update(); });
