@@ -18,7 +18,7 @@
 
 namespace orvane {
 
-SpriteCanvas::SpriteCanvas(OrvaneSprite *sprite) : QQuickPaintedItem(sprite), m_sprite(sprite)
+SpriteCanvas::SpriteCanvas(OrvaneSprite *sprite) : PaintedPictureItem(sprite), m_sprite(sprite)
 {
     setAntialiasing(true);
 }

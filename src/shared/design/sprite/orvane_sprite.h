@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shared/design/motion/animation_controller.h"
+#include "shared/design/painted/painted_picture_item.h"
 #include "shared/design/sprite/sprite_colors.h"
 #include "shared/design/sprite/sprite_mood.h"
 #include "shared/design/sprite/sprite_painter.h"
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QRandomGenerator>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -22,7 +22,7 @@ class OrvaneSprite;
 
 // The mascot's own paint target: larger than its box, so that hops, tilts and
 // accessories can reach beyond the box as the drawing intends.
-class SpriteCanvas : public QQuickPaintedItem {
+class SpriteCanvas : public PaintedPictureItem {
     Q_OBJECT
 
 public:

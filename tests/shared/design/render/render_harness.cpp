@@ -1,5 +1,7 @@
 #include "render_harness.h"
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -21,10 +23,24 @@ QImage paintImage(QSizeF logicalSize, qreal dpr, const std::function<void(QPaint
     return image;
 }
 
-QImage paintItem(QQuickPaintedItem &item, qreal dpr, const QColor &background)
+namespace {
+
+template <typename Item> QImage paintAtItsSize(Item &item, qreal dpr, const QColor &background)
 {
     return paintImage(
         item.size(), dpr, [&item](QPainter &p) { item.paint(&p); }, background);
+}
+
+} // namespace
+
+QImage paintItem(QQuickPaintedItem &item, qreal dpr, const QColor &background)
+{
+    return paintAtItsSize(item, dpr, background);
+}
+
+QImage paintItem(PaintedPictureItem &item, qreal dpr, const QColor &background)
+{
+    return paintAtItsSize(item, dpr, background);
 }
 
 QImage contactSheet(const std::vector<QImage> &cells, int columns, const QStringList &captions,

@@ -12,6 +12,10 @@
 class QPainter;
 class QQuickPaintedItem;
 
+namespace orvane {
+class PaintedPictureItem;
+}
+
 namespace orvane::test::render {
 
 // Paints into a fresh image of logicalSize · dpr pixels (premultiplied ARGB,
@@ -22,6 +26,7 @@ QImage paintImage(QSizeF logicalSize, qreal dpr, const std::function<void(QPaint
 // Renders a painted item the way the scene graph asks it to paint, at its
 // current size, without a window.
 QImage paintItem(QQuickPaintedItem &item, qreal dpr = 2, const QColor &background = Qt::transparent);
+QImage paintItem(PaintedPictureItem &item, qreal dpr = 2, const QColor &background = Qt::transparent);
 
 // Cells side by side in rows of `columns`, each with an optional caption under it.
 QImage contactSheet(const std::vector<QImage> &cells, int columns, const QStringList &captions = {},
