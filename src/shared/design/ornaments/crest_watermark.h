@@ -35,7 +35,7 @@ struct CrestWatermarkPainter {
 };
 
 // The crest watermark as an item filling its box.
-class CrestWatermark : public PaintedPictureItem {
+class CrestWatermark : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)

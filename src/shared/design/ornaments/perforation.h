@@ -31,7 +31,7 @@ struct MiniFleurPainter {
     bool shouldRepaint(const MiniFleurPainter &old) const { return old.color != color; }
 };
 
-class Perforation : public PaintedPictureItem {
+class Perforation : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

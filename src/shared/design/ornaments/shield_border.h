@@ -12,7 +12,7 @@ namespace orvane {
 // A heraldic shield used as the shape of filled decorations (the publish
 // buttons, origin badges). The item fills the outline over its whole box and
 // may cast one soft shadow below it; the outline alone is outlinePath().
-class ShieldBorder : public PaintedPictureItem {
+class ShieldBorder : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

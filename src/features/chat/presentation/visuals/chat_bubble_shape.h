@@ -17,7 +17,7 @@ QPainterPath superellipseRect(const QRectF &r, double tl, double tr, double br, 
 // A chat bubble's body: a rounded superellipse with `radius` on three corners
 // and `tailRadius` on the bottom corner toward the sender, over a soft shadow
 // (`shadowColor`, `shadowOffset` down, spread over `shadowBlur`).
-class ChatBubbleShape : public PaintedPictureItem {
+class ChatBubbleShape : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color MEMBER m_color NOTIFY shapeChanged FINAL)

@@ -11,7 +11,7 @@ namespace orvane::chat {
 // `color` (what lies behind the panel): laid over a panel whose content
 // cannot be clipped round (textures under the software renderer), it makes
 // the panel read as rounded.
-class RoundedMask : public PaintedPictureItem {
+class RoundedMask : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color MEMBER m_color NOTIFY maskChanged FINAL)

@@ -9,7 +9,7 @@ namespace orvane::identity {
 
 // A soft round glow filling the item: the tint at `alpha` in the centre,
 // `middleShare` of that at `middle` of the radius, nothing at the rim.
-class AuthGlow : public PaintedPictureItem {
+class AuthGlow : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY lookChanged FINAL)
