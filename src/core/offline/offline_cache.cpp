@@ -119,8 +119,8 @@ struct FlushJob {
     QStringList deletions;
     struct Item {
         QString path;
-        QByteArray head; // header, key and time lines, each followed by "\n"
-        QByteArray raw;
+        QByteArray head;     // header, key and time lines, each followed by "\n"
+        PackedText body;     // unpacked on the worker that writes it
         bool remove = false; // too long to keep on disk: delete the file instead
     };
     std::vector<Item> writes;
@@ -270,9 +270,8 @@ QString runFlushJob(const FlushJob &job)
     }
     for (const FlushJob::Item &item : job.writes) {
         const bool ok =
-            item.remove
-                ? removeIfExists(item.path, &error)
-                : replaceFileViaTemp(item.path, {QByteArrayView(item.head), QByteArrayView(item.raw)}, false, &error);
+            item.remove ? removeIfExists(item.path, &error)
+                        : replaceFileViaTemp(item.path, {QByteArrayView(item.head), item.body.text()}, false, &error);
         if (!ok)
             return error;
     }
@@ -320,7 +319,7 @@ std::optional<FlushJob> prepareFlush(State &s)
             head += storedTimeText(entry.storedAt);
             head += '\n';
             item.head = QByteArray::fromStdString(head);
-            item.raw = entry.body.text();
+            item.body = entry.body;
         } else {
             item.remove = true;
         }
