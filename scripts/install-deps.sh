@@ -22,7 +22,7 @@ PACKAGES=(
   # libraries
   qcoro-qt6-dev libsimdjson-dev libboost-json1.81-dev libssl-dev
   qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus dbus-x11
-  libqrencode-dev libzxing-dev libheif-dev libheif-examples libjpeg62-turbo-dev zlib1g-dev
+  libfreetype-dev libqrencode-dev libzxing-dev libheif-dev libheif-examples libjpeg62-turbo-dev zlib1g-dev
   # chat: GitHub-flavoured markdown, vector animations, the emoji font and Unicode's emoji data
   libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm librlottie-dev fonts-noto-color-emoji unicode-data
   # the decorations' sticker typefaces (Klee One, LXGW WenKai, Dancing Script; SIL OFL 1.1)

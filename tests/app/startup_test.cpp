@@ -3,6 +3,7 @@
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -131,4 +132,42 @@ TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
     third.terminate();
     if (!third.waitForFinished(10000))
         third.kill();
+}
+
+// The sign-in page's Chinese text is drawn from font files the client reads
+// glyph by glyph: none of them is mapped (a mapped CJK file stays resident
+// 64 KiB around every glyph drawn from it).
+TEST(StartupTest, DrawsItsFirstPageFromFontFilesItReadsRatherThanMaps)
+{
+    TempHome home;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ORVANE_FIRST_FRAME_LOG", "1");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray err;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("orvane-startup first-frame");
+        },
+        30000))
+        << err.toStdString();
+    runFor(500);
+    const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
+    const QString maps = QString::fromUtf8(readFile(proc + "maps"));
+    QStringList fontFiles;
+    for (const QString &fd : QDir(proc + "fd").entryList(QDir::Files | QDir::System)) {
+        const QString target = QFileInfo(proc + "fd/" + fd).symLinkTarget();
+        if (target.endsWith(".ttc") || target.endsWith(".otf") || target.endsWith(".ttf"))
+            fontFiles << target;
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    EXPECT_FALSE(fontFiles.isEmpty()) << "the page's faces read their files";
+    for (const QString &line : maps.split('\n'))
+        EXPECT_FALSE(line.endsWith(".ttc") || line.endsWith(".otf") || line.endsWith(".ttf")) << line.toStdString();
 }
