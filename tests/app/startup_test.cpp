@@ -3,6 +3,8 @@
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -134,10 +136,14 @@ TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
         third.kill();
 }
 
-// The sign-in page's Chinese text is drawn from font files the client reads
-// glyph by glyph: none of them is mapped (a mapped CJK file stays resident
-// 64 KiB around every glyph drawn from it).
-TEST(StartupTest, DrawsItsFirstPageFromFontFilesItReadsRatherThanMaps)
+namespace {
+
+struct FirstPage {
+    QString maps;            // what the process maps once its first frame is up
+    QStringList openedFiles; // the targets of its open descriptors then
+};
+
+FirstPage firstPageOfAFreshClient()
 {
     TempHome home;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -147,9 +153,9 @@ TEST(StartupTest, DrawsItsFirstPageFromFontFilesItReadsRatherThanMaps)
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(p.waitForStarted(10000));
     QByteArray err;
-    ASSERT_TRUE(waitUntil(
+    EXPECT_TRUE(waitUntil(
         [&] {
             err += p.readAllStandardError();
             return err.contains("orvane-startup first-frame");
@@ -158,16 +164,39 @@ TEST(StartupTest, DrawsItsFirstPageFromFontFilesItReadsRatherThanMaps)
         << err.toStdString();
     runFor(500);
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
-    const QString maps = QString::fromUtf8(readFile(proc + "maps"));
-    QStringList fontFiles;
-    for (const QString &fd : QDir(proc + "fd").entryList(QDir::Files | QDir::System)) {
-        const QString target = QFileInfo(proc + "fd/" + fd).symLinkTarget();
-        if (target.endsWith(".ttc") || target.endsWith(".otf") || target.endsWith(".ttf"))
-            fontFiles << target;
-    }
+    FirstPage page;
+    page.maps = QString::fromUtf8(readFile(proc + "maps"));
+    for (const QString &fd : QDir(proc + "fd").entryList(QDir::Files | QDir::System))
+        page.openedFiles << QFileInfo(proc + "fd/" + fd).symLinkTarget();
     p.kill();
     p.waitForFinished(10000);
-    EXPECT_FALSE(fontFiles.isEmpty()) << "the page's faces read their files";
-    for (const QString &line : maps.split('\n'))
-        EXPECT_FALSE(line.endsWith(".ttc") || line.endsWith(".otf") || line.endsWith(".ttf")) << line.toStdString();
+    return page;
+}
+
+} // namespace
+
+// The sign-in page's Chinese text is drawn from font files the client reads
+// glyph by glyph: none of them is mapped (a mapped CJK file stays resident
+// 64 KiB around every glyph drawn from it).
+TEST(StartupTest, DrawsItsFirstPageFromFontFilesItReadsRatherThanMaps)
+{
+    const FirstPage page = firstPageOfAFreshClient();
+    const auto isFontFile = [](const QString &path) {
+        return path.endsWith(".ttc") || path.endsWith(".otf") || path.endsWith(".ttf");
+    };
+    EXPECT_TRUE(std::any_of(page.openedFiles.begin(), page.openedFiles.end(), isFontFile))
+        << "the page's faces read their files";
+    for (const QString &line : page.maps.split('\n'))
+        EXPECT_FALSE(isFontFile(line)) << line.toStdString();
+}
+
+// The QR reader and the WebRTC connections open their libraries on first use:
+// the first page has neither zxing-cpp nor GStreamer.
+TEST(StartupTest, OpensTheQrReaderAndGStreamerOnlyWhenFirstUsed)
+{
+    const FirstPage page = firstPageOfAFreshClient();
+    for (const char *library :
+         {"libZXing", "libgstreamer-1.0", "libgstwebrtc", "orvane_qr_reader", "orvane_transfer_webrtc_module"})
+        EXPECT_FALSE(page.maps.contains(QLatin1String(library))) << library;
+    EXPECT_TRUE(page.maps.contains("libQt6Quick")) << "the maps were read";
 }

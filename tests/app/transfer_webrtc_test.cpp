@@ -5,12 +5,15 @@
 #include "app/transfer_webrtc.h"
 #include "features/transfer/data/webrtc_transfer/webrtc_transfer_backend.h"
 #include "support/log_capture.h"
+#include "support/run_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace orvane::test {
@@ -61,6 +64,37 @@ TEST(TransferWebRtc, WithoutGStreamersElementsEveryConnectionFailsAndTheLogSaysW
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")) && !output.contains(QStringLiteral("SKIPPED")))
         << output.toStdString();
+}
+
+// The connections come from the library opened with the first of them: an
+// offer made there reaches the client through the connection's signals.
+TEST(TransferWebRtc, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
+{
+    installTransferPeerConnections();
+    const transfer::PeerConnectionFactory &factory = transfer::transferPeerConnectionFactory();
+    ASSERT_TRUE(factory);
+    std::unique_ptr<transfer::webrtc::PeerConnection> connection;
+    try {
+        connection = factory({});
+    } catch (const std::runtime_error &e) {
+        GTEST_SKIP() << "this machine's GStreamer makes no connections: " << e.what();
+    }
+    ASSERT_TRUE(connection);
+    std::optional<transfer::webrtc::SessionDescription> offer;
+    QStringList failures;
+    QObject::connect(connection.get(), &transfer::webrtc::PeerConnection::localDescriptionSet, connection.get(),
+                     [&](const transfer::webrtc::SessionDescription &d) { offer = d; });
+    QObject::connect(connection.get(), &transfer::webrtc::PeerConnection::operationFailed, connection.get(),
+                     [&](const QString &m) { failures << m; });
+    transfer::webrtc::DataChannel *channel = connection->createDataChannel(QStringLiteral("orvane-file"));
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->label(), QStringLiteral("orvane-file"));
+    connection->createOffer();
+    ASSERT_TRUE(waitUntil([&] { return offer || !failures.isEmpty(); }, 20000));
+    ASSERT_TRUE(offer) << failures.join(u"; ").toStdString();
+    EXPECT_EQ(offer->type, transfer::webrtc::SdpType::Offer);
+    EXPECT_TRUE(offer->sdp.contains(QStringLiteral("m=application"))) << offer->sdp.toStdString();
+    connection->close();
 }
 
 } // namespace

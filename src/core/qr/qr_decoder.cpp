@@ -1,47 +1,48 @@
 #include "core/qr/qr_decoder.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "core/qr/reader/qr_reader.h"
+
+#include "core/platform/own_library.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
-#include <algorithm>
-
 namespace orvane {
 namespace {
 
-ZXing::DecodeHints hintsFor(const QrDecoder::Options &options)
+using ReadFunction = decltype(&orvane_qr_read);
+
+// The reader library, opened by the first read (on any thread) and kept.
+ReadFunction reader()
 {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(options.tryHarder);
-    hints.setTryRotate(options.tryHarder);
-    hints.setTryDownscale(true);
-    // Our own codes carry UTF-8 without an ECI header; guessing could take
-    // Chinese text for Shift_JIS.
-    hints.setCharacterSet("UTF-8");
-    hints.setMaxNumberOfSymbols(static_cast<uint8_t>(std::clamp(options.maxCodes, 0, 255)));
-    return hints;
+    static const ReadFunction read = [] {
+        QString error;
+        auto *function = reinterpret_cast<ReadFunction>(
+            ownLibrarySymbol(ORVANE_QR_READER_FILE, ORVANE_QR_READER_MODULE, "orvane_qr_read", &error));
+        if (!function)
+            qWarning("QR 识别组件无法加载：%s", qUtf8Printable(error));
+        return function;
+    }();
+    return read;
 }
 
-QList<QrDetection> read(const ZXing::ImageView &view, const QrDecoder::Options &options)
+void collect(void *context, const OrvaneQrCode *code)
 {
-    const ZXing::DecodeHints hints = hintsFor(options);
-    ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    QrDetection detection;
+    detection.text = QString::fromUtf8(code->text, qsizetype(code->textSize));
+    detection.hasText = code->hasText != 0;
+    detection.bytes = QByteArray(reinterpret_cast<const char *>(code->bytes), qsizetype(code->byteCount));
+    for (int i = 0; i < 8; i += 2)
+        detection.corners.append(QPointF(code->corners[i], code->corners[i + 1]));
+    static_cast<QList<QrDetection> *>(context)->append(std::move(detection));
+}
+
+QList<QrDetection> read(const uchar *pixels, int width, int height, int bytesPerLine, OrvaneQrPixels layout,
+                        const QrDecoder::Options &options)
+{
     QList<QrDetection> out;
-    out.reserve(qsizetype(results.size()));
-    for (const auto &result : results) {
-        if (!result.isValid())
-            continue;
-        QrDetection detection;
-        detection.text = QString::fromStdString(result.text());
-        detection.hasText = result.contentType() != ZXing::ContentType::Binary;
-        const auto &bytes = result.bytes();
-        detection.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-        for (const auto &p : result.position())
-            detection.corners.append(QPointF(p.x, p.y));
-        out.append(std::move(detection));
-    }
+    if (const ReadFunction read = reader())
+        read(pixels, width, height, bytesPerLine, layout, options.tryHarder ? 1 : 0, options.maxCodes, collect, &out);
     return out;
 }
 
@@ -51,44 +52,42 @@ QList<QrDetection> QrDecoder::decodeLuminance(const uchar *data, int width, int 
 {
     if (!data || width <= 0 || height <= 0 || bytesPerLine < width)
         return {};
-    return read(ZXing::ImageView(data, width, height, ZXing::ImageFormat::Lum, bytesPerLine), m_options);
+    return read(data, width, height, bytesPerLine, OrvaneQrLum, m_options);
 }
 
 QList<QrDetection> QrDecoder::decode(const QImage &image) const
 {
     if (image.isNull())
         return {};
-    ZXing::ImageFormat format = ZXing::ImageFormat::None;
+    int layout = 0;
     switch (image.format()) {
     case QImage::Format_Grayscale8:
-        format = ZXing::ImageFormat::Lum;
+        layout = OrvaneQrLum;
         break;
     // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines.
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-        format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
+        layout = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? OrvaneQrBGRX : OrvaneQrXRGB;
         break;
     case QImage::Format_RGBX8888:
     case QImage::Format_RGBA8888:
-        format = ZXing::ImageFormat::RGBX;
+        layout = OrvaneQrRGBX;
         break;
     case QImage::Format_RGB888:
-        format = ZXing::ImageFormat::RGB;
+        layout = OrvaneQrRGB;
         break;
     case QImage::Format_BGR888:
-        format = ZXing::ImageFormat::BGR;
+        layout = OrvaneQrBGR;
         break;
     default:
         break;
     }
-    if (format == ZXing::ImageFormat::None) {
+    if (layout == 0) {
         // Premultiplied, indexed, 16-bit and the rest: read the grey version.
         const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        return read(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                     int(grey.bytesPerLine())),
-                    m_options);
+        return read(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()), OrvaneQrLum, m_options);
     }
-    return read(ZXing::ImageView(image.constBits(), image.width(), image.height(), format, int(image.bytesPerLine())),
+    return read(image.constBits(), image.width(), image.height(), int(image.bytesPerLine()), OrvaneQrPixels(layout),
                 m_options);
 }
 
