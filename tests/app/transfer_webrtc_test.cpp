@@ -68,8 +68,10 @@ TEST(TransferWebRtc, WithoutGStreamersElementsEveryConnectionFailsAndTheLogSaysW
 
 // The connections come from the library opened with the first of them: an
 // offer made there reaches the client through the connection's signals.
-TEST(TransferWebRtc, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
+TEST(TransferWebRtcLibraryChild, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
 {
+    if (qEnvironmentVariableIsEmpty(kChildVariable))
+        GTEST_SKIP() << "runs only as a child of TransferWebRtc";
     installTransferPeerConnections();
     const transfer::PeerConnectionFactory &factory = transfer::transferPeerConnectionFactory();
     ASSERT_TRUE(factory);
@@ -95,6 +97,25 @@ TEST(TransferWebRtc, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
     EXPECT_EQ(offer->type, transfer::webrtc::SdpType::Offer);
     EXPECT_TRUE(offer->sdp.contains(QStringLiteral("m=application"))) << offer->sdp.toStdString();
     connection->close();
+}
+
+// In a child of its own: GStreamer keeps what it allocates once per process.
+TEST(TransferWebRtc, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TransferWebRtcLibraryChild.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    if (output.contains(QStringLiteral("[  SKIPPED ] 1 test")))
+        GTEST_SKIP() << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 } // namespace
