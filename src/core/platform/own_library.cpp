@@ -3,13 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QStringList>
-
-#include <dlfcn.h>
 
 namespace orvane {
 
-void *ownLibrarySymbol(const char *fileName, const char *builtPath, const char *symbol, QString *error)
+QFunctionPointer ownLibrarySymbol(const char *fileName, const char *builtPath, const char *symbol, QString *error)
 {
     QStringList candidates;
     if (QCoreApplication::instance())
@@ -19,11 +18,14 @@ void *ownLibrarySymbol(const char *fileName, const char *builtPath, const char *
     for (const QString &path : candidates) {
         if (!QFile::exists(path))
             continue;
-        if (void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {
-            if (void *address = ::dlsym(library, symbol))
+        // Not unloaded when `library` goes: QLibrary unloads only when asked.
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (library.load()) {
+            if (const QFunctionPointer address = library.resolve(symbol))
                 return address;
         }
-        failure = QString::fromLocal8Bit(::dlerror());
+        failure = library.errorString();
         break;
     }
     if (error)
