@@ -177,14 +177,24 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
                         "4. 四 https://d.example\n5. 五\n  续行 https://e.example\n6. 六\n懒惰 https://f.example\n"
                         "7. 七\n8) 换了分隔\n9) 九 `码`\n10) 十\n\n11) 松了 https://g.example\n12) 末\n"
                         "- a\n- b\n- - -\n- c\n- d\n  ===\n- e\n- -\n- f\r\n- g\n* h\n* i\n")},
+        // A line that has begun as an item settles the item before it;
+        // one that may still turn into a rule or a task box waits.
+        {"item lines settle as they begin",
+         QStringLiteral("- 项 一\n- 二\n- - -\n- [x] 做完\n- a 行\n-\t制表\n- 三\n* 星\n1. 一\n2. 二\n2) 括号\n")},
+        {"a blank line of a quote ends its paragraph",
+         QStringLiteral("> 引\n>\n> 引 *强\n> 一\n>  \n> 二\n>\r\n> 三\n")},
         {"nested lists in quotes",
          QStringLiteral("> - 一\n>   - 子\n> - 二\n>\n> 1. 有序\n> 2. 二\n\n正文\n> > 深一层\n> > 续\n> 浅\n")},
         {"a quote that turns into a heading or a table",
          QStringLiteral(
              "> 一\n> 二\n> ===\n> 四\n\n> 五\n> a | b\n> --|--\n> 1 | 2\n\n> 六 *强\n> 调* 七\n> `码\n> 块` 八\n")},
     };
-    for (const GrowingText &t : texts)
-        EXPECT_EQ(growAndCompare(t.text), QString()) << t.name;
+    // Updates of one to four characters: each step meets other line ends
+    // at the update's end.
+    for (const GrowingText &t : texts) {
+        for (int step = 1; step <= 4; ++step)
+            EXPECT_EQ(growAndCompare(t.text, step), QString()) << t.name << ", by " << step;
+    }
 }
 
 TEST(ChatMarkdownStream, TextsMadeOfRandomBlocksAgreeAtManyLengths)
@@ -233,32 +243,16 @@ TEST(ChatMarkdownStream, TextsMadeOfRandomBlocksAgreeAtManyLengths)
 TEST(ChatMarkdownStream, TextsOfRandomLinesOfTablesListsAndQuotesAgree)
 {
     const QStringList lines = {
-        QStringLiteral("| a | b |\n"),
-        QStringLiteral("|---|---|\n"),
-        QStringLiteral("| 1 | **2** |\n"),
-        QStringLiteral("c | d\n"),
-        QStringLiteral("--|--\n"),
-        QStringLiteral("- 项\n"),
-        QStringLiteral("- 项 `码`\n"),
-        QStringLiteral("  - 子项\n"),
-        QStringLiteral("* 星\n"),
-        QStringLiteral("1. 一\n"),
-        QStringLiteral("2) 二\n"),
-        QStringLiteral("> 引 *强\n"),
-        QStringLiteral("> 引\n"),
-        QStringLiteral(">\n"),
-        QStringLiteral("> - 引中项\n"),
-        QStringLiteral("懒惰的行\n"),
-        QStringLiteral("\n"),
-        QStringLiteral("> ===\n"),
-        QStringLiteral("---\n"),
-        QStringLiteral("# 题\n"),
-        QStringLiteral("```\n"),
-        QStringLiteral("    缩进\n"),
-        QStringLiteral("-b\n"),
-        QStringLiteral("> 行尾  \n"),
-        QStringLiteral("@林晓 说\n"),
-        QStringLiteral("> [链](http://x.example)\n"),
+        QStringLiteral("| a | b |\n"),  QStringLiteral("|---|---|\n"), QStringLiteral("| 1 | **2** |\n"),
+        QStringLiteral("c | d\n"),      QStringLiteral("--|--\n"),     QStringLiteral("- 项\n"),
+        QStringLiteral("- 项 `码`\n"),  QStringLiteral("  - 子项\n"),  QStringLiteral("* 星\n"),
+        QStringLiteral("1. 一\n"),      QStringLiteral("2) 二\n"),     QStringLiteral("> 引 *强\n"),
+        QStringLiteral("> 引\n"),       QStringLiteral(">\n"),         QStringLiteral("> - 引中项\n"),
+        QStringLiteral("懒惰的行\n"),   QStringLiteral("\n"),          QStringLiteral("> ===\n"),
+        QStringLiteral("---\n"),        QStringLiteral("# 题\n"),      QStringLiteral("```\n"),
+        QStringLiteral("    缩进\n"),   QStringLiteral("-b\n"),        QStringLiteral("- - -\n"),
+        QStringLiteral("- [x] 做完\n"), QStringLiteral("- a 行\n"),    QStringLiteral("-\t制表\n"),
+        QStringLiteral("> 行尾  \n"),   QStringLiteral("@林晓 说\n"),  QStringLiteral("> [链](http://x.example)\n"),
     };
     QRandomGenerator random(50);
     for (int t = 0; t < 40; ++t) {

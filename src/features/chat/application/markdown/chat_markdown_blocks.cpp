@@ -106,16 +106,10 @@ public:
         m_muted = style.color.isValid() ? withAlpha(style.color, 0.78) : kGrey;
         m_codeBackground = style.onAccent ? withAlpha(QColor(Qt::white), 0.16) : withAlpha(style.accent, 0.1);
         m_linkColor = style.onAccent ? QColor(Qt::white) : style.accent;
-        m_mentionOpen = QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(style.accent));
     }
 
     ChatMarkdownLayout run(const QString &text);
-    QString plainHtml(const QString &text)
-    {
-        QString html;
-        mentions(text, nullptr, html);
-        return html;
-    }
+    void plainHtml(QStringView text, QString &html) { mentions(text, nullptr, html); }
     ChatMarkdownPieceLayout runPiece(const MdTree &tree, const ChatMarkdownPieceStart &start);
 
 private:
@@ -146,7 +140,9 @@ private:
     void inlines(const MdTree &tree, const std::vector<std::int32_t> &nodes, QString &html, QString &plain);
     void inlineNode(const MdTree &tree, std::int32_t index, const QString *link, int depth, QString &html,
                     QString &plain);
-    void mentions(const QString &text, const QString *link, QString &html);
+    void mentions(QStringView text, const QString *link, QString &html);
+    // Made with the first mention: most texts have none.
+    const QString &mentionOpen();
     void plainBlock(const QString &text, const Context &ctx);
 
     const ChatMarkdownStyle &m_style;
@@ -214,7 +210,14 @@ void Layouter::plainBlock(const QString &text, const Context &ctx)
     textBlock(escapeRichText(text), text, ctx);
 }
 
-void Layouter::mentions(const QString &text, const QString *link, QString &html)
+const QString &Layouter::mentionOpen()
+{
+    if (m_mentionOpen.isEmpty())
+        m_mentionOpen = QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(m_style.accent));
+    return m_mentionOpen;
+}
+
+void Layouter::mentions(QStringView text, const QString *link, QString &html)
 {
     if (link) {
         if (m_style.linksTappable) {
@@ -222,9 +225,10 @@ void Layouter::mentions(const QString &text, const QString *link, QString &html)
             m_out.links.append(*link);
             html += QStringLiteral("<a href=\"%1\">").arg(number);
             html += QStringLiteral("<span style=\"color:%1; text-decoration:underline\">").arg(css(m_linkColor));
-            html += escapeRichText(text) + QStringLiteral("</span></a>");
+            appendRichText(html, text);
+            html += QLatin1String("</span></a>");
         } else {
-            html += escapeRichText(text);
+            appendRichText(html, text);
         }
         return;
     }
@@ -249,13 +253,14 @@ void Layouter::mentions(const QString &text, const QString *link, QString &html)
             at = text.indexOf(QLatin1Char('@'), at + 1);
             continue;
         }
-        html += escapeRichText(text.mid(last, at - last));
-        html += m_mentionOpen;
-        html += escapeRichText(text.mid(at, end - at)) + QStringLiteral("</span>");
+        appendRichText(html, text.sliced(last, at - last));
+        html += mentionOpen();
+        appendRichText(html, text.sliced(at, end - at));
+        html += QLatin1String("</span>");
         last = end;
         at = text.indexOf(QLatin1Char('@'), end);
     }
-    html += escapeRichText(text.mid(last));
+    appendRichText(html, text.sliced(last));
 }
 
 void Layouter::inlines(const MdTree &tree, const std::vector<std::int32_t> &nodes, QString &html, QString &plain)
@@ -270,7 +275,7 @@ void Layouter::inlineNode(const MdTree &tree, std::int32_t index, const QString 
     const MdNode &n = tree.at(index);
     if (depth > kMaxInlineDepth) {
         const QString text = mdTextContent(tree, index);
-        html += escapeRichText(text);
+        appendRichText(html, text);
         plain += text;
         return;
     }
@@ -323,7 +328,7 @@ void Layouter::inlineNode(const MdTree &tree, std::int32_t index, const QString 
         return;
     case MdTag::Img: {
         const QString text = n.text.isEmpty() ? QStringLiteral("[图片]") : QStringLiteral("[图片：%1]").arg(n.text);
-        html += escapeRichText(text);
+        appendRichText(html, text);
         plain += text;
         return;
     }
@@ -855,6 +860,13 @@ char32_t codePointAt(QStringView text, qsizetype at)
     return codePointLength(text, at) == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
 }
 
+// A character that rich text holds as something else.
+bool changedInRichText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n' || u == kPresentationSelector || u == kKeycap;
+}
+
 // What continues an emoji sequence: the presentation selector, the keycap,
 // a skin tone, a tag (subdivision flags), or a joiner and the next emoji.
 qsizetype sequenceEnd(QStringView text, qsizetype at)
@@ -877,27 +889,23 @@ qsizetype sequenceEnd(QStringView text, qsizetype at)
 
 } // namespace
 
-QString escapeRichText(const QString &text)
+void appendRichText(QString &out, QStringView text)
 {
-    const auto special = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n' || u == kPresentationSelector || u == kKeycap;
-    };
-    if (std::none_of(text.begin(), text.end(), special))
-        return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    const QStringView view(text);
+    if (std::none_of(text.begin(), text.end(), changedInRichText)) {
+        out += text;
+        return;
+    }
+    out.reserve(out.size() + text.size() + text.size() / 8);
     qsizetype plainFrom = 0;
-    for (qsizetype at = 0; at < view.size();) {
-        const qsizetype end = sequenceEnd(view, at);
-        const QStringView sequence = view.sliced(at, end - at);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype end = sequenceEnd(text, at);
+        const QStringView sequence = text.sliced(at, end - at);
         // A sequence that asks for emoji presentation draws from the colour
         // emoji font: the text font may carry its first character (☀, ☎, 1)
         // as a plain sign.
-        if (sequence.size() > codePointLength(view, at) &&
+        if (sequence.size() > codePointLength(text, at) &&
             (sequence.contains(QChar(kPresentationSelector)) || sequence.contains(QChar(kKeycap)))) {
-            appendEscaped(out, view.sliced(plainFrom, at - plainFrom));
+            appendEscaped(out, text.sliced(plainFrom, at - plainFrom));
             out += QLatin1String("<span style=\"font-family:'") + TextStyle::emojiFamily() + QLatin1String("'\">");
             out += sequence;
             out += QLatin1String("</span>");
@@ -905,7 +913,15 @@ QString escapeRichText(const QString &text)
         }
         at = end;
     }
-    appendEscaped(out, view.sliced(plainFrom));
+    appendEscaped(out, text.sliced(plainFrom));
+}
+
+QString escapeRichText(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), changedInRichText))
+        return text;
+    QString out;
+    appendRichText(out, text);
     return out;
 }
 
@@ -948,8 +964,15 @@ ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMa
 
 QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
 {
+    QString html;
+    appendChatPlainTextHtml(html, text, style, cache);
+    return html;
+}
+
+void appendChatPlainTextHtml(QString &html, QStringView text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
+{
     Layouter layouter(style, cache, false);
-    return layouter.plainHtml(text);
+    layouter.plainHtml(text, html);
 }
 
 void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain)

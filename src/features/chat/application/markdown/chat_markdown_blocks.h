@@ -187,6 +187,8 @@ void appendTableRows(ChatMarkdownBlock &table, const ChatMarkdownTableRows &rows
 // The rich text of a text that is not markdown, as its one block holds it
 // inside the block's paragraph tag: escaped, with mentions marked.
 QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
+// The same added to the end of `html`.
+void appendChatPlainTextHtml(QString &html, QStringView text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
 
 // The next lines of a text block's paragraph added to it, after a line break.
 void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain);
@@ -213,5 +215,7 @@ qreal chatRichTextHeight(const QString &html, qreal fontSize, int fontWeight, qr
 
 // Text escaped for rich text; line breaks become <br>.
 QString escapeRichText(const QString &text);
+// The same added to the end of `out`.
+void appendRichText(QString &out, QStringView text);
 
 } // namespace orvane::chat

@@ -262,8 +262,9 @@ bool ChatMarkdownStream::growPlain(const QString &text, qsizetype common, ChatMa
         return false;
     // The text went on without turning markdown: what shows markdown lies
     // in what was added or in the last line it went on.
+    const QStringView all(text);
     const qsizetype lastLine = m_text.isEmpty() ? 0 : m_text.lastIndexOf(QLatin1Char('\n'), m_text.size() - 1) + 1;
-    if (looksLikeMarkdown(text.mid(lastLine)))
+    if (looksLikeMarkdown(all.sliced(lastLine)))
         return false;
     // The rich text is final up to the last white space: no mention runs
     // over it, and no emoji sequence when the next character starts one.
@@ -274,11 +275,11 @@ bool ChatMarkdownStream::growPlain(const QString &text, qsizetype common, ChatMa
     m_kept = {true, m_plainHtml, m_text.size(), 0};
     block.html.truncate(m_plainHtml);
     if (split > m_plainUpTo) {
-        block.html += chatPlainTextHtml(text.mid(m_plainUpTo, split - m_plainUpTo), m_style, cache);
+        appendChatPlainTextHtml(block.html, all.sliced(m_plainUpTo, split - m_plainUpTo), m_style, cache);
         m_plainUpTo = split;
         m_plainHtml = block.html.size();
     }
-    block.html += chatPlainTextHtml(text.mid(m_plainUpTo), m_style, cache);
+    appendChatPlainTextHtml(block.html, all.sliced(m_plainUpTo), m_style, cache);
     block.html += kParagraphEnd;
     block.plain = text;
     m_text = text;
@@ -437,7 +438,10 @@ ChatMarkdownStream::Decision ChatMarkdownStream::quoteCut(const QString &text, q
     qsizetype first = at + 1;
     while (first < lineEnd && spaceOrTab(text.at(first)))
         ++first;
-    if (first < lineEnd && joinsBefore(text.at(first)))
+    // A blank line of the quote ends the paragraph, whatever follows it.
+    if (first >= lineEnd || (text.at(first) == QLatin1Char('\r') && first + 1 == lineEnd))
+        return reject;
+    if (joinsBefore(text.at(first)))
         return reject;
     // The line goes on with an open paragraph in a quote, and starts one of
     // its own when parsed alone. A line that starts with a letter of its own
@@ -529,27 +533,49 @@ bool ChatMarkdownStream::quoteTextLines(const QString &text, qsizetype start, Ch
     return true;
 }
 
+qsizetype ChatMarkdownStream::itemMarkEnd(const QString &text, qsizetype at, const MdListMark &mark)
+{
+    qsizetype i = at;
+    if (mark.ordered) {
+        while (i < text.size() && i - at < 9 && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+            ++i;
+        if (i == at)
+            return -1;
+    }
+    if (i + 1 >= text.size() || text.at(i) != QLatin1Char(mark.mark) || text.at(i + 1) != QLatin1Char(' '))
+        return -1;
+    return i + 2;
+}
+
 qsizetype ChatMarkdownStream::itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark)
 {
     // Every line starts an item with the list's marker and a space.
     qsizetype lastWhole = -1;
     for (qsizetype at = start; at < text.size();) {
-        qsizetype i = at;
-        if (mark.ordered) {
-            while (i < text.size() && i - at < 9 && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
-                ++i;
-            if (i == at)
-                return -1;
-        }
-        if (i + 1 >= text.size() || text.at(i) != QLatin1Char(mark.mark) || text.at(i + 1) != QLatin1Char(' '))
+        const qsizetype i = itemMarkEnd(text, at, mark);
+        if (i < 0)
             return -1;
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), i - 2);
         if (end < 0)
             break;
         lastWhole = at;
         at = end + 1;
     }
     return lastWhole;
+}
+
+qsizetype ChatMarkdownStream::itemSureAt(const QString &text, qsizetype at, const MdListMark &mark)
+{
+    // After the marker and its space a letter of its own (no marker, rule,
+    // quote, fence, heading, task box or white space): whatever follows on
+    // the line, it is an item of the list.
+    const qsizetype i = itemMarkEnd(text, at, mark);
+    if (i < 0 || i >= text.size())
+        return -1;
+    const QChar c = text.at(i);
+    const char16_t u = c.unicode();
+    const bool letter = u < 0x80 ? c.isLetter() : !c.isSpace() && u != 0xfeff && !c.isLowSurrogate();
+    return letter ? i + 1 : -1;
 }
 
 bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, const MdTree &tree,
@@ -577,13 +603,22 @@ bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, con
     // A cut before an item's line holds once that line has ended: the items
     // before the last whole line settle as a piece, their blocks and links
     // laid out as they stand.
-    const qsizetype lastWhole = itemLinesEnd(text, start, m_pieces.back().lastList);
-    const auto settled = static_cast<std::size_t>(std::find(starts.begin(), starts.end(), lastWhole) - starts.begin());
+    const MdListMark mark = m_pieces.back().lastList;
+    const qsizetype lastWhole = itemLinesEnd(text, start, mark);
+    auto settled = static_cast<std::size_t>(std::find(starts.begin(), starts.end(), lastWhole) - starts.begin());
+    qsizetype settledAt = settled < starts.size() ? text.indexOf(QLatin1Char('\n'), lastWhole) + 1 : 0;
+    // A line that has begun as an item for sure settles the item before it,
+    // the last whole line's, too.
+    if (settled + 1 < starts.size()) {
+        if (const qsizetype sure = itemSureAt(text, starts[settled + 1], mark); sure > 0) {
+            ++settled;
+            settledAt = sure;
+        }
+    }
     int links = 0;
     for (std::size_t i = 0; i < settled && i < items; ++i)
         links += static_cast<int>(laid.layout.blocks[i].html.count(QLatin1String("<a href=\"")));
     const Goes goes = tailGoes();
-    const MdListMark mark = m_pieces.back().lastList;
     m_laidOut += static_cast<qint64>(items);
     for (ChatMarkdownBlock &b : laid.layout.blocks)
         m_blocks.push_back(std::move(b));
@@ -592,7 +627,7 @@ bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, con
         return true;
     Piece p;
     p.end = starts[settled];
-    p.settledAt = text.indexOf(QLatin1Char('\n'), p.end) + 1;
+    p.settledAt = settledAt;
     p.blocksEnd = entry.blocks + static_cast<int>(settled);
     p.linksEnd = entry.links + links;
     p.goes = goes;

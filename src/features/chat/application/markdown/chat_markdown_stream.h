@@ -147,6 +147,11 @@ private:
     // The start of the last whole line when every line from `start` on
     // starts an item with the list's marker, or -1.
     static qsizetype itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark);
+    // Past the list's marker and its space at `at`, or -1.
+    static qsizetype itemMarkEnd(const QString &text, qsizetype at, const MdListMark &mark);
+    // Past the characters that make the line at `at` an item of the list
+    // whatever follows on it, or -1 while they do not yet.
+    static qsizetype itemSureAt(const QString &text, qsizetype at, const MdListMark &mark);
     // The piece `tree` goes on with a list, an item a line: it is laid out
     // as the last piece, the items before its last whole line settled as a
     // piece without another parse.

@@ -192,7 +192,7 @@ namespace {
 // False only where the hint cannot match: none of its characters, no "<",
 // no link start and no line that opens with a list marker's first character.
 // Most chat texts end here without running the expression.
-bool mayLookLikeMarkdown(const QString &text)
+bool mayLookLikeMarkdown(QStringView text)
 {
     bool lineStart = true;
     for (const QChar c : text) {
@@ -232,7 +232,7 @@ bool mayLookLikeMarkdown(const QString &text)
 
 } // namespace
 
-bool looksLikeMarkdown(const QString &text)
+bool looksLikeMarkdown(QStringView text)
 {
     return mayLookLikeMarkdown(text) && markdownHint().match(text).hasMatch();
 }

@@ -24,7 +24,7 @@ struct ChatMarkdownSegment {
 
 // True when the text carries anything that markdown or the known HTML would
 // change; texts without it are shown as they are, with mentions highlighted.
-bool looksLikeMarkdown(const QString &text);
+bool looksLikeMarkdown(QStringView text);
 // True when every text that begins with this one looks like markdown: what
 // shows it stands before the text's end.
 bool looksLikeMarkdownForGood(const QString &text);
