@@ -322,8 +322,9 @@ TEST_F(RoomActionsPageTest, TheReminderSheetsCustomPickGoesFromDayToTime)
     frames(300);
     page.pressKey(Qt::Key_Return); // the day
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("time-picker-hour")));
+    // The date picker leaves as the time picker comes (its way out takes longer).
+    EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("date-picker-grid")); }));
     frames(300);
-    EXPECT_FALSE(page.findOnScreen(QStringLiteral("date-picker-grid")));
     page.pressKey(Qt::Key_Return); // the time
     ASSERT_TRUE(
         page.waitUntil([&] { return page.service().requestsTo(QStringLiteral("/reminders"), "POST").size() == 1; }));
