@@ -600,15 +600,13 @@ bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, con
     ChatMarkdownPieceLayout laid = layoutChatMarkdownPiece(tree, m_style, cache, entry);
     if (laid.layout.blocks.size() != items || laid.continuesTable || laid.continuesParagraph)
         return false;
-    // A cut before an item's line holds once that line has ended: the items
-    // before the last whole line settle as a piece, their blocks and links
-    // laid out as they stand.
+    // A cut before an item's line holds once that line has ended, or has
+    // begun as an item for sure: the items before it settle as a piece, their
+    // blocks and links laid out as they stand.
     const MdListMark mark = m_pieces.back().lastList;
     const qsizetype lastWhole = itemLinesEnd(text, start, mark);
     auto settled = static_cast<std::size_t>(std::find(starts.begin(), starts.end(), lastWhole) - starts.begin());
     qsizetype settledAt = settled < starts.size() ? text.indexOf(QLatin1Char('\n'), lastWhole) + 1 : 0;
-    // A line that has begun as an item for sure settles the item before it,
-    // the last whole line's, too.
     if (settled + 1 < starts.size()) {
         if (const qsizetype sure = itemSureAt(text, starts[settled + 1], mark); sure > 0) {
             ++settled;

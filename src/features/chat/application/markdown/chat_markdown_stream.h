@@ -153,7 +153,8 @@ private:
     // whatever follows on it, or -1 while they do not yet.
     static qsizetype itemSureAt(const QString &text, qsizetype at, const MdListMark &mark);
     // The piece `tree` goes on with a list, an item a line: it is laid out
-    // as the last piece, the items before its last whole line settled as a
+    // as the last piece, the items before its last whole line (and that
+    // line's too, once the line after it has begun as an item) settled as a
     // piece without another parse.
     bool listItemLines(const QString &text, qsizetype start, const MdTree &tree, ChatMarkdownCache &cache);
     Decision quoteCut(const QString &text, qsizetype at, qsizetype lineEnd);
