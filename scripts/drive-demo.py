@@ -385,11 +385,22 @@ def pass_setup_guide(shots):
     time.sleep(0.8)
     shots.take("setup-guide")
     # The service's pending announcement may sit over it: read, then closed.
-    for seen in find_all(lambda a: (a.name or "") == "我知道了" and role_name(a) in ("push button", "button")):
-        click(seen)
-        time.sleep(1)
+    close_announcement()
     click(start)
     time.sleep(1)
+
+
+def close_announcement(timeout=0.0):
+    """Closes the service's pending announcement (its 我知道了) if it comes up within `timeout` seconds."""
+    deadline = time.time() + timeout
+    while True:
+        seen = find_all(lambda a: (a.name or "") == "我知道了" and role_name(a) in ("push button", "button"))
+        for button in seen:
+            click(button)
+            time.sleep(1)
+        if seen or time.time() >= deadline:
+            return
+        time.sleep(0.5)
 
 
 def skip_tour():

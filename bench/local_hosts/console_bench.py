@@ -82,15 +82,7 @@ def main():
         time.sleep(1)
         # The service's pending announcement may come up over the shell once the
         # setup guide has gone: read, then closed, before the console is used.
-        deadline = time.time() + 5
-        while time.time() < deadline:
-            seen = drive.find_all(lambda a: (a.name or "") == "我知道了" and
-                                  drive.role_name(a) in ("push button", "button"))
-            if seen:
-                drive.click(seen[0])
-                time.sleep(1)
-                break
-            time.sleep(0.5)
+        drive.close_announcement(timeout=5)
 
         rail = drive.wait_for(lambda a: drive.role_name(a) in ("push button", "button") and
                               (a.name or "").startswith("本机引擎"), "the rail's 本机引擎 button", 20)

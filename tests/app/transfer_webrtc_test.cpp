@@ -21,6 +21,30 @@ namespace {
 
 const char *kChildVariable = "ORVANE_TRANSFER_WEBRTC_CHILD";
 
+// This test binary run again as a child with `filter`, leak checks off
+// (GStreamer keeps what it allocates once per process): whether it finished
+// within a minute, its exit code and its output.
+struct ChildRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ChildRun runChild(const char *filter, QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+{
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+    ChildRun run;
+    run.finished = child.waitForFinished(60000);
+    run.output = QString::fromUtf8(child.readAll());
+    run.exitCode = child.exitCode();
+    return run;
+}
+
 TEST(TransferWebRtcChild, EveryConnectionFailsAndTheLogNamesTheMissingElementsOnce)
 {
     if (qEnvironmentVariableIsEmpty(kChildVariable))
@@ -50,18 +74,13 @@ TEST(TransferWebRtc, WithoutGStreamersElementsEveryConnectionFailsAndTheLogSaysW
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
     const QString plugins = dir.filePath(QStringLiteral("plugins"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
     env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), plugins);
     env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), plugins);
     env.insert(QStringLiteral("GST_REGISTRY_1_0"), dir.filePath(QStringLiteral("registry.bin")));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TransferWebRtcChild.*")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const ChildRun run = runChild("TransferWebRtcChild.*", env);
+    ASSERT_TRUE(run.finished);
+    const QString &output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")) && !output.contains(QStringLiteral("SKIPPED")))
         << output.toStdString();
 }
@@ -102,17 +121,10 @@ TEST(TransferWebRtcLibraryChild, MakesItsConnectionsInTheLibraryItOpensWithTheFi
 // In a child of its own: GStreamer keeps what it allocates once per process.
 TEST(TransferWebRtc, MakesItsConnectionsInTheLibraryItOpensWithTheFirst)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TransferWebRtcLibraryChild.*")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const ChildRun run = runChild("TransferWebRtcLibraryChild.*");
+    ASSERT_TRUE(run.finished);
+    const QString &output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString();
     if (output.contains(QStringLiteral("[  SKIPPED ] 1 test")))
         GTEST_SKIP() << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();

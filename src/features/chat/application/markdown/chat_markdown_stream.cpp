@@ -552,10 +552,9 @@ qsizetype ChatMarkdownStream::itemLinesEnd(const QString &text, qsizetype start,
     // Every line starts an item with the list's marker and a space.
     qsizetype lastWhole = -1;
     for (qsizetype at = start; at < text.size();) {
-        const qsizetype i = itemMarkEnd(text, at, mark);
-        if (i < 0)
+        if (itemMarkEnd(text, at, mark) < 0)
             return -1;
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), i - 2);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
         if (end < 0)
             break;
         lastWhole = at;
